@@ -1,0 +1,70 @@
+#pragma once
+
+#include "vellum/common/enums/catalog_type.hpp"
+#include "vellum/common/optional_ptr.hpp"
+#include "vellum/common/typedefs.hpp"
+
+#include <string>
+#include <unordered_set>
+
+namespace vellum {
+
+class Catalog;
+class CatalogEntry;
+
+//! A catalog entry identified by value: its kind, its schema (a schema's own
+//! name for a schema) and its name.
+struct CatalogEntryInfo {
+	CatalogType type = CatalogType::INVALID;
+	std::string schema;
+	std::string name;
+
+	bool operator==(const CatalogEntryInfo &other) const {
+		return type == other.type && schema == other.schema && name == other.name;
+	}
+};
+
+//! One entry that an entry being created depends on.
+struct LogicalDependency {
+	//! Type INVALID, all names empty.
+	LogicalDependency();
+	//! The entry's kind, schema and name, and the name of its catalog.
+	explicit LogicalDependency(CatalogEntry &entry);
+	//! When the catalog is given, its name replaces catalog_name.
+	LogicalDependency(optional_ptr<Catalog> catalog, CatalogEntryInfo entry, std::string catalog_name);
+
+	CatalogEntryInfo entry;
+	std::string catalog;
+
+	//! Kind and all names equal, byte for byte.
+	bool operator==(const LogicalDependency &other) const;
+};
+
+struct LogicalDependencyHashFunction {
+	uint64_t operator()(const LogicalDependency &dependency) const;
+};
+
+struct LogicalDependencyEquality {
+	bool operator()(const LogicalDependency &a, const LogicalDependency &b) const { return a == b; }
+};
+
+//! The entries that a new entry depends on; create records carry one, and the
+//! catalog set hands it to the dependency manager when it creates the entry.
+class LogicalDependencyList {
+public:
+	using set_t = std::unordered_set<LogicalDependency, LogicalDependencyHashFunction, LogicalDependencyEquality>;
+
+	void AddDependency(CatalogEntry &entry);
+	void AddDependency(const LogicalDependency &dependency);
+	bool Contains(CatalogEntry &entry);
+	const set_t &Set() const { return set; }
+
+	//! The same elements, in any order.
+	bool operator==(const LogicalDependencyList &other) const;
+	bool operator!=(const LogicalDependencyList &other) const { return !(*this == other); }
+
+private:
+	set_t set;
+};
+
+} // namespace vellum

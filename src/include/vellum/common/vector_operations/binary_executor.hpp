@@ -1,0 +1,416 @@
+#pragma once
+
+#include "vellum/common/constants.hpp"
+#include "vellum/common/typedefs.hpp"
+#include "vellum/common/types/selection_vector.hpp"
+#include "vellum/common/types/validity_mask.hpp"
+#include "vellum/common/types/vector.hpp"
+
+// Heavy templates: include this header only in the .cpp files that instantiate kernels.
+
+namespace vellum {
+
+//! Calls the operator's static Operation with the two values only; the result mask, the row
+//! index and the function object are not passed on, so the operator can never mark a row NULL.
+struct BinarySingleArgumentOperatorWrapper {
+	template <class FUNC, class OP, class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE>
+	static inline RESULT_TYPE Operation(FUNC fun, LEFT_TYPE left, RIGHT_TYPE right, ValidityMask &mask, idx_t idx) {
+		return OP::template Operation<LEFT_TYPE>(left, right);
+	}
+};
+
+//! Runs an operator struct's static Operation over two vectors.
+//!
+//! The Execute family writes one result row per input row, propagating NULLs: two constant
+//! inputs are computed once into a constant result; a flat input beside a constant or flat
+//! input is computed with direct array access, 64 rows of validity at a time; every other
+//! pair of layouts is read through unified formats. The Select family splits rows into true
+//! and false selections instead (a NULL on either side is false) with the same three paths.
+//!
+//! Every path checks the physical types of what it reads before it writes anything, so a
+//! kernel handed a vector of the wrong storage type raises InternalException. Stateless; the
+//! only shared object touched is the process-wide identity selection, which is never written.
+struct BinaryExecutor {
+	//===--------------------------------------------------------------------===//
+	// Execute: one result row per input row
+	//===--------------------------------------------------------------------===//
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
+	          bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
+	static inline void ExecuteFlatLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                   RESULT_TYPE *__restrict result_data, idx_t count, ValidityMask &mask, FUNC fun) {
+		if (mask.AllValid()) {
+			for (idx_t i = 0; i < count; i++) {
+				auto lentry = ldata[LEFT_CONSTANT ? 0 : i];
+				auto rentry = rdata[RIGHT_CONSTANT ? 0 : i];
+				result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+				    fun, lentry, rentry, mask, i);
+			}
+			return;
+		}
+		// one validity word decides 64 rows: all valid computes without a per-row test, none
+		// valid skips them
+		idx_t base_idx = 0;
+		auto entry_count = ValidityMask::EntryCount(count);
+		for (idx_t entry_idx = 0; entry_idx < entry_count; entry_idx++) {
+			auto validity_entry = mask.GetValidityEntry(entry_idx);
+			idx_t next = base_idx + ValidityMask::BITS_PER_VALUE;
+			next = next < count ? next : count;
+			if (ValidityMask::AllValid(validity_entry)) {
+				for (; base_idx < next; base_idx++) {
+					auto lentry = ldata[LEFT_CONSTANT ? 0 : base_idx];
+					auto rentry = rdata[RIGHT_CONSTANT ? 0 : base_idx];
+					result_data[base_idx] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+					    fun, lentry, rentry, mask, base_idx);
+				}
+			} else if (ValidityMask::NoneValid(validity_entry)) {
+				base_idx = next;
+			} else {
+				idx_t start = base_idx;
+				for (; base_idx < next; base_idx++) {
+					if (ValidityMask::RowIsValid(validity_entry, base_idx - start)) {
+						auto lentry = ldata[LEFT_CONSTANT ? 0 : base_idx];
+						auto rentry = rdata[RIGHT_CONSTANT ? 0 : base_idx];
+						result_data[base_idx] =
+						    OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+						        fun, lentry, rentry, mask, base_idx);
+					}
+				}
+			}
+		}
+	}
+
+	//! Both inputs constant: one computation, a constant result; the count is not read.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC>
+	static void ExecuteConstant(Vector &left, Vector &right, Vector &result, FUNC fun) {
+		result.SetVectorType(VectorType::CONSTANT_VECTOR);
+		auto ldata = ConstantVector::GetData<LEFT_TYPE>(left);
+		auto rdata = ConstantVector::GetData<RIGHT_TYPE>(right);
+		auto result_data = ConstantVector::GetData<RESULT_TYPE>(result);
+		if (ConstantVector::IsNull(left) || ConstantVector::IsNull(right)) {
+			ConstantVector::SetNull(result, true);
+			return;
+		}
+		*result_data = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+		    fun, *ldata, *rdata, ConstantVector::Validity(result), 0);
+	}
+
+	//! A flat input beside a constant (LEFT_CONSTANT or RIGHT_CONSTANT) or a flat input. The
+	//! result shares the flat input's validity bitmap, or the combination of both.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
+	          bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
+	static void ExecuteFlat(Vector &left, Vector &right, Vector &result, idx_t count, FUNC fun) {
+		auto ldata = ConstantVector::GetData<LEFT_TYPE>(left);
+		auto rdata = ConstantVector::GetData<RIGHT_TYPE>(right);
+		if ((LEFT_CONSTANT && ConstantVector::IsNull(left)) || (RIGHT_CONSTANT && ConstantVector::IsNull(right))) {
+			// the flat side is not read at all
+			result.SetVectorType(VectorType::CONSTANT_VECTOR);
+			ConstantVector::SetNull(result, true);
+			return;
+		}
+		result.SetVectorType(VectorType::FLAT_VECTOR);
+		auto result_data = FlatVector::GetData<RESULT_TYPE>(result);
+		if (LEFT_CONSTANT) {
+			FlatVector::SetValidity(result, FlatVector::Validity(right));
+		} else if (RIGHT_CONSTANT) {
+			FlatVector::SetValidity(result, FlatVector::Validity(left));
+		} else {
+			FlatVector::SetValidity(result, FlatVector::Validity(left));
+			FlatVector::Validity(result).Combine(FlatVector::Validity(right), count);
+		}
+		ExecuteFlatLoop<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, LEFT_CONSTANT, RIGHT_CONSTANT>(
+		    ldata, rdata, result_data, count, FlatVector::Validity(result), fun);
+	}
+
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC>
+	static inline void ExecuteGenericLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                      RESULT_TYPE *__restrict result_data, const SelectionVector *lsel,
+	                                      const SelectionVector *rsel, idx_t count, const ValidityMask &lvalidity,
+	                                      const ValidityMask &rvalidity, ValidityMask &result_validity, FUNC fun) {
+		if (!lvalidity.AllValid() || !rvalidity.AllValid()) {
+			for (idx_t i = 0; i < count; i++) {
+				auto lindex = lsel->GetIndex(i);
+				auto rindex = rsel->GetIndex(i);
+				if (lvalidity.RowIsValid(lindex) && rvalidity.RowIsValid(rindex)) {
+					result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+					    fun, ldata[lindex], rdata[rindex], result_validity, i);
+				} else {
+					result_validity.SetInvalid(i);
+				}
+			}
+		} else {
+			for (idx_t i = 0; i < count; i++) {
+				auto lindex = lsel->GetIndex(i);
+				auto rindex = rsel->GetIndex(i);
+				result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+				    fun, ldata[lindex], rdata[rindex], result_validity, i);
+			}
+		}
+	}
+
+	//! Any other pair of layouts, read through unified formats (which may flatten an input in
+	//! place); the result is flat.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC>
+	static void ExecuteGeneric(Vector &left, Vector &right, Vector &result, idx_t count, FUNC fun) {
+		UnifiedVectorFormat ldata;
+		UnifiedVectorFormat rdata;
+		left.ToUnifiedFormat(count, ldata);
+		right.ToUnifiedFormat(count, rdata);
+
+		result.SetVectorType(VectorType::FLAT_VECTOR);
+		auto result_data = FlatVector::GetData<RESULT_TYPE>(result);
+		auto &result_validity = FlatVector::Validity(result);
+		auto rvalues = UnifiedVectorFormat::GetData<RIGHT_TYPE>(rdata);
+		auto lvalues = UnifiedVectorFormat::GetData<LEFT_TYPE>(ldata);
+		ExecuteGenericLoop<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC>(
+		    lvalues, rvalues, result_data, ldata.sel, rdata.sel, count, ldata.validity, rdata.validity, result_validity,
+		    fun);
+	}
+
+	//! Picks the path by the layouts of the two inputs, the left one's first.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC>
+	static void ExecuteSwitch(Vector &left, Vector &right, Vector &result, idx_t count, FUNC fun) {
+		auto left_vector_type = left.GetVectorType();
+		auto right_vector_type = right.GetVectorType();
+		if (left_vector_type == VectorType::CONSTANT_VECTOR && right_vector_type == VectorType::CONSTANT_VECTOR) {
+			ExecuteConstant<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC>(left, right, result, fun);
+		} else if (left_vector_type == VectorType::FLAT_VECTOR && right_vector_type == VectorType::CONSTANT_VECTOR) {
+			ExecuteFlat<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, false, true>(left, right, result,
+			                                                                                  count, fun);
+		} else if (left_vector_type == VectorType::CONSTANT_VECTOR && right_vector_type == VectorType::FLAT_VECTOR) {
+			ExecuteFlat<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, true, false>(left, right, result,
+			                                                                                  count, fun);
+		} else if (left_vector_type == VectorType::FLAT_VECTOR && right_vector_type == VectorType::FLAT_VECTOR) {
+			ExecuteFlat<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, false, false>(left, right, result,
+			                                                                                   count, fun);
+		} else {
+			ExecuteGeneric<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC>(left, right, result, count, fun);
+		}
+	}
+
+	//===--------------------------------------------------------------------===//
+	// Select: split rows into true and false selections
+	//===--------------------------------------------------------------------===//
+	// Rows are read at positions 0 to count - 1; entry i of sel is the index recorded for row
+	// i. A row is true when both values are valid and OP holds. The outputs are filled from
+	// entry 0 in row order; an output may be the very selection passed as sel, since entry i
+	// is read before anything at or before it is written. At least one output is given.
+
+	//! Copies the first count recorded indexes into target, when it is given.
+	static inline void CopySelection(const SelectionVector *sel, idx_t count, SelectionVector *target) {
+		if (!target) {
+			return;
+		}
+		for (idx_t i = 0; i < count; i++) {
+			target->SetIndex(i, sel->GetIndex(i));
+		}
+	}
+
+	//! Both inputs constant: one comparison decides every row.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
+	static idx_t SelectConstant(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
+	                            SelectionVector *true_sel, SelectionVector *false_sel) {
+		auto ldata = ConstantVector::GetData<LEFT_TYPE>(left);
+		auto rdata = ConstantVector::GetData<RIGHT_TYPE>(right);
+		if (!ConstantVector::IsNull(left) && !ConstantVector::IsNull(right) && OP::Operation(*ldata, *rdata)) {
+			CopySelection(sel, count, true_sel);
+			return count;
+		}
+		CopySelection(sel, count, false_sel);
+		return 0;
+	}
+
+	//! Rows of one 64-row validity word. The both-selections shape stores every index into
+	//! both outputs and lets the comparison advance one of the counts, with no branch on it.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT, bool HAS_TRUE_SEL,
+	          bool HAS_FALSE_SEL, bool CHECK_VALIDITY>
+	static inline void SelectFlatRows(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                  const SelectionVector *sel, idx_t start, idx_t end, validity_t validity_entry,
+	                                  SelectionVector *true_sel, SelectionVector *false_sel, idx_t &true_count,
+	                                  idx_t &false_count) {
+		for (idx_t row = start; row < end; row++) {
+			auto result_idx = sel->GetIndex(row);
+			bool comparison_result = (!CHECK_VALIDITY || ValidityMask::RowIsValid(validity_entry, row - start)) &&
+			                         OP::Operation(ldata[LEFT_CONSTANT ? 0 : row], rdata[RIGHT_CONSTANT ? 0 : row]);
+			if (HAS_TRUE_SEL) {
+				true_sel->SetIndex(true_count, result_idx);
+				true_count += comparison_result;
+			}
+			if (HAS_FALSE_SEL) {
+				false_sel->SetIndex(false_count, result_idx);
+				false_count += !comparison_result;
+			}
+		}
+	}
+
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT, bool HAS_TRUE_SEL,
+	          bool HAS_FALSE_SEL>
+	static inline idx_t SelectFlatLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                   const SelectionVector *sel, idx_t count, const ValidityMask &mask,
+	                                   SelectionVector *true_sel, SelectionVector *false_sel) {
+		idx_t true_count = 0;
+		idx_t false_count = 0;
+		idx_t base_idx = 0;
+		auto entry_count = ValidityMask::EntryCount(count);
+		for (idx_t entry_idx = 0; entry_idx < entry_count; entry_idx++) {
+			auto validity_entry = mask.GetValidityEntry(entry_idx);
+			idx_t next = base_idx + ValidityMask::BITS_PER_VALUE;
+			next = next < count ? next : count;
+			if (ValidityMask::AllValid(validity_entry)) {
+				SelectFlatRows<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, HAS_TRUE_SEL, HAS_FALSE_SEL,
+				               false>(ldata, rdata, sel, base_idx, next, validity_entry, true_sel, false_sel,
+				                      true_count, false_count);
+			} else if (ValidityMask::NoneValid(validity_entry)) {
+				// a word of NULLs costs no comparison
+				if (HAS_FALSE_SEL) {
+					for (idx_t row = base_idx; row < next; row++) {
+						false_sel->SetIndex(false_count, sel->GetIndex(row));
+						false_count++;
+					}
+				}
+			} else {
+				SelectFlatRows<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, HAS_TRUE_SEL, HAS_FALSE_SEL,
+				               true>(ldata, rdata, sel, base_idx, next, validity_entry, true_sel, false_sel, true_count,
+				                     false_count);
+			}
+			base_idx = next;
+		}
+		if (HAS_TRUE_SEL) {
+			return true_count;
+		}
+		return count - false_count;
+	}
+
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
+	static inline idx_t SelectFlatLoopSwitch(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                         const SelectionVector *sel, idx_t count, const ValidityMask &mask,
+	                                         SelectionVector *true_sel, SelectionVector *false_sel) {
+		if (true_sel && false_sel) {
+			return SelectFlatLoop<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, true, true>(
+			    ldata, rdata, sel, count, mask, true_sel, false_sel);
+		} else if (true_sel) {
+			return SelectFlatLoop<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, true, false>(
+			    ldata, rdata, sel, count, mask, true_sel, false_sel);
+		} else {
+			return SelectFlatLoop<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, false, true>(
+			    ldata, rdata, sel, count, mask, true_sel, false_sel);
+		}
+	}
+
+	//! A flat input beside a constant input (LEFT_CONSTANT or RIGHT_CONSTANT) or beside a flat
+	//! input; the rows are taken 64 at a time by the governing validity word.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
+	static idx_t SelectFlat(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
+	                        SelectionVector *true_sel, SelectionVector *false_sel) {
+		auto ldata = ConstantVector::GetData<LEFT_TYPE>(left);
+		auto rdata = ConstantVector::GetData<RIGHT_TYPE>(right);
+		if ((LEFT_CONSTANT && ConstantVector::IsNull(left)) || (RIGHT_CONSTANT && ConstantVector::IsNull(right))) {
+			// every row is NULL; the flat side is not looked at
+			CopySelection(sel, count, false_sel);
+			return 0;
+		}
+		if (LEFT_CONSTANT) {
+			return SelectFlatLoopSwitch<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT>(
+			    ldata, rdata, sel, count, FlatVector::Validity(right), true_sel, false_sel);
+		}
+		if (RIGHT_CONSTANT) {
+			return SelectFlatLoopSwitch<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT>(
+			    ldata, rdata, sel, count, FlatVector::Validity(left), true_sel, false_sel);
+		}
+		// a local copy shares the left bitmap; combining makes a new one only when both inputs
+		// have distinct bitmaps, so neither input's mask changes
+		ValidityMask combined_mask = FlatVector::Validity(left);
+		combined_mask.Combine(FlatVector::Validity(right), count);
+		return SelectFlatLoopSwitch<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT>(
+		    ldata, rdata, sel, count, combined_mask, true_sel, false_sel);
+	}
+
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool NO_NULL, bool HAS_TRUE_SEL, bool HAS_FALSE_SEL>
+	static inline idx_t SelectGenericLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                      const SelectionVector *lsel, const SelectionVector *rsel,
+	                                      const SelectionVector *result_sel, idx_t count, const ValidityMask &lvalidity,
+	                                      const ValidityMask &rvalidity, SelectionVector *true_sel,
+	                                      SelectionVector *false_sel) {
+		idx_t true_count = 0;
+		idx_t false_count = 0;
+		for (idx_t i = 0; i < count; i++) {
+			auto result_idx = result_sel->GetIndex(i);
+			auto lindex = lsel->GetIndex(i);
+			auto rindex = rsel->GetIndex(i);
+			if ((NO_NULL || (lvalidity.RowIsValid(lindex) && rvalidity.RowIsValid(rindex))) &&
+			    OP::Operation(ldata[lindex], rdata[rindex])) {
+				if (HAS_TRUE_SEL) {
+					true_sel->SetIndex(true_count++, result_idx);
+				}
+			} else {
+				if (HAS_FALSE_SEL) {
+					false_sel->SetIndex(false_count++, result_idx);
+				}
+			}
+		}
+		if (HAS_TRUE_SEL) {
+			return true_count;
+		}
+		return count - false_count;
+	}
+
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool NO_NULL>
+	static inline idx_t
+	SelectGenericLoopSelSwitch(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                           const SelectionVector *lsel, const SelectionVector *rsel,
+	                           const SelectionVector *result_sel, idx_t count, const ValidityMask &lvalidity,
+	                           const ValidityMask &rvalidity, SelectionVector *true_sel, SelectionVector *false_sel) {
+		if (true_sel && false_sel) {
+			return SelectGenericLoop<LEFT_TYPE, RIGHT_TYPE, OP, NO_NULL, true, true>(
+			    ldata, rdata, lsel, rsel, result_sel, count, lvalidity, rvalidity, true_sel, false_sel);
+		} else if (true_sel) {
+			return SelectGenericLoop<LEFT_TYPE, RIGHT_TYPE, OP, NO_NULL, true, false>(
+			    ldata, rdata, lsel, rsel, result_sel, count, lvalidity, rvalidity, true_sel, false_sel);
+		} else {
+			return SelectGenericLoop<LEFT_TYPE, RIGHT_TYPE, OP, NO_NULL, false, true>(
+			    ldata, rdata, lsel, rsel, result_sel, count, lvalidity, rvalidity, true_sel, false_sel);
+		}
+	}
+
+	//! Any other pair of layouts, read through unified formats.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
+	static idx_t SelectGeneric(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
+	                           SelectionVector *true_sel, SelectionVector *false_sel) {
+		UnifiedVectorFormat ldata;
+		UnifiedVectorFormat rdata;
+		left.ToUnifiedFormat(count, ldata);
+		right.ToUnifiedFormat(count, rdata);
+		// the right view is checked first, so a pair of wrong types reports the right one
+		auto rvalues = UnifiedVectorFormat::GetData<RIGHT_TYPE>(rdata);
+		auto lvalues = UnifiedVectorFormat::GetData<LEFT_TYPE>(ldata);
+		if (!ldata.validity.AllValid() || !rdata.validity.AllValid()) {
+			return SelectGenericLoopSelSwitch<LEFT_TYPE, RIGHT_TYPE, OP, false>(lvalues, rvalues, ldata.sel, rdata.sel,
+			                                                                    sel, count, ldata.validity,
+			                                                                    rdata.validity, true_sel, false_sel);
+		}
+		return SelectGenericLoopSelSwitch<LEFT_TYPE, RIGHT_TYPE, OP, true>(
+		    lvalues, rvalues, ldata.sel, rdata.sel, sel, count, ldata.validity, rdata.validity, true_sel, false_sel);
+	}
+
+	//! The entry: a missing sel stands for the identity; the path is chosen by the layouts.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
+	static idx_t Select(Vector &left, Vector &right, const SelectionVector *sel, idx_t count, SelectionVector *true_sel,
+	                    SelectionVector *false_sel) {
+		if (!sel) {
+			sel = FlatVector::IncrementalSelectionVector();
+		}
+		auto left_vector_type = left.GetVectorType();
+		auto right_vector_type = right.GetVectorType();
+		if (left_vector_type == VectorType::CONSTANT_VECTOR && right_vector_type == VectorType::CONSTANT_VECTOR) {
+			return SelectConstant<LEFT_TYPE, RIGHT_TYPE, OP>(left, right, sel, count, true_sel, false_sel);
+		} else if (left_vector_type == VectorType::CONSTANT_VECTOR && right_vector_type == VectorType::FLAT_VECTOR) {
+			return SelectFlat<LEFT_TYPE, RIGHT_TYPE, OP, true, false>(left, right, sel, count, true_sel, false_sel);
+		} else if (left_vector_type == VectorType::FLAT_VECTOR && right_vector_type == VectorType::CONSTANT_VECTOR) {
+			return SelectFlat<LEFT_TYPE, RIGHT_TYPE, OP, false, true>(left, right, sel, count, true_sel, false_sel);
+		} else if (left_vector_type == VectorType::FLAT_VECTOR && right_vector_type == VectorType::FLAT_VECTOR) {
+			return SelectFlat<LEFT_TYPE, RIGHT_TYPE, OP, false, false>(left, right, sel, count, true_sel, false_sel);
+		}
+		return SelectGeneric<LEFT_TYPE, RIGHT_TYPE, OP>(left, right, sel, count, true_sel, false_sel);
+	}
+};
+
+} // namespace vellum

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "vellum/common/optional_ptr.hpp"
+#include "vellum/common/typedefs.hpp"
+
+namespace vellum {
+
+class Vector;
+struct SelectionVector;
+struct ValidityMask;
+
+//! Static operations over whole vectors. Every operation runs on the calling thread, takes no
+//! lock and keeps no state between calls; the vectors passed in belong to the caller for the
+//! duration of the call (an input may be flattened in place when it is read through its
+//! unified format).
+struct VectorOperations {
+	//===--------------------------------------------------------------------===//
+	// Comparisons into a BOOLEAN vector
+	//===--------------------------------------------------------------------===//
+	// Row i of the result is the comparison of row i of left and right, NULL when either side
+	// is NULL. The result must have physical type BOOL with every row valid on entry. Two
+	// constant inputs give a constant result; otherwise the result is flat. The kernel is
+	// chosen by the left input's physical type (the right input's for LessThan and
+	// LessThanEquals, which swap the inputs); a right input of another physical type raises
+	// InternalException.
+	static void Equals(Vector &left, Vector &right, Vector &result, idx_t count);
+	static void NotEquals(Vector &left, Vector &right, Vector &result, idx_t count);
+	static void GreaterThan(Vector &left, Vector &right, Vector &result, idx_t count);
+	static void GreaterThanEquals(Vector &left, Vector &right, Vector &result, idx_t count);
+	static void LessThan(Vector &left, Vector &right, Vector &result, idx_t count);
+	static void LessThanEquals(Vector &left, Vector &right, Vector &result, idx_t count);
+
+	//===--------------------------------------------------------------------===//
+	// Comparisons into true and false selections
+	//===--------------------------------------------------------------------===//
+	// Positions 0 to count - 1 of both inputs are compared; sel (identity when absent) only
+	// names the result index written for each position. A position is true when both sides
+	// are non-NULL and the comparison holds. True result indexes go to true_sel, all others
+	// (NULL rows included) to false_sel, each from entry 0; the true count is returned. When
+	// null_mask is given, the result indexes of positions whose comparison was NULL are marked
+	// invalid in it. For primitive types at least one selection must be given; outputs follow
+	// position order, and for LIST, STRUCT and ARRAY ascending result index.
+	static idx_t Equals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                    optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                    optional_ptr<ValidityMask> null_mask = nullptr);
+	static idx_t NotEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                       optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                       optional_ptr<ValidityMask> null_mask = nullptr);
+	static idx_t GreaterThan(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                         optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                         optional_ptr<ValidityMask> null_mask = nullptr);
+	static idx_t GreaterThanEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                               optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                               optional_ptr<ValidityMask> null_mask = nullptr);
+	static idx_t LessThan(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                      optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                      optional_ptr<ValidityMask> null_mask = nullptr);
+	static idx_t LessThanEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                            optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                            optional_ptr<ValidityMask> null_mask = nullptr);
+
+	//===--------------------------------------------------------------------===//
+	// NULL-aware comparisons of nested values into selections
+	//===--------------------------------------------------------------------===//
+	// Same calling convention as the selection comparisons, for LIST, STRUCT and ARRAY
+	// inputs. NULL is an ordinary value that equals NULL and sorts after every other value, at
+	// the top level and inside the values. Both selections may be absent. When null_mask is
+	// given, the result index of every row whose comparison met a NULL (at the top level, or
+	// in the elements compared before the row was decided) is marked invalid in it.
+	//! IS NOT DISTINCT FROM: the equal rows are true.
+	static idx_t NestedEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                          optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                          optional_ptr<ValidityMask> null_mask = nullptr);
+	//! IS DISTINCT FROM: the distinct rows are true.
+	static idx_t NestedNotEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                             optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                             optional_ptr<ValidityMask> null_mask = nullptr);
+	//! The lexicographic order, NULLs last.
+	static idx_t DistinctGreaterThan(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel,
+	                                 idx_t count, optional_ptr<SelectionVector> true_sel,
+	                                 optional_ptr<SelectionVector> false_sel,
+	                                 optional_ptr<ValidityMask> null_mask = nullptr);
+	//! Count minus DistinctGreaterThan of (right, left) with the outputs exchanged.
+	static idx_t DistinctGreaterThanEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel,
+	                                       idx_t count, optional_ptr<SelectionVector> true_sel,
+	                                       optional_ptr<SelectionVector> false_sel,
+	                                       optional_ptr<ValidityMask> null_mask = nullptr);
+
+	//===--------------------------------------------------------------------===//
+	// Copy
+	//===--------------------------------------------------------------------===//
+	//! For every k below copy_count, target row target_offset + k receives source row
+	//! sel(source_offset + k): values, NULLs, string bytes and nested children, whatever the
+	//! source's layout. The target must be flat (or constant, for a single row).
+	static void Copy(const Vector &source, Vector &target, const SelectionVector &sel, idx_t source_count,
+	                 idx_t source_offset, idx_t target_offset, idx_t copy_count);
+	//! The same with copy_count = source_count - source_offset.
+	static void Copy(const Vector &source, Vector &target, const SelectionVector &sel, idx_t source_count,
+	                 idx_t source_offset, idx_t target_offset);
+	//! The same through the identity selection.
+	static void Copy(const Vector &source, Vector &target, idx_t source_count, idx_t source_offset,
+	                 idx_t target_offset);
+
+	//===--------------------------------------------------------------------===//
+	// Sequences
+	//===--------------------------------------------------------------------===//
+	//! Makes result flat and writes row i = start + increment * i for i below count, wrapping in
+	//! the type's width. Requires a numeric type stored as INT8 to INT64.
+	static void GenerateSequence(Vector &result, idx_t count, int64_t start = 0, int64_t increment = 1);
+	//! Writes row r = start + increment * r for each of the count rows r that sel names.
+	static void GenerateSequence(Vector &result, idx_t count, const SelectionVector &sel, int64_t start = 0,
+	                             int64_t increment = 1);
+
+	//===--------------------------------------------------------------------===//
+	// Hashing
+	//===--------------------------------------------------------------------===//
+	//! Writes the hash of rows 0 to count - 1 of input into the UBIGINT vector hashes.
+	static void Hash(Vector &input, Vector &hashes, idx_t count);
+	//! Folds the hash of rows 0 to count - 1 of input into the running hashes.
+	static void CombineHash(Vector &hashes, Vector &input, idx_t count);
+};
+
+} // namespace vellum

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "vellum/common/typedefs.hpp"
+
+#include <string>
+
+namespace vellum {
+
+class FileHandle;
+
+//! Messages of the log type "FileSystem", written at level TRACE by the file systems.
+struct FileSystemLogType {
+	static constexpr const char *NAME = "FileSystem";
+
+	//! {"fs":...,"path":...,"op":...} for OPEN and CLOSE.
+	static std::string ConstructLogMessage(const FileHandle &handle, const std::string &op);
+	//! The same with "bytes" and "pos" for READ and WRITE.
+	static std::string ConstructLogMessage(const FileHandle &handle, const std::string &op, int64_t bytes,
+	                                       idx_t pos);
+};
+
+} // namespace vellum

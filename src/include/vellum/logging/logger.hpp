@@ -1,0 +1,42 @@
+#pragma once
+
+#include "vellum/common/shared_ptr.hpp"
+#include "vellum/logging/logging.hpp"
+
+#include <string>
+
+namespace vellum {
+
+class ClientContext;
+class DatabaseInstance;
+class LogManager;
+
+//! The interface through which components write log entries. A component asks
+//! `ShouldLog` first and builds its message only when the answer is yes.
+//!
+//! This holds only what the code built so far uses; the concrete loggers of the log
+//! manager implement it.
+class Logger {
+public:
+	explicit Logger(LogManager &manager);
+	virtual ~Logger();
+
+	//! Whether a message of this type and level is to be written.
+	virtual bool ShouldLog(const char *log_type, LogLevel level) = 0;
+	//! Writes one entry unconditionally.
+	virtual void WriteLog(const char *log_type, LogLevel level, const char *message) = 0;
+
+	void WriteLog(const char *log_type, LogLevel level, const std::string &message);
+
+	//! The logger of a connection.
+	static Logger &Get(const ClientContext &context);
+	//! The global logger of a database.
+	static Logger &Get(const DatabaseInstance &db);
+	//! The logger behind a handle; InternalException when it is null.
+	static Logger &Get(const shared_ptr<Logger> &logger);
+
+protected:
+	LogManager &manager;
+};
+
+} // namespace vellum

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/transaction/transaction_manager.hpp"
+
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+
+namespace vellum {
+
+class CatalogEntry;
+class VellTransaction;
+
+//! The held shared checkpoint lock; released when destroyed.
+class StorageLockKey {
+public:
+	explicit StorageLockKey(std::shared_mutex &lock) : lock(lock) { lock.lock_shared(); }
+	~StorageLockKey() { lock.unlock_shared(); }
+	StorageLockKey(const StorageLockKey &) = delete;
+	StorageLockKey &operator=(const StorageLockKey &) = delete;
+
+private:
+	std::shared_mutex &lock;
+};
+
+//! The transaction manager of a native database. Start times and commit ids
+//! come from one counter below TRANSACTION_ID_START, transaction ids from one
+//! at or above it. A committed transaction's superseded catalog versions are
+//! cleaned up, in commit order, once every running transaction started after
+//! its commit.
+//!
+//! `transaction_lock` serialises starts, commits and rollbacks; commit takes
+//! the catalog write lock and a set's lock after it, writers never take it.
+class VellTransactionManager : public TransactionManager {
+public:
+	explicit VellTransactionManager(AttachedDatabase &db);
+	~VellTransactionManager() override;
+
+	static VellTransactionManager &Get(AttachedDatabase &db);
+
+	Transaction &StartTransaction(ClientContext &context) override;
+	ErrorData CommitTransaction(ClientContext &context, Transaction &transaction) override;
+	void RollbackTransaction(Transaction &transaction) override;
+
+	//! Records the covered version of a catalog change in the transaction's
+	//! undo buffer and advances the catalog version. InternalException for a
+	//! read-only transaction outside the system and temporary databases.
+	void PushCatalogEntry(Transaction &transaction, CatalogEntry &entry, const data_t *extra_data = nullptr,
+	                      idx_t extra_size = 0);
+	//! The catalog version recorded in the transaction.
+	idx_t GetCatalogVersion(Transaction &transaction);
+	//! The checkpoint lock taken shared.
+	unique_ptr<StorageLockKey> SharedCheckpointLock();
+
+	idx_t ActiveTransactionCount();
+
+private:
+	//! Removes the transaction from the active ones; requires transaction_lock.
+	unique_ptr<VellTransaction> RemoveTransaction(VellTransaction &transaction);
+	//! Cleans up the committed transactions no running one can need; requires
+	//! transaction_lock.
+	void CleanupTransactions();
+
+private:
+	std::mutex transaction_lock;
+	//! The next start time or commit id. 0 and 1 belong to start-up work.
+	transaction_t current_start_timestamp;
+	transaction_t current_transaction_id;
+	std::atomic<idx_t> last_catalog_version;
+	vector<unique_ptr<VellTransaction>> active_transactions;
+	vector<unique_ptr<VellTransaction>> recently_committed_transactions;
+	std::shared_mutex checkpoint_lock;
+};
+
+} // namespace vellum

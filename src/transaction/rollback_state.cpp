@@ -1,0 +1,15 @@
+#include "vellum/transaction/rollback_state.hpp"
+
+#include "vellum/catalog/catalog_entry.hpp"
+#include "vellum/catalog/catalog_set.hpp"
+#include "vellum/transaction/undo_buffer.hpp"
+
+namespace vellum {
+
+void RollbackState::RollbackEntry(UndoRecord &record) {
+	D_ASSERT(record.type == UndoFlags::CATALOG_ENTRY);
+	auto &entry = *record.catalog_entry;
+	entry.set->Undo(entry);
+}
+
+} // namespace vellum
