@@ -21,9 +21,12 @@ namespace {
 // booleans, nulls, nested objects and arrays of numbers and strings.
 std::string GenerateDocument(size_t target_bytes) {
 	std::mt19937_64 rng(42);
-	const char *const words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
-	                             "india", "juliett", "kilo", "lima", "mike", "november", "oscar", "papa"};
-	const char *const extras[] = {" caf\xC3\xA9", " \\\"quoted\\\"", " line\\nbreak", " \xE2\x82\xAC" "5", ""};
+	const char *const words[] = {"alpha", "bravo",   "charlie", "delta", "echo", "foxtrot",  "golf",  "hotel",
+	                             "india", "juliett", "kilo",    "lima",  "mike", "november", "oscar", "papa"};
+	const char *const extras[] = {" caf\xC3\xA9", " \\\"quoted\\\"", " line\\nbreak",
+	                              " \xE2\x82\xAC"
+	                              "5",
+	                              ""};
 	std::string text = "[";
 	size_t id = 0;
 	while (text.size() < target_bytes) {
@@ -73,16 +76,12 @@ public:
 	explicit ArenaAllocator(size_t capacity) : block(static_cast<char *>(malloc(capacity))), capacity(capacity) {
 		memset(block, 0, capacity); // touch the pages once, up front
 	}
-	~ArenaAllocator() {
-		free(block);
-	}
+	~ArenaAllocator() { free(block); }
 	void Reset() {
 		used = 0;
 		last = nullptr;
 	}
-	yyjson_alc Alc() {
-		return {Malloc, Realloc, Free, this};
-	}
+	yyjson_alc Alc() { return {Malloc, Realloc, Free, this}; }
 
 private:
 	static void *Malloc(void *ctx, size_t size) {
@@ -108,8 +107,7 @@ private:
 		}
 		return grown;
 	}
-	static void Free(void *, void *) {
-	}
+	static void Free(void *, void *) {}
 
 	char *block;
 	size_t capacity;

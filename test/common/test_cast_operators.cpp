@@ -41,7 +41,7 @@ void CheckNumericCases(const std::vector<NumericCase<SRC, DST>> &cases) {
 	for (size_t i = 0; i < cases.size(); i++) {
 		auto &test_case = cases[i];
 		SCOPED_TRACE("case " + std::to_string(i));
-		DST result {};
+		DST result{};
 		bool ok = TryCast::Operation<SRC, DST>(test_case.input, result);
 		ASSERT_EQ(ok, test_case.ok);
 		if (ok) {
@@ -63,7 +63,7 @@ ErrorData Caught(const std::function<void()> &action) {
 
 } // namespace
 
-TEST(NumericCast, CheckedNarrowingBetweenIntegers) {
+TEST(NumericTryCast, CheckedNarrowingBetweenIntegers) {
 	CheckNumericCases<int16_t, int8_t>({{127, true, 127}, {128, false, 0}, {-128, true, -128}, {-129, false, 0}});
 	CheckNumericCases<int32_t, uint8_t>({{-1, false, 0}, {255, true, 255}, {256, false, 0}});
 	CheckNumericCases<uint64_t, int32_t>({{2147483647ULL, true, 2147483647}, {2147483648ULL, false, 0}});
@@ -76,7 +76,7 @@ TEST(NumericCast, CheckedNarrowingBetweenIntegers) {
 	    {{-32768, true, -32768}, {-32769, false, 0}, {std::numeric_limits<int64_t>::min(), false, 0}});
 }
 
-TEST(NumericCast, WideningAndSignChanges) {
+TEST(NumericTryCast, WideningAndSignChanges) {
 	CheckNumericCases<int8_t, int64_t>({{-128, true, -128}});
 	CheckNumericCases<uint32_t, int64_t>({{4294967295u, true, 4294967295LL}});
 	CheckNumericCases<int8_t, uint64_t>({{-1, false, 0}, {5, true, 5}});
@@ -87,58 +87,57 @@ TEST(NumericCast, WideningAndSignChanges) {
 	CheckNumericCases<int16_t, uhugeint_t>({{-1, false, uhugeint_t(0)}, {7, true, uhugeint_t(7)}});
 }
 
-TEST(NumericCast, HundredTwentyEightBitSources) {
+TEST(NumericTryCast, HundredTwentyEightBitSources) {
 	CheckNumericCases<uhugeint_t, hugeint_t>({
 	    {uhugeint_t(static_cast<uint64_t>(std::numeric_limits<int64_t>::max()), std::numeric_limits<uint64_t>::max()),
 	     true, HUGEINT_MAX},
 	    {uhugeint_t(static_cast<uint64_t>(1) << 63, 0), false, hugeint_t(0)},
 	});
-	CheckNumericCases<hugeint_t, uhugeint_t>({{hugeint_t(-1), false, uhugeint_t(0)}, {hugeint_t(5), true, uhugeint_t(5)}});
-	CheckNumericCases<hugeint_t, int8_t>(
-	    {{hugeint_t(-128), true, -128}, {hugeint_t(127), true, 127}, {hugeint_t(128), false, 0}, {hugeint_t(-129), false, 0}});
-	CheckNumericCases<hugeint_t, int64_t>({{hugeint_t(std::numeric_limits<int64_t>::min()), true,
-	                                         std::numeric_limits<int64_t>::min()},
-	                                        {hugeint_t(0, static_cast<uint64_t>(1) << 63), false, 0}});
-	CheckNumericCases<hugeint_t, uint64_t>({{hugeint_t(0, std::numeric_limits<uint64_t>::max()), true,
-	                                          std::numeric_limits<uint64_t>::max()},
-	                                         {hugeint_t(1, 0), false, 0},
-	                                         {hugeint_t(-1), false, 0}});
+	CheckNumericCases<hugeint_t, uhugeint_t>(
+	    {{hugeint_t(-1), false, uhugeint_t(0)}, {hugeint_t(5), true, uhugeint_t(5)}});
+	CheckNumericCases<hugeint_t, int8_t>({{hugeint_t(-128), true, -128},
+	                                      {hugeint_t(127), true, 127},
+	                                      {hugeint_t(128), false, 0},
+	                                      {hugeint_t(-129), false, 0}});
+	CheckNumericCases<hugeint_t, int64_t>(
+	    {{hugeint_t(std::numeric_limits<int64_t>::min()), true, std::numeric_limits<int64_t>::min()},
+	     {hugeint_t(0, static_cast<uint64_t>(1) << 63), false, 0}});
+	CheckNumericCases<hugeint_t, uint64_t>(
+	    {{hugeint_t(0, std::numeric_limits<uint64_t>::max()), true, std::numeric_limits<uint64_t>::max()},
+	     {hugeint_t(1, 0), false, 0},
+	     {hugeint_t(-1), false, 0}});
 	CheckNumericCases<uhugeint_t, uint64_t>({{uhugeint_t(1, 0), false, 0}, {uhugeint_t(9), true, 9}});
 	CheckNumericCases<hugeint_t, double>({{hugeint_t(-1), true, -1.0}, {hugeint_t(-1, 0), true, -TWO_TO_64}});
 	CheckNumericCases<uhugeint_t, double>({{UHUGEINT_MAX, true, TWO_TO_128}});
 }
 
-TEST(NumericCast, BooleanSourcesAndTargets) {
+TEST(NumericTryCast, BooleanSourcesAndTargets) {
 	CheckNumericCases<bool, int32_t>({{true, true, 1}, {false, true, 0}});
 	CheckNumericCases<bool, double>({{true, true, 1.0}});
 	CheckNumericCases<bool, hugeint_t>({{true, true, hugeint_t(1)}});
 	CheckNumericCases<double, bool>({{0.0, true, false},
-	                                  {-0.0, true, false},
-	                                  {std::nan(""), true, true},
-	                                  {1e-300, true, true},
-	                                  {-2.0, true, true}});
+	                                 {-0.0, true, false},
+	                                 {std::nan(""), true, true},
+	                                 {1e-300, true, true},
+	                                 {-2.0, true, true}});
 	CheckNumericCases<hugeint_t, bool>({{hugeint_t(1, 0), true, true}, {hugeint_t(0), true, false}});
 	CheckNumericCases<int8_t, bool>({{-1, true, true}, {0, true, false}});
 }
 
-TEST(NumericCast, FloatingPointToIntegerRoundsToNearestEven) {
+TEST(NumericTryCast, FloatingPointToIntegerRoundsToNearestEven) {
 	CheckNumericCases<double, int32_t>({{2.5, true, 2}, {3.5, true, 4}, {-2.5, true, -2}, {-0.4, true, 0}});
-	CheckNumericCases<double, int8_t>({{127.4, true, 127},
-	                                   {127.5, false, 0},
-	                                   {-128.0, true, -128},
-	                                   {-128.4, false, 0},
-	                                   {-127.5, true, -128}});
-	CheckNumericCases<double, uint8_t>(
-	    {{-0.0, true, 0}, {-0.4, false, 0}, {255.49, true, 255}, {255.5, false, 0}});
+	CheckNumericCases<double, int8_t>(
+	    {{127.4, true, 127}, {127.5, false, 0}, {-128.0, true, -128}, {-128.4, false, 0}, {-127.5, true, -128}});
+	CheckNumericCases<double, uint8_t>({{-0.0, true, 0}, {-0.4, false, 0}, {255.49, true, 255}, {255.5, false, 0}});
 	CheckNumericCases<double, uint32_t>({{4294967295.5, false, 0}, {4294967294.5, true, 4294967294u}});
-	CheckNumericCases<double, int64_t>({{9223372036854775807.0, false, 0}, {-TWO_TO_63, true,
-	                                                                         std::numeric_limits<int64_t>::min()}});
+	CheckNumericCases<double, int64_t>(
+	    {{9223372036854775807.0, false, 0}, {-TWO_TO_63, true, std::numeric_limits<int64_t>::min()}});
 	CheckNumericCases<double, uint64_t>({{TWO_TO_64, false, 0}, {TWO_TO_63, true, 9223372036854775808ULL}});
 	CheckNumericCases<float, int16_t>({{32767.4f, true, 32767}, {-32768.0f, true, -32768}, {32768.0f, false, 0}});
 	CheckNumericCases<float, int64_t>({{9.2233720e18f, false, 0}});
 }
 
-TEST(NumericCast, NonFiniteValuesNeverBecomeIntegers) {
+TEST(NumericTryCast, NonFiniteValuesNeverBecomeIntegers) {
 	double specials[] = {std::nan(""), std::numeric_limits<double>::infinity(),
 	                     -std::numeric_limits<double>::infinity()};
 	for (auto value : specials) {
@@ -156,10 +155,9 @@ TEST(NumericCast, NonFiniteValuesNeverBecomeIntegers) {
 	}
 }
 
-TEST(NumericCast, FloatingPointTo128BitRoundsFirst) {
-	CheckNumericCases<double, hugeint_t>({{-TWO_TO_127, false, hugeint_t(0)},
-	                                      {2.5, true, hugeint_t(2)},
-	                                      {-3.5, true, hugeint_t(-4)}});
+TEST(NumericTryCast, FloatingPointTo128BitRoundsFirst) {
+	CheckNumericCases<double, hugeint_t>(
+	    {{-TWO_TO_127, false, hugeint_t(0)}, {2.5, true, hugeint_t(2)}, {-3.5, true, hugeint_t(-4)}});
 	hugeint_t large;
 	ASSERT_TRUE(TryCast::Operation(1e38, large));
 	double back;
@@ -173,7 +171,7 @@ TEST(NumericCast, FloatingPointTo128BitRoundsFirst) {
 	CheckNumericCases<float, hugeint_t>({{0.5f, true, hugeint_t(0)}, {1.5f, true, hugeint_t(2)}});
 }
 
-TEST(NumericCast, BetweenFloatingPointTypes) {
+TEST(NumericTryCast, BetweenFloatingPointTypes) {
 	float narrowed;
 	EXPECT_FALSE(TryCast::Operation(1e39, narrowed));
 	EXPECT_TRUE(TryCast::Operation(std::numeric_limits<double>::infinity(), narrowed));
@@ -192,7 +190,7 @@ TEST(NumericCast, BetweenFloatingPointTypes) {
 	EXPECT_EQ(widened, static_cast<double>(0.1f));
 }
 
-TEST(NumericCast, IntegerToFloatingPointIsTheNearestValue) {
+TEST(NumericTryCast, IntegerToFloatingPointIsTheNearestValue) {
 	double result;
 	EXPECT_TRUE(TryCast::Operation(std::numeric_limits<uint64_t>::max(), result));
 	EXPECT_EQ(result, TWO_TO_64);
@@ -201,7 +199,7 @@ TEST(NumericCast, IntegerToFloatingPointIsTheNearestValue) {
 	EXPECT_EQ(single, 16777216.0f);
 }
 
-TEST(NumericCast, IdentityKeepsTheBits) {
+TEST(NumericTryCast, IdentityKeepsTheBits) {
 	double nan_value = -std::nan("");
 	double result;
 	EXPECT_TRUE(TryCast::Operation(nan_value, result));
@@ -271,9 +269,9 @@ TEST(CastFailureMessages, UnimplementedPairsRaiseConversionErrors) {
 	error = Caught([] { Cast::Operation<dtime_t, int64_t>(dtime_t(0)); });
 	EXPECT_EQ(error.RawMessage(), "Unimplemented type for cast (INT64 -> INT64)");
 
-	EXPECT_EQ(TryCast::UnimplementedCastMessage(LogicalType(LogicalTypeId::UINTEGER),
-	                                            LogicalType(LogicalTypeId::INTERVAL)),
-	          "Unimplemented type for cast (UINTEGER -> INTERVAL)");
+	EXPECT_EQ(
+	    TryCast::UnimplementedCastMessage(LogicalType(LogicalTypeId::UINTEGER), LogicalType(LogicalTypeId::INTERVAL)),
+	    "Unimplemented type for cast (UINTEGER -> INTERVAL)");
 
 	// With both expressions known, the message names their SQL types.
 	Expression source(LogicalType(LogicalTypeId::TIME));

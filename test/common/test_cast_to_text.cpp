@@ -24,7 +24,7 @@ protected:
 		return text.GetString();
 	}
 
-	Vector result {LogicalType(LogicalTypeId::VARCHAR)};
+	Vector result{LogicalType(LogicalTypeId::VARCHAR)};
 };
 
 constexpr int64_t MICROS_PER_SECOND = 1000000;
@@ -157,7 +157,8 @@ TEST_F(CastToText, Timestamps) {
 	EXPECT_EQ(Text<timestamp_t>(timestamp_t::infinity()), "infinity");
 	EXPECT_EQ(Text<timestamp_t>(timestamp_t::ninfinity()), "-infinity");
 	// 0044-03-15 (BC), that is the year -43, at noon.
-	timestamp_t bc_noon(static_cast<int64_t>(Date::FromDate(-43, 3, 15).days) * MICROS_PER_DAY + 12 * 3600 * MICROS_PER_SECOND);
+	timestamp_t bc_noon(static_cast<int64_t>(Date::FromDate(-43, 3, 15).days) * MICROS_PER_DAY +
+	                    12 * 3600 * MICROS_PER_SECOND);
 	EXPECT_EQ(Text<timestamp_t>(bc_noon), "0044-03-15 (BC) 12:00:00");
 
 	// 2020-01-01 is day 18262.
@@ -173,14 +174,13 @@ TEST_F(CastToText, Timestamps) {
 	          "1970-01-01 00:00:01.5");
 	EXPECT_EQ(CastFromTimestampSec::Operation<timestamp_t>(timestamp_t(86400), result).GetString(),
 	          "1970-01-02 00:00:00");
-	EXPECT_EQ(CastFromTimestampMS::Operation<timestamp_t>(timestamp_t::ninfinity(), result).GetString(),
-	          "-infinity");
+	EXPECT_EQ(CastFromTimestampMS::Operation<timestamp_t>(timestamp_t::ninfinity(), result).GetString(), "-infinity");
 }
 
 TEST_F(CastToText, IntervalsStringsAndPointers) {
-	interval_t interval {14, 3, 4 * 3600 * MICROS_PER_SECOND + 5 * 60 * MICROS_PER_SECOND + 6789000};
+	interval_t interval{14, 3, 4 * 3600 * MICROS_PER_SECOND + 5 * 60 * MICROS_PER_SECOND + 6789000};
 	EXPECT_EQ(Text<interval_t>(interval), "1 year 2 months 3 days 04:05:06.789");
-	EXPECT_EQ(Text<interval_t>(interval_t {0, 0, 0}), "00:00:00");
+	EXPECT_EQ(Text<interval_t>(interval_t{0, 0, 0}), "00:00:00");
 
 	std::string long_text = "a text longer than twelve bytes, with 'quotes' and \\ backslashes";
 	EXPECT_EQ(Text<string_t>(string_t(long_text)), long_text);

@@ -100,9 +100,11 @@ TEST(OptionalIdx, SetAndUnset) {
 	optional_idx zero(0);
 	EXPECT_TRUE(zero.IsValid());
 	EXPECT_EQ(zero.GetIndex(), 0u);
-	optional_idx all_ones(~idx_t(0));
-	EXPECT_FALSE(all_ones.IsValid());
-	EXPECT_EQ(InternalMessageOf([&]() { (void)all_ones.GetIndex(); }),
+	EXPECT_EQ(InternalMessageOf([&]() { optional_idx all_ones(~idx_t(0)); }),
+	          "optional_idx cannot be initialized with an invalid index");
+	optional_idx unset;
+	EXPECT_FALSE(unset.IsValid());
+	EXPECT_EQ(InternalMessageOf([&]() { (void)unset.GetIndex(); }),
 	          "Attempting to get the index of an optional_idx that is not set");
 	optional_idx index(5);
 	index.Invalidate();

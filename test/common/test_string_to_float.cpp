@@ -45,25 +45,11 @@ const double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
 
 TEST(StringToFloat, WhitespaceSignsAndLeadingZeros) {
 	CheckDoubleCases({
-	    {"", false, false, 0},
-	    {"  ", false, false, 0},
-	    {" 1.5 ", false, true, 1.5},
-	    {" 1.5", true, true, 1.5},
-	    {"1.5 ", true, false, 0},
-	    {"+1.5", false, true, 1.5},
-	    {"+1.5", true, false, 0},
-	    {"+inf", false, true, INF},
-	    {"+ 1", false, false, 0},
-	    {"+-1", false, false, 0},
-	    {"-1.5", true, true, -1.5},
-	    {"007.5", false, true, 7.5},
-	    {"007.5", true, false, 0},
-	    {"00", true, false, 0},
-	    {"0.5", true, true, 0.5},
-	    {"0", true, true, 0},
-	    {"-01", true, true, -1},
-	    {"-0", false, true, -0.0},
-	    {"1 2", false, false, 0},
+	    {"", false, false, 0},     {"  ", false, false, 0},    {" 1.5 ", false, true, 1.5}, {" 1.5", true, true, 1.5},
+	    {"1.5 ", true, false, 0},  {"+1.5", false, true, 1.5}, {"+1.5", true, false, 0},    {"+inf", false, true, INF},
+	    {"+ 1", false, false, 0},  {"+-1", false, false, 0},   {"-1.5", true, true, -1.5},  {"007.5", false, true, 7.5},
+	    {"007.5", true, false, 0}, {"00", true, false, 0},     {"0.5", true, true, 0.5},    {"0", true, true, 0},
+	    {"-01", true, true, -1},   {"-0", false, true, -0.0},  {"1 2", false, false, 0},
 	});
 }
 
@@ -170,14 +156,13 @@ TEST(StringToBoolean, WordTable) {
 		bool value;
 	};
 	std::vector<BooleanCase> cases = {
-	    {"T", true, true, true},        {"TRUE", true, true, true},   {"Yes", true, true, true},
-	    {"no", true, true, false},      {"False", true, true, false}, {"f", true, true, false},
-	    {"Y", false, true, true},       {"Y", true, false, false},    {"1", false, true, true},
-	    {"1", true, false, false},      {"N", false, true, false},    {"N", true, false, false},
-	    {"0", false, true, false},      {"0", true, false, false},    {" true", false, false, false},
-	    {"true ", false, false, false}, {"on", false, false, false},  {"off", false, false, false},
-	    {"", false, false, false},      {"truee", false, false, false},
-	    {"a very long text", false, false, false},
+	    {"T", true, true, true},        {"TRUE", true, true, true},     {"Yes", true, true, true},
+	    {"no", true, true, false},      {"False", true, true, false},   {"f", true, true, false},
+	    {"Y", false, true, true},       {"Y", true, false, false},      {"1", false, true, true},
+	    {"1", true, false, false},      {"N", false, true, false},      {"N", true, false, false},
+	    {"0", false, true, false},      {"0", true, false, false},      {" true", false, false, false},
+	    {"true ", false, false, false}, {"on", false, false, false},    {"off", false, false, false},
+	    {"", false, false, false},      {"truee", false, false, false}, {"a very long text", false, false, false},
 	};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(std::string("text '") + test_case.text + "'" + (test_case.strict ? " (strict)" : ""));

@@ -146,7 +146,7 @@ TEST(StringToHugeint, TextConversionOfTheHugeintClasses) {
 }
 
 TEST(StringToHugeint, FlushFoldsPendingDigits) {
-	HugeintCastData state {};
+	HugeintCastData state{};
 	state.value = hugeint_t(5);
 	state.intermediate = 42;
 	state.intermediate_digits = 3;
@@ -155,7 +155,7 @@ TEST(StringToHugeint, FlushFoldsPendingDigits) {
 	EXPECT_EQ(state.intermediate, 0);
 	EXPECT_EQ(state.intermediate_digits, 0u);
 
-	state = HugeintCastData {};
+	state = HugeintCastData{};
 	state.intermediate = 42;
 	state.intermediate_digits = 2;
 	ASSERT_TRUE(state.Flush());
@@ -167,7 +167,7 @@ TEST(StringToHugeint, FlushFoldsPendingDigits) {
 	state.intermediate_digits = 39;
 	EXPECT_FALSE(state.Flush());
 
-	UhugeintCastData fraction_state {};
+	UhugeintCastData fraction_state{};
 	fraction_state.fraction_intermediate = uhugeint_t(7);
 	fraction_state.fraction_intermediate_digits = 3;
 	ASSERT_TRUE(fraction_state.FlushDecimal());

@@ -185,40 +185,23 @@ TEST(StringToInteger, FractionsRoundHalfAwayFromZeroOnTheFirstDigit) {
 
 TEST(StringToInteger, ExponentsMoveDigitsBetweenIntegerAndFraction) {
 	CheckCases<int32_t>({
-	    {"1e3", false, true, 1000},
-	    {"1E3", false, true, 1000},
-	    {"1e+3", false, true, 1000},
-	    {"1.e3", false, true, 1000},
-	    {".5e1", false, true, 5},
-	    {"1e", false, false, 0},
-	    {"e3", false, false, 0},
-	    {"-e3", false, false, 0},
-	    {".e3", false, false, 0},
-	    {"1e 3", false, false, 0},
-	    {"1e-", false, false, 0},
-	    {"1e- ", false, false, 0},
-	    {"1e+1_0", false, false, 0},
-	    {"1e+0_9", false, true, 1000000000},
-	    {"1e2.", false, true, 100},
-	    {"1e2 ", false, true, 100},
-	    {"1e2.5", false, false, 0},
-	    {"15e-1", false, true, 2},
-	    {"14e-1", false, true, 1},
-	    {"-15e-1", false, true, -2},
-	    {"55e-3", false, true, 0},
-	    {"550e-3", false, true, 1},
-	    {"5e-1", false, true, 1},
-	    {"0.5e-1", false, true, 0},
-	    {"1e-32768", false, true, 0},
-	    {"0e30000", false, true, 0},
-	    {"0e40000", false, false, 0},
-	    {"1.25e1", false, true, 13},
-	    {"1.5e1", false, true, 15},
-	    {"1.05e1", false, true, 11},
-	    {"1.005e1", false, true, 10},
-	    {"-1.25e1", false, true, -13},
-	    {"1.5e3", false, true, 1500},
-	    {"1e10", false, false, 0},
+	    {"1e3", false, true, 1000},   {"1E3", false, true, 1000},
+	    {"1e+3", false, true, 1000},  {"1.e3", false, true, 1000},
+	    {".5e1", false, true, 5},     {"1e", false, false, 0},
+	    {"e3", false, false, 0},      {"-e3", false, false, 0},
+	    {".e3", false, false, 0},     {"1e 3", false, false, 0},
+	    {"1e-", false, false, 0},     {"1e- ", false, false, 0},
+	    {"1e+1_0", false, false, 0},  {"1e+0_9", false, true, 1000000000},
+	    {"1e2.", false, true, 100},   {"1e2 ", false, true, 100},
+	    {"1e2.5", false, false, 0},   {"15e-1", false, true, 2},
+	    {"14e-1", false, true, 1},    {"-15e-1", false, true, -2},
+	    {"55e-3", false, true, 0},    {"550e-3", false, true, 1},
+	    {"5e-1", false, true, 1},     {"0.5e-1", false, true, 0},
+	    {"1e-32768", false, true, 0}, {"0e30000", false, true, 0},
+	    {"0e40000", false, false, 0}, {"1.25e1", false, true, 13},
+	    {"1.5e1", false, true, 15},   {"1.05e1", false, true, 11},
+	    {"1.005e1", false, true, 10}, {"-1.25e1", false, true, -13},
+	    {"1.5e3", false, true, 1500}, {"1e10", false, false, 0},
 	});
 }
 
@@ -268,7 +251,7 @@ TEST(StringToInteger, ReadsStringsBeyondTheInlineBytes) {
 
 TEST(StringToInteger, ExponentLoopWithCommaSeparator) {
 	// The decimal casts read exponents of numbers written with a ',' separator.
-	IntegerCastData<int16_t> exponent {0};
+	IntegerCastData<int16_t> exponent{0};
 	std::string text = "12,";
 	EXPECT_TRUE((IntegerCastLoop<IntegerCastData<int16_t>, false, false, IntegerCastOperation, ','>(
 	    text.data(), text.size(), exponent, false)));

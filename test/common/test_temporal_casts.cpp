@@ -172,8 +172,7 @@ TEST(TemporalCast, TimestampPrecisionsToDateAndTime) {
 	EXPECT_EQ((CastTimestampSecToDate::Operation<timestamp_t, date_t>(timestamp_t(86400))).days, 1);
 	EXPECT_EQ((CastTimestampNsToDate::Operation<timestamp_t, date_t>(timestamp_t(-1))).days, 0);
 
-	EXPECT_EQ((CastTimestampMsToTime::Operation<timestamp_t, dtime_t>(timestamp_t(-1))).micros,
-	          MICROS_PER_DAY - 1000);
+	EXPECT_EQ((CastTimestampMsToTime::Operation<timestamp_t, dtime_t>(timestamp_t(-1))).micros, MICROS_PER_DAY - 1000);
 	EXPECT_EQ((CastTimestampSecToTime::Operation<timestamp_t, dtime_t>(timestamp_t(61))).micros,
 	          61 * MICROS_PER_SECOND);
 	EXPECT_EQ((CastTimestampNsToTime::Operation<timestamp_t, dtime_t>(timestamp_t(1999))).micros, 1);
@@ -348,8 +347,7 @@ TEST(TemporalCast, TextToTimestamps) {
 	EXPECT_TRUE(TryCast::Operation(string_t("1970-01-01 00:00:00.000000001"), ns));
 	EXPECT_EQ(ns.value, 1);
 	EXPECT_FALSE(TryCast::Operation(string_t("3000-01-01"), ns));
-	EXPECT_EQ((Cast::Operation<string_t, timestamp_ns_t>(string_t("1970-01-01 00:00:01.000000002"))).value,
-	          1000000002);
+	EXPECT_EQ((Cast::Operation<string_t, timestamp_ns_t>(string_t("1970-01-01 00:00:01.000000002"))).value, 1000000002);
 	auto error = Caught([] { Cast::Operation<string_t, timestamp_ns_t>(string_t("3000-01-01")); });
 	EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 	EXPECT_EQ(error.RawMessage(), "timestamp field value out of range: \"3000-01-01\"");

@@ -56,7 +56,8 @@ const std::vector<AcceptCase> &AcceptCases() {
 	    {"y_number_0e+1", "[0e+1]"},
 	    {"y_number_0e1", "[0e1]"},
 	    {"y_number_after_space", "[ 4]"},
-	    {"y_number_double_close_to_zero", "[-0.000000000000000000000000000000000000000000000000000000000000000000000000000001]\n"},
+	    {"y_number_double_close_to_zero",
+	     "[-0.000000000000000000000000000000000000000000000000000000000000000000000000000001]\n"},
 	    {"y_number_int_with_exp", "[20e1]"},
 	    {"y_number_minus_zero", "[-0]"},
 	    {"y_number_negative_int", "[-123]"},
@@ -87,9 +88,8 @@ const std::vector<AcceptCase> &AcceptCases() {
 	    {"y_object_empty_key", "{\"\":0}"},
 	    {"y_object_escaped_null_in_key", "{\"foo\\u0000bar\": 42}"},
 	    {"y_object_extreme_numbers", "{ \"min\": -1.0e+28, \"max\": 1.0e+28 }"},
-	    {"y_object_long_strings",
-	     "{\"x\":[{\"id\": \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"}], \"id\": "
-	     "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"}"},
+	    {"y_object_long_strings", "{\"x\":[{\"id\": \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"}], \"id\": "
+	                              "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"}"},
 	    {"y_object_simple", "{\"a\":[]}"},
 	    {"y_object_string_unicode",
 	     "{\"title\":\"\\u041f\\u043e\\u043b\\u0442\\u043e\\u0440\\u0430 \\u0417\\u0435\\u043c\\u043b\\u0435\"}"},
@@ -135,7 +135,8 @@ const std::vector<AcceptCase> &AcceptCases() {
 	    {"y_string_unicode_U+FFFE_nonchar", "[\"\\uFFFE\"]"},
 	    {"y_string_unicode_escaped_double_quote", "[\"\\u0022\"]"},
 	    {"y_string_utf8", "[\"\xE2\x82\xAC\xF0\x9D\x84\x9E\"]"},
-	    {"y_string_with_del_character", "[\"a\x7F" "a\"]"},
+	    {"y_string_with_del_character", "[\"a\x7F"
+	                                    "a\"]"},
 	    {"y_string_long_ascii", "\"" + std::string(1000, 'z') + "\""},
 	    {"y_string_long_with_escape_at_end", "\"" + std::string(100, 'z') + "\\n\""},
 	    // structure
@@ -150,7 +151,8 @@ const std::vector<AcceptCase> &AcceptCases() {
 	    {"y_structure_true_in_array", "[true]"},
 	    {"y_structure_whitespace_array", " [] "},
 	    {"y_structure_deep_arrays", std::string(10000, '[') + std::string(10000, ']')},
-	    {"y_structure_deep_objects", [] {
+	    {"y_structure_deep_objects",
+	     [] {
 		     std::string text;
 		     for (int i = 0; i < 5000; i++) {
 			     text += "{\"a\":";
@@ -381,13 +383,15 @@ const std::vector<RejectCase> &RejectCases() {
 	    {"n_structure_whitespace_nbsp", "[\xC2\xA0]", CHAR, 1},
 	    {"n_structure_only_whitespace", " \t\r\n", YYJSON_READ_ERROR_EMPTY_CONTENT, 4},
 	    {"n_structure_deep_unclosed_arrays", std::string(100000, '['), END, 100000},
-	    {"n_structure_deep_unclosed_objects", [] {
+	    {"n_structure_deep_unclosed_objects",
+	     [] {
 		     std::string text;
 		     for (int i = 0; i < 20000; i++) {
 			     text += "{\"a\":";
 		     }
 		     return text;
-	     }(), END, 100000},
+	     }(),
+	     END, 100000},
 	};
 	return cases;
 }

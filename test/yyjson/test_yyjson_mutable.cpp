@@ -39,9 +39,7 @@ protected:
 		doc = yyjson_mut_doc_new(nullptr);
 		ASSERT_NE(doc, nullptr);
 	}
-	void TearDown() override {
-		yyjson_mut_doc_free(doc);
-	}
+	void TearDown() override { yyjson_mut_doc_free(doc); }
 	yyjson_mut_doc *doc = nullptr;
 };
 
@@ -62,8 +60,9 @@ TEST_F(YyjsonMutable, ErrorTextBuiltAndReadBack) {
 	yyjson_write_err err;
 	char *text = yyjson_mut_write_opts(doc, YYJSON_WRITE_ALLOW_INVALID_UNICODE, nullptr, &len, &err);
 	ASSERT_NE(text, nullptr) << err.msg;
-	const std::string expected = "{\"exception_type\":\"Invalid Input\",\"exception_message\":\"bad \\\"value\\\"\\n\xFF"
-	                             " with a zero \\u0000 byte\",\"position\":\"7\"}";
+	const std::string expected =
+	    "{\"exception_type\":\"Invalid Input\",\"exception_message\":\"bad \\\"value\\\"\\n\xFF"
+	    " with a zero \\u0000 byte\",\"position\":\"7\"}";
 	EXPECT_EQ(std::string(text, len), expected);
 
 	yyjson_read_err read_err;

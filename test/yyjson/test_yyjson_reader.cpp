@@ -17,15 +17,11 @@ namespace {
 class Doc {
 public:
 	Doc(const std::string &text, yyjson_read_flag flags = 0) {
-		doc = yyjson_read_opts(const_cast<char *>(text.data()), text.size(), flags & ~YYJSON_READ_INSITU, nullptr,
-		                       &err);
+		doc =
+		    yyjson_read_opts(const_cast<char *>(text.data()), text.size(), flags & ~YYJSON_READ_INSITU, nullptr, &err);
 	}
-	~Doc() {
-		yyjson_doc_free(doc);
-	}
-	yyjson_val *Root() const {
-		return yyjson_doc_get_root(doc);
-	}
+	~Doc() { yyjson_doc_free(doc); }
+	yyjson_val *Root() const { return yyjson_doc_get_root(doc); }
 	yyjson_doc *doc;
 	yyjson_read_err err;
 };
@@ -51,10 +47,10 @@ TEST(YyjsonReader, TagsOfEveryKind) {
 		const char *desc;
 	};
 	const Row rows[] = {
-	    {"null", 2, "null"},       {"false", 3, "false"},   {"true", 11, "true"},     {"0", 4, "uint"},
-	    {"-1", 12, "sint"},        {"1.5", 20, "real"},     {"\"a\"", 13, "string"},  {"\"\\n\"", 5, "string"},
-	    {"[]", 6, "array"},        {"{}", 7, "object"},     {"-0", 12, "sint"},       {"1e2", 20, "real"},
-	    {"1E2", 20, "real"},       {"1.0", 20, "real"},
+	    {"null", 2, "null"}, {"false", 3, "false"}, {"true", 11, "true"},    {"0", 4, "uint"},
+	    {"-1", 12, "sint"},  {"1.5", 20, "real"},   {"\"a\"", 13, "string"}, {"\"\\n\"", 5, "string"},
+	    {"[]", 6, "array"},  {"{}", 7, "object"},   {"-0", 12, "sint"},      {"1e2", 20, "real"},
+	    {"1E2", 20, "real"}, {"1.0", 20, "real"},
 	};
 	for (const Row &row : rows) {
 		SCOPED_TRACE(row.text);
@@ -208,7 +204,8 @@ TEST(YyjsonReader, CommentsOnlyWhenAllowed) {
 }
 
 TEST(YyjsonReader, InvalidUnicodeOnlyWhenAllowed) {
-	const std::string text = "[\"a\xFF" "b\", \"\\n\xC0\"]";
+	const std::string text = "[\"a\xFF"
+	                         "b\", \"\\n\xC0\"]";
 	Doc strict(text);
 	EXPECT_EQ(strict.doc, nullptr);
 	EXPECT_EQ(strict.err.code, YYJSON_READ_ERROR_INVALID_STRING);
@@ -217,7 +214,8 @@ TEST(YyjsonReader, InvalidUnicodeOnlyWhenAllowed) {
 	Doc doc(text, YYJSON_READ_ALLOW_INVALID_UNICODE);
 	ASSERT_NE(doc.doc, nullptr) << doc.err.msg;
 	yyjson_val *first = yyjson_arr_get(doc.Root(), 0);
-	EXPECT_EQ(std::string(yyjson_get_str(first), yyjson_get_len(first)), "a\xFF" "b");
+	EXPECT_EQ(std::string(yyjson_get_str(first), yyjson_get_len(first)), "a\xFF"
+	                                                                     "b");
 	// a string holding invalid bytes is never marked as safe to copy
 	EXPECT_EQ(yyjson_get_subtype(first), YYJSON_SUBTYPE_NONE);
 	yyjson_val *second = yyjson_arr_get(doc.Root(), 1);
@@ -232,8 +230,8 @@ TEST(YyjsonReader, StopWhenDoneReportsTheBytesRead) {
 		const char *text;
 		size_t read;
 	};
-	const Row rows[] = {{"{\"a\":1} {\"b\":2}", 7}, {"[1,2]\n[3]", 5}, {"123 456", 3}, {"  \"x\"garbage", 5},
-	                    {"true,", 4},               {"[]", 2}};
+	const Row rows[] = {{"{\"a\":1} {\"b\":2}", 7}, {"[1,2]\n[3]", 5}, {"123 456", 3},
+	                    {"  \"x\"garbage", 5},      {"true,", 4},      {"[]", 2}};
 	for (const Row &row : rows) {
 		SCOPED_TRACE(row.text);
 		Doc doc(row.text, YYJSON_READ_STOP_WHEN_DONE);
@@ -451,7 +449,7 @@ TEST(YyjsonReader, IterationAndLookups) {
 		keys.emplace_back(yyjson_get_str(key));
 		EXPECT_EQ(val, key + 1);
 	}
-	EXPECT_EQ(keys, (std::vector<std::string> {"a", "b", "a", ""}));
+	EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "a", ""}));
 
 	yyjson_obj_iter iter = yyjson_obj_iter_with(root);
 	size_t seen = 0;
@@ -501,13 +499,27 @@ TEST(YyjsonReader, JsonPointerLookups) {
 		const char *expected; // written form, or null when it does not resolve
 	};
 	const Row rows[] = {
-	    {"", nullptr},            {"/foo", "[\"bar\",\"baz\"]"}, {"/foo/0", "\"bar\""},
-	    {"/", "0"},               {"/a~1b", "1"},              {"/c%d", "2"},
-	    {"/e^f", "3"},            {"/g|h", "4"},               {"/i\\j", "5"},
-	    {"/k\"l", "6"},           {"/ ", "7"},                 {"/m~0n", "8"},
-	    {"/foo/2", nullptr},      {"/foo/-", nullptr},         {"/foo/01", nullptr},
-	    {"/foo/x", nullptr},      {"/missing", nullptr},       {"/foo/0/x", nullptr},
-	    {"/nested/list/0/x/11", "11"}, {"/nested/list/0/x/10", "10"}, {"/a~2b", nullptr},
+	    {"", nullptr},
+	    {"/foo", "[\"bar\",\"baz\"]"},
+	    {"/foo/0", "\"bar\""},
+	    {"/", "0"},
+	    {"/a~1b", "1"},
+	    {"/c%d", "2"},
+	    {"/e^f", "3"},
+	    {"/g|h", "4"},
+	    {"/i\\j", "5"},
+	    {"/k\"l", "6"},
+	    {"/ ", "7"},
+	    {"/m~0n", "8"},
+	    {"/foo/2", nullptr},
+	    {"/foo/-", nullptr},
+	    {"/foo/01", nullptr},
+	    {"/foo/x", nullptr},
+	    {"/missing", nullptr},
+	    {"/foo/0/x", nullptr},
+	    {"/nested/list/0/x/11", "11"},
+	    {"/nested/list/0/x/10", "10"},
+	    {"/a~2b", nullptr},
 	    {"/m~", nullptr},
 	};
 	for (const Row &row : rows) {

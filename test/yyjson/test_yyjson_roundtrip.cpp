@@ -17,8 +17,7 @@ namespace {
 // non-ASCII text, integers at the edges, doubles of every magnitude.
 class DocumentGenerator {
 public:
-	DocumentGenerator(yyjson_mut_doc *doc, uint64_t seed) : doc(doc), rng(seed) {
-	}
+	DocumentGenerator(yyjson_mut_doc *doc, uint64_t seed) : doc(doc), rng(seed) {}
 
 	yyjson_mut_val *Value(int depth) {
 		unsigned kind = depth <= 0 ? rng() % 6 : rng() % 8;
@@ -80,8 +79,21 @@ public:
 	}
 
 	std::string Text() {
-		static const char *const pieces[] = {"a", "key", " ", "\"", "\\", "/", "\n", "\t", "\x01", "\x1F", "\x7F",
-		                                     "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "0123456789abcdef",
+		static const char *const pieces[] = {"a",
+		                                     "key",
+		                                     " ",
+		                                     "\"",
+		                                     "\\",
+		                                     "/",
+		                                     "\n",
+		                                     "\t",
+		                                     "\x01",
+		                                     "\x1F",
+		                                     "\x7F",
+		                                     "\xC3\xA9",
+		                                     "\xE2\x82\xAC",
+		                                     "\xF0\x9F\x98\x80",
+		                                     "0123456789abcdef",
 		                                     std::string(1, '\0').c_str()};
 		std::string text;
 		unsigned count = rng() % 8;

@@ -210,14 +210,17 @@ TEST(YyjsonWriter, StringEscapes) {
 
 TEST(YyjsonWriter, InvalidUnicodeFailsUnlessAllowed) {
 	yyjson_mut_doc *doc = yyjson_mut_doc_new(nullptr);
-	yyjson_mut_val *val = yyjson_mut_strncpy(doc, "a\xFF" "b\xC3", 4);
+	yyjson_mut_val *val = yyjson_mut_strncpy(doc,
+	                                         "a\xFF"
+	                                         "b\xC3",
+	                                         4);
 	yyjson_write_err err;
 	EXPECT_EQ(yyjson_mut_val_write_opts(val, 0, nullptr, nullptr, &err), nullptr);
 	EXPECT_EQ(err.code, YYJSON_WRITE_ERROR_INVALID_STRING);
 	EXPECT_STREQ(err.msg, "invalid utf-8 encoding in string");
-	EXPECT_EQ(WriteMut(val, YYJSON_WRITE_ALLOW_INVALID_UNICODE), "\"a\xFF" "b\xC3\"");
-	EXPECT_EQ(WriteMut(val, YYJSON_WRITE_ALLOW_INVALID_UNICODE | YYJSON_WRITE_ESCAPE_UNICODE),
-	          "\"a\\uFFFDb\\uFFFD\"");
+	EXPECT_EQ(WriteMut(val, YYJSON_WRITE_ALLOW_INVALID_UNICODE), "\"a\xFF"
+	                                                             "b\xC3\"");
+	EXPECT_EQ(WriteMut(val, YYJSON_WRITE_ALLOW_INVALID_UNICODE | YYJSON_WRITE_ESCAPE_UNICODE), "\"a\\uFFFDb\\uFFFD\"");
 	// keys are checked too
 	yyjson_mut_val *obj = yyjson_mut_obj(doc);
 	yyjson_mut_obj_add(obj, yyjson_mut_strncpy(doc, "\xED\xA0\x80", 3), yyjson_mut_null(doc));
@@ -304,9 +307,7 @@ struct CountingAllocator {
 		self->live.erase(ptr);
 		free(ptr);
 	}
-	yyjson_alc Alc() {
-		return {Malloc, Realloc, Free, this};
-	}
+	yyjson_alc Alc() { return {Malloc, Realloc, Free, this}; }
 };
 
 TEST(YyjsonWriter, UsesTheCallersAllocatorForEverything) {

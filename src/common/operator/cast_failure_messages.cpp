@@ -14,9 +14,8 @@ ConversionException TryCast::UnimplementedErrorMessage(PhysicalType source, Phys
 	if (parameters) {
 		query_location = parameters->query_location;
 		if (parameters->cast_source && parameters->cast_target) {
-			return ConversionException(query_location,
-			                           UnimplementedCastMessage(parameters->cast_source->return_type,
-			                                                    parameters->cast_target->return_type));
+			return ConversionException(query_location, UnimplementedCastMessage(parameters->cast_source->return_type,
+			                                                                    parameters->cast_target->return_type));
 		}
 	}
 	return ConversionException(query_location, "Unimplemented type for cast (" + TypeIdToString(source) + " -> " +

@@ -20,8 +20,8 @@ template <class T>
 string_t FormatInteger(T value, Vector &vector) {
 	using UNSIGNED = typename std::make_unsigned<T>::type;
 	bool negative = value < 0;
-	auto magnitude = negative ? static_cast<UNSIGNED>(UNSIGNED(0) - static_cast<UNSIGNED>(value))
-	                          : static_cast<UNSIGNED>(value);
+	auto magnitude =
+	    negative ? static_cast<UNSIGNED>(UNSIGNED(0) - static_cast<UNSIGNED>(value)) : static_cast<UNSIGNED>(value);
 	idx_t length = static_cast<idx_t>(NumericHelper::UnsignedLength<UNSIGNED>(magnitude)) + (negative ? 1 : 0);
 	auto result = StringVector::EmptyString(vector, length);
 	auto data = result.GetDataWriteable();

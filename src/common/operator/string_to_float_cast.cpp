@@ -110,9 +110,8 @@ bool TryCommaSeparatedCast(string_t input, T &result, CastParameters &parameters
 	if (TryFloatingPointCast<T, ','>(input.GetData(), input.GetSize(), result, parameters.strict)) {
 		return true;
 	}
-	HandleCastError::AssignError(std::string("Could not cast string to ") + type_name + ": \"" + input.GetString() +
-	                                 "\"",
-	                             parameters);
+	HandleCastError::AssignError(
+	    std::string("Could not cast string to ") + type_name + ": \"" + input.GetString() + "\"", parameters);
 	return false;
 }
 

@@ -18,8 +18,8 @@ template <>
 bool TryCast::Operation(string_t input, uhugeint_t &result, bool strict) {
 	// Unsigned: a '-' is accepted only before zeros.
 	UhugeintCastData state;
-	if (!TryIntegerStringCast<UhugeintCastData, false, true, HugeIntegerCastOperation>(input.GetData(),
-	                                                                                   input.GetSize(), state, strict)) {
+	if (!TryIntegerStringCast<UhugeintCastData, false, true, HugeIntegerCastOperation>(input.GetData(), input.GetSize(),
+	                                                                                   state, strict)) {
 		return false;
 	}
 	result = state.value;

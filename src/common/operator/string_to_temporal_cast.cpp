@@ -137,8 +137,7 @@ bool TryCastTimestamp(string_t input, timestamp_t &result, bool use_offset) {
 	       TimestampCastResult::SUCCESS;
 }
 
-bool TryCastTimestampErrorMessage(string_t input, timestamp_t &result, CastParameters &parameters,
-                                  bool use_offset) {
+bool TryCastTimestampErrorMessage(string_t input, timestamp_t &result, CastParameters &parameters, bool use_offset) {
 	// With the strict flag the parser reports texts that carry an explicit offset as
 	// STRICT_UTC, which is a success here.
 	auto cast_result = Timestamp::TryConvertTimestamp(input.GetData(), input.GetSize(), result, use_offset, nullptr,

@@ -42,12 +42,8 @@ struct DateText {
 	}
 
 	//! YYYY-MM-DD without the era marker.
-	idx_t DateLength() const {
-		return year_digits + 6;
-	}
-	idx_t EraLength() const {
-		return before_christ ? BC_SUFFIX_LENGTH : 0;
-	}
+	idx_t DateLength() const { return year_digits + 6; }
+	idx_t EraLength() const { return before_christ ? BC_SUFFIX_LENGTH : 0; }
 	char *WriteDate(char *dst) const {
 		WriteDigits(static_cast<uint64_t>(year), year_digits, dst + year_digits);
 		dst += year_digits;
@@ -79,7 +75,8 @@ template <idx_t FRACTION_DIGITS>
 struct TimeText {
 	TimeText(int32_t hour_p, int32_t minute_p, int32_t second_p, uint64_t fraction_p)
 	    : hour(hour_p), minute(minute_p), second(second_p), fraction(fraction_p) {
-		hour_digits = hour < 100 ? 2 : static_cast<idx_t>(NumericHelper::UnsignedLength<uint64_t>(static_cast<uint64_t>(hour)));
+		hour_digits =
+		    hour < 100 ? 2 : static_cast<idx_t>(NumericHelper::UnsignedLength<uint64_t>(static_cast<uint64_t>(hour)));
 		fraction_digits = 0;
 		if (fraction != 0) {
 			fraction_digits = FRACTION_DIGITS;
@@ -90,9 +87,7 @@ struct TimeText {
 		}
 	}
 
-	idx_t Length() const {
-		return hour_digits + 6 + (fraction_digits > 0 ? 1 + fraction_digits : 0);
-	}
+	idx_t Length() const { return hour_digits + 6 + (fraction_digits > 0 ? 1 + fraction_digits : 0); }
 	char *Write(char *dst) const {
 		WriteDigits(static_cast<uint64_t>(hour), hour_digits, dst + hour_digits);
 		dst += hour_digits;
@@ -284,8 +279,7 @@ string_t CastFromTimestampMS::Operation(timestamp_t input, Vector &result) {
 
 template <>
 string_t CastFromTimestampSec::Operation(timestamp_t input, Vector &result) {
-	return StringCast::Operation<timestamp_t>(CastTimestampSecToUs::Operation<timestamp_t, timestamp_t>(input),
-	                                          result);
+	return StringCast::Operation<timestamp_t>(CastTimestampSecToUs::Operation<timestamp_t, timestamp_t>(input), result);
 }
 
 } // namespace vellum

@@ -297,8 +297,8 @@ yyjson_api char *yyjson_write_opts(const yyjson_doc *doc, yyjson_write_flag flg,
                                    yyjson_write_err *err);
 yyjson_api char *yyjson_mut_write_opts(const yyjson_mut_doc *doc, yyjson_write_flag flg, const yyjson_alc *alc,
                                        size_t *len, yyjson_write_err *err);
-yyjson_api char *yyjson_val_write_opts(const yyjson_val *val, yyjson_write_flag flg, const yyjson_alc *alc,
-                                       size_t *len, yyjson_write_err *err);
+yyjson_api char *yyjson_val_write_opts(const yyjson_val *val, yyjson_write_flag flg, const yyjson_alc *alc, size_t *len,
+                                       yyjson_write_err *err);
 yyjson_api char *yyjson_mut_val_write_opts(const yyjson_mut_val *val, yyjson_write_flag flg, const yyjson_alc *alc,
                                            size_t *len, yyjson_write_err *err);
 
@@ -676,7 +676,7 @@ yyjson_api_inline yyjson_val *yyjson_arr_iter_next(yyjson_arr_iter *iter) {
 }
 
 #define yyjson_arr_foreach(arr, idx, max, val)                                                                         \
-	for ((idx) = 0, (max) = yyjson_arr_size(arr), (val) = yyjson_arr_get_first(arr); (idx) < (max);                   \
+	for ((idx) = 0, (max) = yyjson_arr_size(arr), (val) = yyjson_arr_get_first(arr); (idx) < (max);                    \
 	     (idx)++, (val) = unsafe_yyjson_get_next(val))
 
 /* Objects */
@@ -1109,7 +1109,8 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_arr_get_last(yyjson_mut_val *arr) {
 yyjson_api_inline yyjson_mut_val *yyjson_mut_arr_get(yyjson_mut_val *arr, size_t idx) {
 	if (idx < yyjson_mut_arr_size(arr)) {
 		yyjson_mut_val *val = (yyjson_mut_val *)arr->uni.ptr;
-		while (idx-- > 0) val = val->next;
+		while (idx-- > 0)
+			val = val->next;
 		return val->next;
 	}
 	return NULL;
@@ -1170,7 +1171,7 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_arr_iter_remove(yyjson_mut_arr_iter
 }
 
 #define yyjson_mut_arr_foreach(arr, idx, max, val)                                                                     \
-	for ((idx) = 0, (max) = yyjson_mut_arr_size(arr), (val) = yyjson_mut_arr_get_first(arr); (idx) < (max);           \
+	for ((idx) = 0, (max) = yyjson_mut_arr_size(arr), (val) = yyjson_mut_arr_get_first(arr); (idx) < (max);            \
 	     (idx)++, (val) = (val)->next)
 
 yyjson_api_inline bool yyjson_mut_arr_append(yyjson_mut_val *arr, yyjson_mut_val *val) {
@@ -1214,7 +1215,8 @@ yyjson_api_inline bool yyjson_mut_arr_insert(yyjson_mut_val *arr, yyjson_mut_val
 		if (idx == 0) return yyjson_mut_arr_prepend(arr, val);
 		{
 			yyjson_mut_val *prev = (yyjson_mut_val *)arr->uni.ptr;
-			while (idx-- > 0) prev = prev->next;
+			while (idx-- > 0)
+				prev = prev->next;
 			val->next = prev->next;
 			prev->next = val;
 			unsafe_yyjson_set_len(arr, len + 1);
@@ -1230,7 +1232,8 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_arr_replace(yyjson_mut_val *arr, si
 		yyjson_mut_val *prev = (yyjson_mut_val *)arr->uni.ptr;
 		yyjson_mut_val *old;
 		size_t steps = idx;
-		while (steps-- > 0) prev = prev->next;
+		while (steps-- > 0)
+			prev = prev->next;
 		old = prev->next;
 		if (len == 1) {
 			val->next = val;
@@ -1250,7 +1253,8 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_arr_remove(yyjson_mut_val *arr, siz
 		yyjson_mut_val *prev = (yyjson_mut_val *)arr->uni.ptr;
 		yyjson_mut_val *old;
 		size_t steps = idx;
-		while (steps-- > 0) prev = prev->next;
+		while (steps-- > 0)
+			prev = prev->next;
 		old = prev->next;
 		prev->next = old->next;
 		if (idx == len - 1) arr->uni.ptr = prev;
@@ -1269,7 +1273,8 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_arr_remove_last(yyjson_mut_val *arr
 yyjson_api_inline bool yyjson_mut_arr_remove_range(yyjson_mut_val *arr, size_t idx, size_t len) {
 	size_t size = yyjson_mut_arr_size(arr);
 	if (!yyjson_mut_is_arr(arr) || idx > size || len > size - idx) return false;
-	while (len-- > 0) yyjson_mut_arr_remove(arr, idx);
+	while (len-- > 0)
+		yyjson_mut_arr_remove(arr, idx);
 	return true;
 }
 yyjson_api_inline bool yyjson_mut_arr_clear(yyjson_mut_val *arr) {
@@ -1280,7 +1285,8 @@ yyjson_api_inline bool yyjson_mut_arr_clear(yyjson_mut_val *arr) {
 /* Moves the first idx elements to the end. */
 yyjson_api_inline bool yyjson_mut_arr_rotate(yyjson_mut_val *arr, size_t idx) {
 	if (idx >= yyjson_mut_arr_size(arr)) return false;
-	while (idx-- > 0) arr->uni.ptr = ((yyjson_mut_val *)arr->uni.ptr)->next;
+	while (idx-- > 0)
+		arr->uni.ptr = ((yyjson_mut_val *)arr->uni.ptr)->next;
 	return true;
 }
 
@@ -1314,8 +1320,7 @@ yyjson_api_inline bool yyjson_mut_arr_add_real(yyjson_mut_doc *doc, yyjson_mut_v
 yyjson_api_inline bool yyjson_mut_arr_add_str(yyjson_mut_doc *doc, yyjson_mut_val *arr, const char *str) {
 	return yyjson_mut_is_arr(arr) && yyjson_mut_arr_append(arr, yyjson_mut_str(doc, str));
 }
-yyjson_api_inline bool yyjson_mut_arr_add_strn(yyjson_mut_doc *doc, yyjson_mut_val *arr, const char *str,
-                                               size_t len) {
+yyjson_api_inline bool yyjson_mut_arr_add_strn(yyjson_mut_doc *doc, yyjson_mut_val *arr, const char *str, size_t len) {
 	return yyjson_mut_is_arr(arr) && yyjson_mut_arr_append(arr, yyjson_mut_strn(doc, str, len));
 }
 yyjson_api_inline bool yyjson_mut_arr_add_strcpy(yyjson_mut_doc *doc, yyjson_mut_val *arr, const char *str) {
@@ -1415,8 +1420,7 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_obj_iter_remove(yyjson_mut_obj_iter
 	return NULL;
 }
 /* Looks a key up from the iterator's position, wrapping around. */
-yyjson_api_inline yyjson_mut_val *yyjson_mut_obj_iter_getn(yyjson_mut_obj_iter *iter, const char *key,
-                                                          size_t key_len) {
+yyjson_api_inline yyjson_mut_val *yyjson_mut_obj_iter_getn(yyjson_mut_obj_iter *iter, const char *key, size_t key_len) {
 	if (iter && key && iter->max) {
 		size_t n;
 		for (n = 0; n < iter->max; n++) {
@@ -1442,7 +1446,7 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_obj_iter_get(yyjson_mut_obj_iter *i
 	     (idx) < (max); (idx)++, (key) = (val)->next, (val) = (key)->next)
 
 yyjson_api_inline void unsafe_yyjson_mut_obj_add(yyjson_mut_val *obj, yyjson_mut_val *key, yyjson_mut_val *val,
-                                                size_t len) {
+                                                 size_t len) {
 	key->next = val;
 	if (len == 0) {
 		val->next = key;
@@ -1475,7 +1479,8 @@ yyjson_api_inline bool yyjson_mut_obj_insert(yyjson_mut_val *obj, yyjson_mut_val
 		}
 		{
 			yyjson_mut_val *prev_key = (yyjson_mut_val *)obj->uni.ptr;
-			while (idx-- > 0) prev_key = prev_key->next->next;
+			while (idx-- > 0)
+				prev_key = prev_key->next->next;
 			key->next = val;
 			val->next = prev_key->next->next;
 			prev_key->next->next = key;
@@ -1563,14 +1568,15 @@ yyjson_api_inline bool yyjson_mut_obj_clear(yyjson_mut_val *obj) {
 /* Moves the first idx members to the end. */
 yyjson_api_inline bool yyjson_mut_obj_rotate(yyjson_mut_val *obj, size_t idx) {
 	if (idx >= yyjson_mut_obj_size(obj)) return false;
-	while (idx-- > 0) obj->uni.ptr = ((yyjson_mut_val *)obj->uni.ptr)->next->next;
+	while (idx-- > 0)
+		obj->uni.ptr = ((yyjson_mut_val *)obj->uni.ptr)->next->next;
 	return true;
 }
 
 /* Member helpers: the key text is referenced, not copied (it must outlive
  * the document); the value is built as by the matching builder. */
 yyjson_api_inline bool unsafe_yyjson_mut_obj_add_pair(yyjson_mut_doc *doc, yyjson_mut_val *obj, const char *key,
-                                                     yyjson_mut_val *val) {
+                                                      yyjson_mut_val *val) {
 	yyjson_mut_val *key_val;
 	if (!val || !yyjson_mut_is_obj(obj) || !key) return false;
 	key_val = yyjson_mut_str(doc, key);
@@ -1594,16 +1600,13 @@ yyjson_api_inline bool yyjson_mut_obj_add_uint(yyjson_mut_doc *doc, yyjson_mut_v
                                                uint64_t val) {
 	return yyjson_mut_is_obj(obj) && key && unsafe_yyjson_mut_obj_add_pair(doc, obj, key, yyjson_mut_uint(doc, val));
 }
-yyjson_api_inline bool yyjson_mut_obj_add_sint(yyjson_mut_doc *doc, yyjson_mut_val *obj, const char *key,
-                                               int64_t val) {
+yyjson_api_inline bool yyjson_mut_obj_add_sint(yyjson_mut_doc *doc, yyjson_mut_val *obj, const char *key, int64_t val) {
 	return yyjson_mut_is_obj(obj) && key && unsafe_yyjson_mut_obj_add_pair(doc, obj, key, yyjson_mut_sint(doc, val));
 }
-yyjson_api_inline bool yyjson_mut_obj_add_int(yyjson_mut_doc *doc, yyjson_mut_val *obj, const char *key,
-                                              int64_t val) {
+yyjson_api_inline bool yyjson_mut_obj_add_int(yyjson_mut_doc *doc, yyjson_mut_val *obj, const char *key, int64_t val) {
 	return yyjson_mut_is_obj(obj) && key && unsafe_yyjson_mut_obj_add_pair(doc, obj, key, yyjson_mut_sint(doc, val));
 }
-yyjson_api_inline bool yyjson_mut_obj_add_real(yyjson_mut_doc *doc, yyjson_mut_val *obj, const char *key,
-                                               double val) {
+yyjson_api_inline bool yyjson_mut_obj_add_real(yyjson_mut_doc *doc, yyjson_mut_val *obj, const char *key, double val) {
 	return yyjson_mut_is_obj(obj) && key && unsafe_yyjson_mut_obj_add_pair(doc, obj, key, yyjson_mut_real(doc, val));
 }
 yyjson_api_inline bool yyjson_mut_obj_add_str(yyjson_mut_doc *doc, yyjson_mut_val *obj, const char *key,
@@ -1643,7 +1646,7 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_obj_add_obj(yyjson_mut_doc *doc, yy
 /* JSON Pointer on mutable values */
 
 yyjson_api_inline yyjson_mut_val *yyjson_mut_ptr_getx(yyjson_mut_val *val, const char *ptr, size_t len,
-                                                     yyjson_ptr_err *err) {
+                                                      yyjson_ptr_err *err) {
 	if (yyjson_unlikely(!val || !ptr)) {
 		if (err) {
 			err->code = YYJSON_PTR_ERR_PARAMETER;
@@ -1677,7 +1680,7 @@ yyjson_api_inline yyjson_mut_val *yyjson_mut_ptr_get(yyjson_mut_val *val, const 
 	return ptr ? yyjson_mut_ptr_getx(val, ptr, strlen(ptr), NULL) : NULL;
 }
 yyjson_api_inline yyjson_mut_val *yyjson_mut_doc_ptr_getx(yyjson_mut_doc *doc, const char *ptr, size_t len,
-                                                         yyjson_ptr_err *err) {
+                                                          yyjson_ptr_err *err) {
 	if (yyjson_unlikely(!doc || !doc->root)) {
 		if (err) {
 			err->code = doc ? YYJSON_PTR_ERR_NULL_ROOT : YYJSON_PTR_ERR_PARAMETER;

@@ -108,8 +108,7 @@ class ScratchStack {
 	static_assert(std::is_trivially_copyable<T>::value, "scratch entries are copied bytewise");
 
 public:
-	explicit ScratchStack(const yyjson_alc &alc) : alc(alc), data(inline_items) {
-	}
+	explicit ScratchStack(const yyjson_alc &alc) : alc(alc), data(inline_items) {}
 	~ScratchStack() {
 		if (data != inline_items) {
 			alc.free(alc.ctx, data);
@@ -125,18 +124,10 @@ public:
 		data[size++] = item;
 		return true;
 	}
-	bool Empty() const {
-		return size == 0;
-	}
-	size_t Size() const {
-		return size;
-	}
-	T &Back() {
-		return data[size - 1];
-	}
-	T Pop() {
-		return data[--size];
-	}
+	bool Empty() const { return size == 0; }
+	size_t Size() const { return size; }
+	T &Back() { return data[size - 1]; }
+	T Pop() { return data[--size]; }
 
 private:
 	bool Grow() {

@@ -22,8 +22,8 @@ using namespace yyjson_impl;
 constexpr size_t COPY_PADDING = 64;
 // Bytes of the value buffer taken by the document header, kept a multiple of
 // the value size so that values stay aligned.
-constexpr size_t DOC_HEADER_SIZE = (sizeof(yyjson_doc) + sizeof(yyjson_val) - 1) / sizeof(yyjson_val) *
-                                   sizeof(yyjson_val);
+constexpr size_t DOC_HEADER_SIZE =
+    (sizeof(yyjson_doc) + sizeof(yyjson_val) - 1) / sizeof(yyjson_val) * sizeof(yyjson_val);
 
 // Bytes that end a run of plain string content: the quote, the backslash,
 // control characters and every byte of a multi-byte UTF-8 sequence.
@@ -67,8 +67,7 @@ inline bool MatchWordNoCase(const uint8_t *p, const uint8_t *end, const char *wo
 class Reader {
 public:
 	Reader(uint8_t *hdr, size_t len, size_t padding, yyjson_read_flag flags, const yyjson_alc &alc)
-	    : hdr(hdr), end(hdr + len), read_end(hdr + len + padding), flags(flags), alc(alc) {
-	}
+	    : hdr(hdr), end(hdr + len), read_end(hdr + len + padding), flags(flags), alc(alc) {}
 
 	// Parses the whole input; returns the value buffer (document header first)
 	// or null with the error filled in.
@@ -95,9 +94,7 @@ private:
 		return Fail(YYJSON_READ_ERROR_UNEXPECTED_CHARACTER, "unexpected character", pos);
 	}
 
-	bool Has(yyjson_read_flag flag) const {
-		return (flags & flag) != 0;
-	}
+	bool Has(yyjson_read_flag flag) const { return (flags & flag) != 0; }
 
 	// Each step takes the read position and returns the position after what
 	// it read, or null after recording an error.

@@ -12,12 +12,8 @@ using namespace yyjson_impl;
 // Uniform access to both value kinds.
 struct ImmutableAccess {
 	using Val = yyjson_val;
-	static Val *ObjGetn(Val *obj, const char *key, size_t len) {
-		return yyjson_obj_getn(obj, key, len);
-	}
-	static Val *ArrGet(Val *arr, size_t idx) {
-		return yyjson_arr_get(arr, idx);
-	}
+	static Val *ObjGetn(Val *obj, const char *key, size_t len) { return yyjson_obj_getn(obj, key, len); }
+	static Val *ArrGet(Val *arr, size_t idx) { return yyjson_arr_get(arr, idx); }
 	// Calls fn(key, value) for every member in order; stops when fn is false.
 	template <class F>
 	static bool ForEachMember(Val *obj, F &&fn) {
@@ -41,19 +37,13 @@ struct ImmutableAccess {
 		}
 		return true;
 	}
-	static yyjson_mut_val *Copy(yyjson_mut_doc *doc, Val *val) {
-		return yyjson_val_mut_copy(doc, val);
-	}
+	static yyjson_mut_val *Copy(yyjson_mut_doc *doc, Val *val) { return yyjson_val_mut_copy(doc, val); }
 };
 
 struct MutableAccess {
 	using Val = yyjson_mut_val;
-	static Val *ObjGetn(Val *obj, const char *key, size_t len) {
-		return yyjson_mut_obj_getn(obj, key, len);
-	}
-	static Val *ArrGet(Val *arr, size_t idx) {
-		return yyjson_mut_arr_get(arr, idx);
-	}
+	static Val *ObjGetn(Val *obj, const char *key, size_t len) { return yyjson_mut_obj_getn(obj, key, len); }
+	static Val *ArrGet(Val *arr, size_t idx) { return yyjson_mut_arr_get(arr, idx); }
 	template <class F>
 	static bool ForEachMember(Val *obj, F &&fn) {
 		size_t idx, max;
@@ -76,9 +66,7 @@ struct MutableAccess {
 		}
 		return true;
 	}
-	static yyjson_mut_val *Copy(yyjson_mut_doc *doc, Val *val) {
-		return yyjson_mut_val_mut_copy(doc, val);
-	}
+	static yyjson_mut_val *Copy(yyjson_mut_doc *doc, Val *val) { return yyjson_mut_val_mut_copy(doc, val); }
 };
 
 bool NumbersEqual(const yyjson_val_uni &lhs, uint8_t lhs_subtype, const yyjson_val_uni &rhs, uint8_t rhs_subtype) {

@@ -245,15 +245,9 @@ constexpr EscapeTable ESCAPE;
 
 struct ImmutableWalk {
 	using Val = yyjson_val;
-	static Val *FirstChild(Val *ctn) {
-		return ctn + 1;
-	}
-	static Val *MemberValue(Val *key) {
-		return key + 1;
-	}
-	static Val *NextSibling(Val *val) {
-		return unsafe_yyjson_get_next(val);
-	}
+	static Val *FirstChild(Val *ctn) { return ctn + 1; }
+	static Val *MemberValue(Val *key) { return key + 1; }
+	static Val *NextSibling(Val *val) { return unsafe_yyjson_get_next(val); }
 	static size_t EstimateSize(Val *val) {
 		size_t count = unsafe_yyjson_is_ctn(val) ? val->uni.ofs / sizeof(yyjson_val) : 1;
 		return count * 12 + 64;
@@ -266,21 +260,14 @@ struct MutableWalk {
 		Val *last = static_cast<Val *>(ctn->uni.ptr);
 		return unsafe_yyjson_is_obj(ctn) ? last->next->next : last->next;
 	}
-	static Val *MemberValue(Val *key) {
-		return key->next;
-	}
-	static Val *NextSibling(Val *val) {
-		return val->next;
-	}
-	static size_t EstimateSize(Val *) {
-		return 256;
-	}
+	static Val *MemberValue(Val *key) { return key->next; }
+	static Val *NextSibling(Val *val) { return val->next; }
+	static size_t EstimateSize(Val *) { return 256; }
 };
 
 class Writer {
 public:
-	Writer(const yyjson_alc &alc, yyjson_write_flag flags) : alc(alc), flags(flags) {
-	}
+	Writer(const yyjson_alc &alc, yyjson_write_flag flags) : alc(alc), flags(flags) {}
 	~Writer() {
 		if (buf) {
 			alc.free(alc.ctx, buf);
@@ -731,8 +718,8 @@ char *WriteValue(typename Walk::Val *val, yyjson_write_flag flg, const yyjson_al
 
 } // namespace
 
-extern "C" char *yyjson_val_write_opts(const yyjson_val *val, yyjson_write_flag flg, const yyjson_alc *alc,
-                                       size_t *len, yyjson_write_err *err) {
+extern "C" char *yyjson_val_write_opts(const yyjson_val *val, yyjson_write_flag flg, const yyjson_alc *alc, size_t *len,
+                                       yyjson_write_err *err) {
 	return WriteValue<ImmutableWalk>(const_cast<yyjson_val *>(val), flg, alc, len, err);
 }
 

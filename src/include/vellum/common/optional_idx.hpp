@@ -12,7 +12,13 @@ class optional_idx {
 public:
 	optional_idx() : index(INVALID_INDEX) {}
 	// NOLINTNEXTLINE: implicit so that a plain index converts where a position is expected
-	optional_idx(idx_t index_p) : index(index_p) {}
+	optional_idx(idx_t index_p) : index(index_p) {
+		// An all-ones index would silently read as "not set": that is always a bug
+		// of the caller, who should have used the default constructor.
+		if (index == INVALID_INDEX) {
+			ThrowInvalidInitialization();
+		}
+	}
 
 	static optional_idx Invalid() { return optional_idx(); }
 
@@ -31,6 +37,7 @@ public:
 
 private:
 	[[noreturn]] static void ThrowIndexNotSet();
+	[[noreturn]] static void ThrowInvalidInitialization();
 
 	idx_t index;
 };

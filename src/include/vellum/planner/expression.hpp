@@ -12,8 +12,7 @@ namespace vellum {
 class Expression {
 public:
 	Expression() = default;
-	explicit Expression(LogicalType return_type_p) : return_type(std::move(return_type_p)) {
-	}
+	explicit Expression(LogicalType return_type_p) : return_type(std::move(return_type_p)) {}
 	virtual ~Expression() = default;
 
 	//! The name the query gave the expression, or empty.

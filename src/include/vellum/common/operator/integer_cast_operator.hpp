@@ -376,14 +376,16 @@ bool IntegerCastLoop(const char *buf, idx_t len, STATE &state, bool strict) {
 					}
 					// The exponent loop checks everything that follows the exponent itself.
 					using ExponentData = IntegerCastData<int16_t>;
-					ExponentData exponent {0};
+					ExponentData exponent{0};
 					bool exponent_ok;
 					if (buf[pos] == '-') {
-						exponent_ok = IntegerCastLoop<ExponentData, true, false, IntegerCastOperation, DECIMAL_SEPARATOR>(
-						    buf + pos, len - pos, exponent, false);
+						exponent_ok =
+						    IntegerCastLoop<ExponentData, true, false, IntegerCastOperation, DECIMAL_SEPARATOR>(
+						        buf + pos, len - pos, exponent, false);
 					} else {
-						exponent_ok = IntegerCastLoop<ExponentData, false, false, IntegerCastOperation, DECIMAL_SEPARATOR>(
-						    buf + pos, len - pos, exponent, false);
+						exponent_ok =
+						    IntegerCastLoop<ExponentData, false, false, IntegerCastOperation, DECIMAL_SEPARATOR>(
+						        buf + pos, len - pos, exponent, false);
 					}
 					if (!exponent_ok) {
 						return false;
@@ -481,7 +483,7 @@ bool TryIntegerStringCast(const char *buf, idx_t len, STATE &state, bool strict)
 	if (len == 0) {
 		return false;
 	}
-	state = STATE {};
+	state = STATE{};
 	if (*buf == '-') {
 		if constexpr (!IS_SIGNED) {
 			for (idx_t pos = 1; pos < len; pos++) {

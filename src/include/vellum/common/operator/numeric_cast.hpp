@@ -14,13 +14,12 @@ namespace vellum {
 //! the signed and unsigned 8 to 64-bit integers, hugeint_t, uhugeint_t, float, double.
 template <class T>
 struct IsNumericCastType {
-	static constexpr bool VALUE = std::is_same<T, bool>::value || std::is_same<T, int8_t>::value ||
-	                              std::is_same<T, int16_t>::value || std::is_same<T, int32_t>::value ||
-	                              std::is_same<T, int64_t>::value || std::is_same<T, uint8_t>::value ||
-	                              std::is_same<T, uint16_t>::value || std::is_same<T, uint32_t>::value ||
-	                              std::is_same<T, uint64_t>::value || std::is_same<T, hugeint_t>::value ||
-	                              std::is_same<T, uhugeint_t>::value || std::is_same<T, float>::value ||
-	                              std::is_same<T, double>::value;
+	static constexpr bool VALUE =
+	    std::is_same<T, bool>::value || std::is_same<T, int8_t>::value || std::is_same<T, int16_t>::value ||
+	    std::is_same<T, int32_t>::value || std::is_same<T, int64_t>::value || std::is_same<T, uint8_t>::value ||
+	    std::is_same<T, uint16_t>::value || std::is_same<T, uint32_t>::value || std::is_same<T, uint64_t>::value ||
+	    std::is_same<T, hugeint_t>::value || std::is_same<T, uhugeint_t>::value || std::is_same<T, float>::value ||
+	    std::is_same<T, double>::value;
 };
 
 //! The range-checked conversions between the numeric value types. Every member is a
@@ -181,12 +180,8 @@ private:
 
 	//! Rounds with the current rounding mode, which the engine never changes from
 	//! round-to-nearest, ties to even; raises no inexact exception.
-	static inline float RoundToNearest(float input) {
-		return std::nearbyintf(input);
-	}
-	static inline double RoundToNearest(double input) {
-		return std::nearbyint(input);
-	}
+	static inline float RoundToNearest(float input) { return std::nearbyintf(input); }
+	static inline double RoundToNearest(double input) { return std::nearbyint(input); }
 
 	template <class T>
 	static constexpr T PowerOfTwo(int exponent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/constants.hpp"
 #include "vellum/common/enum_util.hpp"
 #include "vellum/common/serializer/serialization_data.hpp"
 #include "vellum/common/serializer/serialization_traits.hpp"
@@ -297,7 +298,9 @@ public:
 			OnListEnd();
 			return result;
 		} else if constexpr (std::is_same<T, optional_idx>::value) {
-			return optional_idx(ReadUnsignedInt64());
+			// An unset index is persisted as all ones.
+			auto index = ReadUnsignedInt64();
+			return index == DConstants::INVALID_INDEX ? optional_idx() : optional_idx(index);
 		} else if constexpr (is_index_wrapper<T>::value) {
 			return T(static_cast<idx_t>(ReadUnsignedInt64()));
 		} else {

@@ -20,13 +20,11 @@ struct FunctionLocalState;
 //! that not every row converted (see `HandleCastError`).
 struct CastParameters {
 	CastParameters() = default;
-	CastParameters(bool strict_p, std::string *error_message_p) : strict(strict_p), error_message(error_message_p) {
-	}
+	CastParameters(bool strict_p, std::string *error_message_p) : strict(strict_p), error_message(error_message_p) {}
 	CastParameters(optional_ptr<BoundCastData> bound_data_p, bool strict_p, std::string *error_message_p,
 	               optional_ptr<FunctionLocalState> cast_state_p, bool nullify_parent_p = false)
 	    : bound_data(bound_data_p), strict(strict_p), error_message(error_message_p), cast_state(cast_state_p),
-	      nullify_parent(nullify_parent_p) {
-	}
+	      nullify_parent(nullify_parent_p) {}
 
 	//! The bound data of the cast being run.
 	optional_ptr<BoundCastData> bound_data;
