@@ -37,8 +37,7 @@ bool IsScalarFunction(CatalogType type) {
 	}
 }
 
-Catalog::Catalog(AttachedDatabase &db) : db(db) {
-}
+Catalog::Catalog(AttachedDatabase &db) : db(db) {}
 
 Catalog::~Catalog() = default;
 
@@ -98,8 +97,7 @@ void Catalog::Initialize(optional_ptr<ClientContext> context, bool load_builtin)
 	Initialize(load_builtin);
 }
 
-void Catalog::FinalizeLoad(optional_ptr<ClientContext> context) {
-}
+void Catalog::FinalizeLoad(optional_ptr<ClientContext> context) {}
 
 optional_idx Catalog::GetCatalogVersion(ClientContext &context) {
 	return optional_idx();
@@ -126,11 +124,9 @@ bool Catalog::HasConflictingAttachOptions(const std::string &path, const AttachO
 	return !(GetDBPath() == path && GetCatalogType() == requested_type);
 }
 
-void Catalog::Verify() {
-}
+void Catalog::Verify() {}
 
-void Catalog::OnDetach(ClientContext &context) {
-}
+void Catalog::OnDetach(ClientContext &context) {}
 
 // ---------------------------------------------------------------------------
 // Default table

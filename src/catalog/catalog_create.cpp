@@ -99,8 +99,7 @@ optional_ptr<CatalogEntry> Catalog::CreateTableFunction(CatalogTransaction trans
 	return schema.CreateTableFunction(transaction, info);
 }
 
-optional_ptr<CatalogEntry> Catalog::CreateTableFunction(CatalogTransaction transaction,
-                                                        CreateTableFunctionInfo &info) {
+optional_ptr<CatalogEntry> Catalog::CreateTableFunction(CatalogTransaction transaction, CreateTableFunctionInfo &info) {
 	auto &schema = GetSchema(transaction, info.schema);
 	return CreateTableFunction(transaction, schema, info);
 }

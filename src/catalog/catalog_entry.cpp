@@ -9,12 +9,10 @@ namespace vellum {
 
 CatalogEntry::CatalogEntry(CatalogType type, std::string name, idx_t oid)
     : oid(oid), type(type), set(nullptr), name(std::move(name)), deleted(false), temporary(false), internal(false),
-      timestamp(0), comment(LogicalType::SQLNULL) {
-}
+      timestamp(0), comment(LogicalType::SQLNULL) {}
 
 CatalogEntry::CatalogEntry(CatalogType type, Catalog &catalog, std::string name)
-    : CatalogEntry(type, std::move(name), DatabaseManager::Get(catalog.GetDatabase()).NextOid()) {
-}
+    : CatalogEntry(type, std::move(name), DatabaseManager::Get(catalog.GetDatabase()).NextOid()) {}
 
 CatalogEntry::~CatalogEntry() {
 	// Long chains are destroyed iteratively: a recursive destruction through
@@ -37,14 +35,11 @@ unique_ptr<CatalogEntry> CatalogEntry::AlterEntry(CatalogTransaction transaction
 	return AlterEntry(*transaction.context, info);
 }
 
-void CatalogEntry::UndoAlter(ClientContext &context, AlterInfo &info) {
-}
+void CatalogEntry::UndoAlter(ClientContext &context, AlterInfo &info) {}
 
-void CatalogEntry::Rollback(CatalogEntry &prev_entry) {
-}
+void CatalogEntry::Rollback(CatalogEntry &prev_entry) {}
 
-void CatalogEntry::OnDrop() {
-}
+void CatalogEntry::OnDrop() {}
 
 unique_ptr<CatalogEntry> CatalogEntry::Copy(ClientContext &context) const {
 	throw InternalException("Unsupported copy type for catalog entry!");
@@ -54,8 +49,7 @@ unique_ptr<CreateInfo> CatalogEntry::GetInfo() const {
 	throw InternalException("Unsupported type for CatalogEntry::GetInfo!");
 }
 
-void CatalogEntry::SetAsRoot() {
-}
+void CatalogEntry::SetAsRoot() {}
 
 std::string CatalogEntry::ToSQL() const {
 	throw InternalException("Unsupported catalog type for ToSQL()");
@@ -77,8 +71,7 @@ const SchemaCatalogEntry &CatalogEntry::ParentSchema() const {
 	throw InternalException("CatalogEntry::ParentSchema called on catalog entry without schema");
 }
 
-void CatalogEntry::Verify(Catalog &catalog) {
-}
+void CatalogEntry::Verify(Catalog &catalog) {}
 
 void CatalogEntry::Serialize(Serializer &serializer) const {
 	const auto info = GetInfo();
@@ -120,13 +113,8 @@ const CatalogEntry &CatalogEntry::Parent() const {
 }
 
 InCatalogEntry::InCatalogEntry(CatalogType type, Catalog &catalog, std::string name)
-    : CatalogEntry(type, catalog, std::move(name)), catalog(catalog) {
-}
+    : CatalogEntry(type, catalog, std::move(name)), catalog(catalog) {}
 
 InCatalogEntry::~InCatalogEntry() = default;
-
-void InCatalogEntry::Verify(Catalog &catalog_p) {
-	D_ASSERT(&catalog_p == &catalog);
-}
 
 } // namespace vellum

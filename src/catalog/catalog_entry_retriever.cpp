@@ -10,8 +10,7 @@
 
 namespace vellum {
 
-CatalogEntryRetriever::CatalogEntryRetriever(ClientContext &context) : context(context) {
-}
+CatalogEntryRetriever::CatalogEntryRetriever(ClientContext &context) : context(context) {}
 
 CatalogEntryRetriever::~CatalogEntryRetriever() = default;
 

@@ -19,8 +19,14 @@
 namespace vellum {
 
 CatalogLookup::CatalogLookup(Catalog &catalog, std::string schema_p, const EntryLookupInfo &lookup)
-    : catalog(catalog), schema(std::move(schema_p)), name(lookup.GetEntryName()), lookup_info(lookup, name) {
-}
+    : catalog(catalog), schema(std::move(schema_p)), name(lookup.GetEntryName()), lookup_info(lookup, name) {}
+
+CatalogLookup::CatalogLookup(const CatalogLookup &other)
+    : catalog(other.catalog), schema(other.schema), name(other.name), lookup_info(other.lookup_info, name) {}
+
+CatalogLookup::CatalogLookup(CatalogLookup &&other) noexcept
+    : catalog(other.catalog), schema(std::move(other.schema)), name(std::move(other.name)),
+      lookup_info(other.lookup_info, name) {}
 
 // ---------------------------------------------------------------------------
 // Catalogs
@@ -492,8 +498,7 @@ optional_ptr<CatalogEntry> Catalog::GetEntry(ClientContext &context, const std::
 	return GetEntry(retriever, catalog, schema, lookup_info, if_not_found);
 }
 
-CatalogEntry &Catalog::GetEntry(ClientContext &context, const std::string &schema,
-                                const EntryLookupInfo &lookup_info) {
+CatalogEntry &Catalog::GetEntry(ClientContext &context, const std::string &schema, const EntryLookupInfo &lookup_info) {
 	return *GetEntry(context, schema, lookup_info, OnEntryNotFound::THROW_EXCEPTION);
 }
 

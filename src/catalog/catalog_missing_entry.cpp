@@ -59,8 +59,7 @@ std::string JoinSuggestions(const std::set<std::string> &suggestions) {
 
 } // namespace
 
-vector<SimilarCatalogEntry> Catalog::SimilarEntriesInSchemas(ClientContext &context,
-                                                             const EntryLookupInfo &lookup_info,
+vector<SimilarCatalogEntry> Catalog::SimilarEntriesInSchemas(ClientContext &context, const EntryLookupInfo &lookup_info,
                                                              const schema_set_t &schemas) {
 	vector<SimilarCatalogEntry> result;
 	for (auto &schema_ref : schemas) {
@@ -85,8 +84,7 @@ vector<SimilarCatalogEntry> Catalog::SimilarEntriesInSchemas(ClientContext &cont
 }
 
 CatalogException Catalog::CreateMissingEntryException(CatalogEntryRetriever &retriever,
-                                                      const EntryLookupInfo &lookup_info,
-                                                      const schema_set_t &schemas) {
+                                                      const EntryLookupInfo &lookup_info, const schema_set_t &schemas) {
 	auto &context = retriever.GetContext();
 	auto seen = SimilarEntriesInSchemas(context, lookup_info, schemas);
 

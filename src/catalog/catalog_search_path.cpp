@@ -15,8 +15,7 @@ namespace vellum {
 // ---------------------------------------------------------------------------
 
 CatalogSearchEntry::CatalogSearchEntry(std::string catalog_p, std::string schema_p)
-    : catalog(std::move(catalog_p)), schema(std::move(schema_p)) {
-}
+    : catalog(std::move(catalog_p)), schema(std::move(schema_p)) {}
 
 std::string CatalogSearchEntry::ToString() const {
 	if (catalog.empty()) {
@@ -135,8 +134,7 @@ CatalogSearchPath::CatalogSearchPath(ClientContext &context_p, vector<CatalogSea
 	SetPathsInternal(std::move(entries));
 }
 
-CatalogSearchPath::CatalogSearchPath(ClientContext &context_p) : CatalogSearchPath(context_p, {}) {
-}
+CatalogSearchPath::CatalogSearchPath(ClientContext &context_p) : CatalogSearchPath(context_p, {}) {}
 
 void CatalogSearchPath::Reset() {
 	SetPathsInternal(vector<CatalogSearchEntry>());
@@ -207,7 +205,7 @@ void CatalogSearchPath::Set(vector<CatalogSearchEntry> new_paths, CatalogSetPath
 }
 
 void CatalogSearchPath::Set(CatalogSearchEntry new_value, CatalogSetPathType set_type) {
-	vector<CatalogSearchEntry> new_paths {std::move(new_value)};
+	vector<CatalogSearchEntry> new_paths{std::move(new_value)};
 	Set(std::move(new_paths), set_type);
 }
 

@@ -18,8 +18,7 @@
 namespace vellum {
 
 CatalogSet::CatalogSet(Catalog &catalog_p, unique_ptr<DefaultGenerator> defaults_p)
-    : catalog(catalog_p.Cast<VellCatalog>()), defaults(std::move(defaults_p)) {
-}
+    : catalog(catalog_p.Cast<VellCatalog>()), defaults(std::move(defaults_p)) {}
 
 CatalogSet::~CatalogSet() = default;
 
@@ -51,8 +50,7 @@ bool CatalogSet::HasConflict(CatalogTransaction transaction, transaction_t times
 	return CreatedByOtherActiveTransaction(transaction, timestamp) || CommittedAfterStarting(transaction, timestamp);
 }
 
-CatalogEntry &CatalogSet::GetEntryForTransaction(CatalogTransaction transaction, CatalogEntry &newest,
-                                                 bool &visible) {
+CatalogEntry &CatalogSet::GetEntryForTransaction(CatalogTransaction transaction, CatalogEntry &newest, bool &visible) {
 	reference<CatalogEntry> current(newest);
 	while (current.get().HasChild()) {
 		if (UseTimestamp(transaction, current.get().timestamp)) {
@@ -252,8 +250,7 @@ bool CatalogSet::DropDependencies(CatalogTransaction transaction, const std::str
 	return true;
 }
 
-bool CatalogSet::DropEntryInternal(CatalogTransaction transaction, const std::string &name,
-                                   bool allow_drop_internal) {
+bool CatalogSet::DropEntryInternal(CatalogTransaction transaction, const std::string &name, bool allow_drop_internal) {
 	auto entry = GetEntryInternal(transaction, name);
 	if (!entry) {
 		return false;

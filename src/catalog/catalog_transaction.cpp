@@ -27,8 +27,7 @@ CatalogTransaction::CatalogTransaction(Catalog &catalog, ClientContext &context_
 
 CatalogTransaction::CatalogTransaction(DatabaseInstance &db_p, transaction_t transaction_id_p,
                                        transaction_t start_time_p)
-    : db(&db_p), context(nullptr), transaction(nullptr), transaction_id(transaction_id_p), start_time(start_time_p) {
-}
+    : db(&db_p), context(nullptr), transaction(nullptr), transaction_id(transaction_id_p), start_time(start_time_p) {}
 
 ClientContext &CatalogTransaction::GetContext() {
 	return *context;

@@ -2,30 +2,23 @@
 
 namespace vellum {
 
-DependencyManager::DependencyManager(VellCatalog &catalog) : catalog(catalog) {
-}
+DependencyManager::DependencyManager(VellCatalog &catalog) : catalog(catalog) {}
 
 DependencyManager::~DependencyManager() = default;
 
 void DependencyManager::AddObject(CatalogTransaction transaction, CatalogEntry &object,
-                                  const LogicalDependencyList &dependencies) {
-}
+                                  const LogicalDependencyList &dependencies) {}
 
-void DependencyManager::DropObject(CatalogTransaction transaction, CatalogEntry &object, bool cascade) {
-}
+void DependencyManager::DropObject(CatalogTransaction transaction, CatalogEntry &object, bool cascade) {}
 
 void DependencyManager::AlterObject(CatalogTransaction transaction, CatalogEntry &old_obj, CatalogEntry &new_obj,
-                                    AlterInfo &info) {
-}
+                                    AlterInfo &info) {}
 
-void DependencyManager::AddOwnership(CatalogTransaction transaction, CatalogEntry &owner, CatalogEntry &entry) {
-}
+void DependencyManager::AddOwnership(CatalogTransaction transaction, CatalogEntry &owner, CatalogEntry &entry) {}
 
-void DependencyManager::VerifyExistence(CatalogTransaction transaction, CatalogEntry &record) {
-}
+void DependencyManager::VerifyExistence(CatalogTransaction transaction, CatalogEntry &record) {}
 
 void DependencyManager::VerifyCommitDrop(CatalogTransaction transaction, transaction_t start_time,
-                                         CatalogEntry &object) {
-}
+                                         CatalogEntry &object) {}
 
 } // namespace vellum

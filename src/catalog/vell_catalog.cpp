@@ -110,8 +110,7 @@ optional_ptr<SchemaCatalogEntry> VellCatalog::LookupSchema(CatalogTransaction tr
 	auto entry = schemas->GetEntry(transaction, schema_name);
 	if (!entry) {
 		if (if_not_found == OnEntryNotFound::THROW_EXCEPTION) {
-			throw CatalogException(schema_lookup.GetErrorContext(), "Schema with name %s does not exist!",
-			                       schema_name);
+			throw CatalogException(schema_lookup.GetErrorContext(), "Schema with name %s does not exist!", schema_name);
 		}
 		return nullptr;
 	}
@@ -170,7 +169,6 @@ optional_ptr<DependencyManager> VellCatalog::GetDependencyManager() {
 	return dependency_manager.get();
 }
 
-void VellCatalog::Verify() {
-}
+void VellCatalog::Verify() {}
 
 } // namespace vellum

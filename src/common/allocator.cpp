@@ -3,6 +3,8 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/common/numeric_cast.hpp"
+#include "vellum/main/client_context.hpp"
+#include "vellum/main/database.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -150,6 +152,14 @@ shared_ptr<Allocator> &Allocator::DefaultAllocatorReference() {
 
 Allocator &Allocator::DefaultAllocator() {
 	return *DefaultAllocatorReference();
+}
+
+Allocator &Allocator::Get(ClientContext &context) {
+	// The database instance has no allocator of its own yet, so its memory comes from the
+	// process-wide default allocator; dereferencing still rejects a context without one.
+	auto &database = *context.db;
+	(void)database;
+	return DefaultAllocator();
 }
 
 bool Allocator::SupportsFlush() {

@@ -7,18 +7,6 @@
 
 namespace vellum {
 
-namespace {
-
-//! The value as text, as messages and SQL show it.
-std::string ValueToText(const Value &value) {
-	if (value.IsNull()) {
-		return "NULL";
-	}
-	return StringValue::Get(value.DefaultCastAs(LogicalType::VARCHAR));
-}
-
-} // namespace
-
 CatalogException CatalogException::MissingEntry(const EntryLookupInfo &lookup_info, const std::string &suggestion) {
 	auto &name = lookup_info.GetEntryName();
 	auto type = CatalogTypeToString(lookup_info.GetCatalogType());
@@ -30,7 +18,7 @@ CatalogException CatalogException::MissingEntry(const EntryLookupInfo &lookup_in
 	std::string version_info;
 	auto at_clause = lookup_info.GetAtClause();
 	if (at_clause) {
-		version_info = " at " + StringUtil::Lower(at_clause->Unit()) + " " + ValueToText(at_clause->GetValue());
+		version_info = " at " + StringUtil::Lower(at_clause->Unit()) + " " + at_clause->GetValue().ToString();
 	}
 
 	auto extra_info = Exception::InitializeExtraInfo("MISSING_ENTRY", lookup_info.GetErrorContext().query_location);

@@ -22,6 +22,10 @@ void ThrowVectorIndexOutOfBounds(idx_t index, idx_t size) {
 	throw InternalException("Attempted to access index %ld within vector of size %ld", index, size);
 }
 
+void ThrowBackOnEmptyVector() {
+	throw InternalException("'back' called on an empty vector!");
+}
+
 void optional_idx::ThrowInvalidInitialization() {
 	throw InternalException("optional_idx cannot be initialized with an invalid index");
 }

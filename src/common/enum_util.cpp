@@ -1,6 +1,7 @@
 #include "vellum/common/enum_util.hpp"
 
 #include "vellum/common/exception.hpp"
+#include "vellum/common/enums/render_mode.hpp"
 #include "vellum/common/extra_type_info.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/common/types.hpp"
@@ -96,6 +97,8 @@ const EnumStringLiteral LOGICAL_TYPE_ID_VALUES[] = {{0, "INVALID"},
                                                     {108, "ARRAY"},
                                                     {109, "VARIANT"}};
 
+const EnumStringLiteral RENDER_MODE_VALUES[] = {{0, "ROWS"}, {1, "COLUMNS"}};
+
 } // namespace
 
 template <>
@@ -116,6 +119,16 @@ const char *EnumUtil::ToChars<LogicalTypeId>(LogicalTypeId value) {
 template <>
 LogicalTypeId EnumUtil::FromString<LogicalTypeId>(const char *value) {
 	return static_cast<LogicalTypeId>(StringToEnum(LOGICAL_TYPE_ID_VALUES, "LogicalTypeId", value));
+}
+
+template <>
+const char *EnumUtil::ToChars<RenderMode>(RenderMode value) {
+	return EnumToString(RENDER_MODE_VALUES, "RenderMode", static_cast<uint32_t>(value));
+}
+
+template <>
+RenderMode EnumUtil::FromString<RenderMode>(const char *value) {
+	return static_cast<RenderMode>(StringToEnum(RENDER_MODE_VALUES, "RenderMode", value));
 }
 
 } // namespace vellum

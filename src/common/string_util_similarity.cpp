@@ -140,14 +140,13 @@ vector<std::string> StringUtil::TopNStrings(const vector<std::pair<std::string, 
 	}
 	vector<std::pair<std::string, double>> ratings;
 	for (auto &score : scores) {
-		ratings.emplace_back(score.first,
-		                     1.0 - static_cast<double>(score.second) / static_cast<double>(max_score));
+		ratings.emplace_back(score.first, 1.0 - static_cast<double>(score.second) / static_cast<double>(max_score));
 	}
 	return TopNStrings(std::move(ratings), n, 1.0 - static_cast<double>(threshold) / static_cast<double>(max_score));
 }
 
-vector<std::string> StringUtil::TopNLevenshtein(const vector<std::string> &strings, const std::string &target,
-                                                idx_t n, idx_t threshold) {
+vector<std::string> StringUtil::TopNLevenshtein(const vector<std::string> &strings, const std::string &target, idx_t n,
+                                                idx_t threshold) {
 	vector<std::pair<std::string, idx_t>> scores;
 	for (auto &candidate : strings) {
 		if (candidate.size() > target.size()) {
@@ -159,8 +158,8 @@ vector<std::string> StringUtil::TopNLevenshtein(const vector<std::string> &strin
 	return TopNStrings(scores, n, threshold);
 }
 
-vector<std::string> StringUtil::TopNJaroWinkler(const vector<std::string> &strings, const std::string &target,
-                                                idx_t n, double threshold) {
+vector<std::string> StringUtil::TopNJaroWinkler(const vector<std::string> &strings, const std::string &target, idx_t n,
+                                                double threshold) {
 	vector<std::pair<std::string, double>> scores;
 	for (auto &candidate : strings) {
 		scores.emplace_back(candidate, SimilarityRating(candidate, target));

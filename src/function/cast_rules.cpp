@@ -163,6 +163,9 @@ int64_t CastUnionToUnion(const LogicalType &from, const LogicalType &to) {
 	if (!to.AuxInfo()) {
 		return 0;
 	}
+	if (!from.AuxInfo()) {
+		return NO_IMPLICIT_CAST;
+	}
 	int64_t cost = NO_IMPLICIT_CAST;
 	for (idx_t from_member = 0; from_member < UnionType::GetMemberCount(from); from_member++) {
 		auto &name = UnionType::GetMemberName(from, from_member);
@@ -186,6 +189,9 @@ int64_t CastUnionToUnion(const LogicalType &from, const LogicalType &to) {
 int64_t CastStructToStruct(const LogicalType &from, const LogicalType &to) {
 	if (!to.AuxInfo()) {
 		return 0;
+	}
+	if (!from.AuxInfo()) {
+		return NO_IMPLICIT_CAST;
 	}
 	auto &from_children = StructType::GetChildTypes(from);
 	auto &to_children = StructType::GetChildTypes(to);
@@ -225,14 +231,21 @@ int64_t CastStructToStruct(const LogicalType &from, const LogicalType &to) {
 }
 
 int64_t CastFromList(const LogicalType &from, const LogicalType &to) {
+	if (!from.AuxInfo()) {
+		// a LIST without element type is a parameter pattern, never the type of a value
+		return NO_IMPLICIT_CAST;
+	}
 	auto &from_child = ListType::GetChildType(from);
 	switch (to.id()) {
 	case LogicalTypeId::LIST: {
+		if (!to.AuxInfo()) {
+			return NO_IMPLICIT_CAST;
+		}
 		auto cost = CastRules::ImplicitCast(from_child, ListType::GetChildType(to));
 		return cost > 0 ? cost - 1 : cost;
 	}
 	case LogicalTypeId::ARRAY:
-		if (ArrayType::IsAnySize(to)) {
+		if (!to.AuxInfo() || ArrayType::IsAnySize(to)) {
 			return NO_IMPLICIT_CAST;
 		}
 		return CastRules::ImplicitCast(from_child, ArrayType::GetChildType(to));
@@ -244,9 +257,15 @@ int64_t CastFromList(const LogicalType &from, const LogicalType &to) {
 }
 
 int64_t CastFromArray(const LogicalType &from, const LogicalType &to) {
+	if (!from.AuxInfo()) {
+		return NO_IMPLICIT_CAST;
+	}
 	auto &from_child = ArrayType::GetChildType(from);
 	switch (to.id()) {
 	case LogicalTypeId::ARRAY: {
+		if (!to.AuxInfo()) {
+			return NO_IMPLICIT_CAST;
+		}
 		if (ArrayType::GetSize(from) != ArrayType::GetSize(to) && !ArrayType::IsAnySize(to)) {
 			return NO_IMPLICIT_CAST;
 		}
@@ -254,6 +273,9 @@ int64_t CastFromArray(const LogicalType &from, const LogicalType &to) {
 		return cost > 99 ? cost - 1 : cost;
 	}
 	case LogicalTypeId::LIST: {
+		if (!to.AuxInfo()) {
+			return NO_IMPLICIT_CAST;
+		}
 		auto cost = CastRules::ImplicitCast(from_child, ListType::GetChildType(to));
 		return cost < 0 ? NO_IMPLICIT_CAST : cost + 1;
 	}
@@ -280,6 +302,20 @@ int64_t CastFromIntegerLiteral(const LogicalType &from, const LogicalType &to) {
 }
 
 } // namespace
+
+LogicalType PrepareTypeForCastRecursive(const LogicalType &type) {
+	switch (type.id()) {
+	case LogicalTypeId::ANY:
+		return AnyType::GetTargetType(type);
+	case LogicalTypeId::LIST:
+		if (!type.AuxInfo()) {
+			return type;
+		}
+		return LogicalType::LIST(PrepareTypeForCastRecursive(ListType::GetChildType(type)));
+	default:
+		return type;
+	}
+}
 
 int64_t CastRules::ImplicitCast(const LogicalType &from, const LogicalType &to) {
 	if (from.id() == LogicalTypeId::SQLNULL) {

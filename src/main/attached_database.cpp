@@ -25,8 +25,7 @@ std::string InternalDatabaseName(AttachedDatabaseType type) {
 } // namespace
 
 AttachedDatabase::AttachedDatabase(DatabaseInstance &db_p, AttachedDatabaseType type_p)
-    : CatalogEntry(CatalogType::DATABASE_ENTRY, InternalDatabaseName(type_p),
-                   DatabaseManager::Get(db_p).NextOid()),
+    : CatalogEntry(CatalogType::DATABASE_ENTRY, InternalDatabaseName(type_p), DatabaseManager::Get(db_p).NextOid()),
       db(db_p), type(type_p) {
 	internal = true;
 	if (type == AttachedDatabaseType::TEMP_DATABASE) {

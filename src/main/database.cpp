@@ -5,10 +5,12 @@
 #include "vellum/logging/log_manager.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database_manager.hpp"
+#include "vellum/storage/standard_buffer_manager.hpp"
 
 namespace vellum {
 
 DatabaseInstance::DatabaseInstance() : log_manager(make_uniq<LogManager>()) {
+	buffer_manager = make_uniq<StandardBufferManager>(*this, std::string());
 	// The system database draws object ids from the manager, so the manager
 	// must be in place before it is created.
 	db_manager = make_uniq<DatabaseManager>(*this);
@@ -23,6 +25,10 @@ LogManager &DatabaseInstance::GetLogManager() const {
 
 DatabaseManager &DatabaseInstance::GetDatabaseManager() const {
 	return *db_manager;
+}
+
+BufferManager &DatabaseInstance::GetBufferManager() const {
+	return *buffer_manager;
 }
 
 DatabaseInstance &DatabaseInstance::GetDatabase(ClientContext &context) {

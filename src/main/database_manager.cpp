@@ -13,8 +13,7 @@
 
 namespace vellum {
 
-DatabaseManager::DatabaseManager(DatabaseInstance &db) : db(db), next_oid(0) {
-}
+DatabaseManager::DatabaseManager(DatabaseInstance &db) : db(db), next_oid(0) {}
 
 DatabaseManager::~DatabaseManager() {
 	// User databases before the system database: their catalogs may refer to

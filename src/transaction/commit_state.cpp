@@ -11,8 +11,7 @@
 namespace vellum {
 
 CommitState::CommitState(VellTransaction &transaction, transaction_t commit_id)
-    : transaction(transaction), commit_id(commit_id) {
-}
+    : transaction(transaction), commit_id(commit_id) {}
 
 void CommitState::CommitEntry(UndoRecord &record) {
 	D_ASSERT(record.type == UndoFlags::CATALOG_ENTRY);

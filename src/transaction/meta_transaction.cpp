@@ -9,8 +9,7 @@
 
 namespace vellum {
 
-MetaTransaction::MetaTransaction(ClientContext &context) : context(context) {
-}
+MetaTransaction::MetaTransaction(ClientContext &context) : context(context) {}
 
 MetaTransaction::~MetaTransaction() = default;
 

@@ -5,8 +5,7 @@
 
 namespace vellum {
 
-Transaction::Transaction(TransactionManager &manager) : manager(manager) {
-}
+Transaction::Transaction(TransactionManager &manager) : manager(manager) {}
 
 Transaction::~Transaction() = default;
 

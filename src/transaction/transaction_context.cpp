@@ -6,8 +6,7 @@
 
 namespace vellum {
 
-TransactionContext::TransactionContext(ClientContext &context) : context(context) {
-}
+TransactionContext::TransactionContext(ClientContext &context) : context(context) {}
 
 TransactionContext::~TransactionContext() {
 	if (current_transaction) {

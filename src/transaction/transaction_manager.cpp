@@ -2,8 +2,7 @@
 
 namespace vellum {
 
-TransactionManager::TransactionManager(AttachedDatabase &db) : db(db) {
-}
+TransactionManager::TransactionManager(AttachedDatabase &db) : db(db) {}
 
 TransactionManager::~TransactionManager() = default;
 

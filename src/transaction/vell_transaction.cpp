@@ -7,8 +7,7 @@ namespace vellum {
 VellTransaction::VellTransaction(VellTransactionManager &manager, transaction_t start_time,
                                  transaction_t transaction_id, idx_t catalog_version)
     : Transaction(manager), start_time(start_time), transaction_id(transaction_id), commit_id(0),
-      catalog_version(catalog_version) {
-}
+      catalog_version(catalog_version) {}
 
 VellTransaction::~VellTransaction() = default;
 

@@ -48,8 +48,8 @@ Transaction &VellTransactionManager::StartTransaction(ClientContext &context) {
 	return result;
 }
 
-void VellTransactionManager::PushCatalogEntry(Transaction &transaction_p, CatalogEntry &entry,
-                                              const data_t *extra_data, idx_t extra_size) {
+void VellTransactionManager::PushCatalogEntry(Transaction &transaction_p, CatalogEntry &entry, const data_t *extra_data,
+                                              idx_t extra_size) {
 	auto &transaction = transaction_p.Cast<VellTransaction>();
 	if (!db.IsSystem() && !db.IsTemporary() && transaction.IsReadOnly()) {
 		throw InternalException("Attempting to do catalog changes on a transaction that is read-only - this should "

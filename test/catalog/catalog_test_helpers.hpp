@@ -4,6 +4,8 @@
 #include "vellum/catalog/catalog_entry.hpp"
 #include "vellum/catalog/catalog_entry/vell_schema_entry.hpp"
 #include "vellum/catalog/dependency_list.hpp"
+#include "vellum/common/error_data.hpp"
+#include "vellum/common/exception.hpp"
 #include "vellum/main/attached_database.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
@@ -19,27 +21,30 @@ namespace vellum {
 
 //! What the test entries observed of the catalog set's calls on them.
 struct EntryEvents {
-	std::atomic<int> rollbacks {0};
-	std::atomic<int> set_as_root {0};
-	std::atomic<int> undo_alters {0};
-	std::atomic<int> drops {0};
+	std::atomic<int> rollbacks{0};
+	std::atomic<int> set_as_root{0};
+	std::atomic<int> undo_alters{0};
+	std::atomic<int> drops{0};
 };
 
 //! An ALTER of a test entry: a rename when new_name is set, otherwise a new
 //! version with another payload, or no change at all.
 struct TestAlterInfo : public AlterInfo {
-	TestAlterInfo(std::string name, std::string new_name, int payload = 0, bool no_change = false)
+	TestAlterInfo(std::string name, std::string new_name, int payload = 0, bool no_change = false,
+	              CatalogType entry_type = CatalogType::TABLE_ENTRY)
 	    : AlterInfo(AlterType::ALTER_TABLE, std::string(), std::string(), std::move(name),
 	                OnEntryNotFound::THROW_EXCEPTION),
-	      new_name(std::move(new_name)), payload(payload), no_change(no_change) {
-	}
+	      new_name(std::move(new_name)), payload(payload), no_change(no_change), entry_type(entry_type) {}
 
 	std::string new_name;
 	int payload;
 	bool no_change;
+	CatalogType entry_type;
 
-	CatalogType GetCatalogType() const override { return CatalogType::TABLE_ENTRY; }
-	unique_ptr<AlterInfo> Copy() const override { return make_uniq<TestAlterInfo>(name, new_name, payload, no_change); }
+	CatalogType GetCatalogType() const override { return entry_type; }
+	unique_ptr<AlterInfo> Copy() const override {
+		return make_uniq<TestAlterInfo>(name, new_name, payload, no_change, entry_type);
+	}
 	std::string ToString() const override { return "ALTER TEST " + name; }
 };
 
@@ -49,8 +54,7 @@ class TestEntry : public InCatalogEntry {
 public:
 	TestEntry(Catalog &catalog, std::string name, int payload = 0, EntryEvents *events = nullptr,
 	          CatalogType type = CatalogType::TABLE_ENTRY)
-	    : InCatalogEntry(type, catalog, std::move(name)), payload(payload), events(events) {
-	}
+	    : InCatalogEntry(type, catalog, std::move(name)), payload(payload), events(events) {}
 
 	int payload;
 	EntryEvents *events;
@@ -90,15 +94,30 @@ public:
 	}
 };
 
+//! The message of the error that fn raises, checked to be of the given type.
+//! Lookups carry errors as data and throw them again as the base Exception,
+//! so the type is read from the error, not from the C++ class.
+template <class FUNCTION>
+std::string TypedErrorMessage(ExceptionType type, FUNCTION fn) {
+	try {
+		fn();
+	} catch (Exception &ex) {
+		ErrorData error(ex);
+		if (error.Type() != type) {
+			return "(" + Exception::ExceptionTypeToString(error.Type()) + " error) " + error.RawMessage();
+		}
+		return error.RawMessage();
+	}
+	return "(no exception raised)";
+}
+
 inline int Payload(optional_ptr<CatalogEntry> entry) {
 	return entry->Cast<TestEntry>().payload;
 }
 
 //! A database instance with one attached in-memory database "memdb".
 struct TestDatabase {
-	TestDatabase() : db(make_shared_ptr<DatabaseInstance>()) {
-		DatabaseManager::Get(*db).AttachDatabase("memdb");
-	}
+	TestDatabase() : db(make_shared_ptr<DatabaseInstance>()) { DatabaseManager::Get(*db).AttachDatabase("memdb"); }
 
 	shared_ptr<DatabaseInstance> db;
 

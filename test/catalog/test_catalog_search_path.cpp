@@ -132,23 +132,24 @@ protected:
 } // namespace
 
 TEST_F(CatalogSearchPathTest, InitialPathHasTheFixedEntries) {
-	EXPECT_EQ(Pairs(Path().Get()), (std::vector<std::string> {"temp|main", "|main", "system|main", "system|pg_catalog"}));
+	EXPECT_EQ(Pairs(Path().Get()),
+	          (std::vector<std::string>{"temp|main", "|main", "system|main", "system|pg_catalog"}));
 	EXPECT_TRUE(Path().GetSetPaths().empty());
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string> {"|main"});
+	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"|main"});
 	EXPECT_EQ(CatalogSearchEntry::ListToString(Path().GetSetPaths()), "");
 }
 
 TEST_F(CatalogSearchPathTest, SetSearchPathCompletesAndKeepsTheFixedEntries) {
 	SetSearchPath("s1,other.s2");
 	// A schema without catalog takes the catalog of the default entry, empty here.
-	EXPECT_EQ(Pairs(Path().Get()), (std::vector<std::string> {"temp|main", "|s1", "other|s2", "|main", "system|main",
-	                                                           "system|pg_catalog"}));
+	EXPECT_EQ(Pairs(Path().Get()),
+	          (std::vector<std::string>{"temp|main", "|s1", "other|s2", "|main", "system|main", "system|pg_catalog"}));
 	EXPECT_EQ(CatalogSearchEntry::ListToString(Path().GetSetPaths()), "s1,other.s2");
 	EXPECT_EQ(Path().GetDefault().schema, "s1");
 
 	// A bare database name means that database's default schema.
 	SetSearchPath("other");
-	EXPECT_EQ(Pairs(Path().GetSetPaths()), std::vector<std::string> {"other|main"});
+	EXPECT_EQ(Pairs(Path().GetSetPaths()), std::vector<std::string>{"other|main"});
 
 	// The empty text restores the initial path.
 	SetSearchPath("");
@@ -158,14 +159,14 @@ TEST_F(CatalogSearchPathTest, SetSearchPathCompletesAndKeepsTheFixedEntries) {
 
 TEST_F(CatalogSearchPathTest, SetSchemaAndUse) {
 	SetSchema("other");
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string> {"other|main"});
+	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"other|main"});
 	// A schema name found by the lookup takes the catalog of the current default.
 	SetSchema("s2");
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string> {"other|s2"});
+	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"other|s2"});
 	Path().Reset();
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string> {"|main"});
+	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"|main"});
 	SetSchema("s1");
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string> {"|s1"});
+	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"|s1"});
 }
 
 TEST_F(CatalogSearchPathTest, VerificationErrorsKeepThePreviousPath) {
@@ -189,22 +190,23 @@ TEST_F(CatalogSearchPathTest, VerificationErrorsKeepThePreviousPath) {
 	};
 	for (auto &test : cases) {
 		SCOPED_TRACE(test.text);
-		EXPECT_EQ(ErrorMessage<CatalogException>(
-		              [&]() { Path().Set(CatalogSearchEntry::ParseList(test.text), test.type); }),
-		          test.message);
+		EXPECT_EQ(
+		    ErrorMessage<CatalogException>([&]() { Path().Set(CatalogSearchEntry::ParseList(test.text), test.type); }),
+		    test.message);
 		EXPECT_EQ(CatalogSearchEntry::ListToString(Path().GetSetPaths()), "s1");
 	}
-	EXPECT_EQ(ErrorMessage<CatalogException>([&]() { Path().Set(vector<CatalogSearchEntry>(), CatalogSetPathType::SET_SCHEMA); }),
+	EXPECT_EQ(ErrorMessage<CatalogException>(
+	              [&]() { Path().Set(vector<CatalogSearchEntry>(), CatalogSetPathType::SET_SCHEMA); }),
 	          "SET schema can set only 1 schema. This has 0");
 	// TEMP in capitals is not the reserved name: it resolves through the
 	// database manager to the temporary database, and is accepted.
 	SetSchema("TEMP");
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string> {"TEMP|main"});
+	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"TEMP|main"});
 }
 
 TEST_F(CatalogSearchPathTest, SetWithoutVerification) {
 	Path().Set({CatalogSearchEntry("ghost", "schema")}, CatalogSetPathType::SET_WITHOUT_VERIFICATION);
-	EXPECT_EQ(Pairs(Path().GetSetPaths()), std::vector<std::string> {"ghost|schema"});
+	EXPECT_EQ(Pairs(Path().GetSetPaths()), std::vector<std::string>{"ghost|schema"});
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() {
 		          Path().Set({CatalogSearchEntry("", "schema")}, CatalogSetPathType::SET_WITHOUT_VERIFICATION);
 	          }),
@@ -215,11 +217,11 @@ TEST_F(CatalogSearchPathTest, SetWithoutVerification) {
 }
 
 TEST_F(CatalogSearchPathTest, Queries) {
-	EXPECT_EQ(Path().GetCatalogsForSchema("main"), (vector<std::string> {"temp", "", "system"}));
-	EXPECT_EQ(Path().GetCatalogsForSchema("Information_Schema"), vector<std::string> {"system"});
+	EXPECT_EQ(Path().GetCatalogsForSchema("main"), (vector<std::string>{"temp", "", "system"}));
+	EXPECT_EQ(Path().GetCatalogsForSchema("Information_Schema"), vector<std::string>{"system"});
 	EXPECT_EQ(Path().GetDefaultCatalog("information_schema"), "system");
 	EXPECT_EQ(Path().GetDefaultCatalog("main"), "");
-	EXPECT_EQ(Path().GetSchemasForCatalog("system"), (vector<std::string> {"main", "pg_catalog"}));
+	EXPECT_EQ(Path().GetSchemasForCatalog("system"), (vector<std::string>{"main", "pg_catalog"}));
 
 	SetSearchPath("s1,other.s2");
 	EXPECT_EQ(Path().GetDefaultSchema("OTHER"), "s2");
@@ -240,14 +242,14 @@ TEST_F(CatalogSearchPathTest, RetrieverPathForStoredObjects) {
 	SetSearchPath("s1");
 	CatalogEntryRetriever retriever(connection.context);
 	// Entries without a user catalog keep the client's path.
-	retriever.SetSearchPath({CatalogSearchEntry("", "x"), CatalogSearchEntry("system", "main"),
-	                         CatalogSearchEntry("temp", "main")});
+	retriever.SetSearchPath(
+	    {CatalogSearchEntry("", "x"), CatalogSearchEntry("system", "main"), CatalogSearchEntry("temp", "main")});
 	EXPECT_EQ(&retriever.GetSearchPath(), &Path());
 
 	retriever.SetSearchPath({CatalogSearchEntry("other", "s2")});
-	EXPECT_EQ(Pairs(retriever.GetSearchPath().Get()),
-	          (std::vector<std::string> {"temp|main", "other|s2", "memdb|s1", "|main", "system|main",
-	                                     "system|pg_catalog"}));
+	EXPECT_EQ(
+	    Pairs(retriever.GetSearchPath().Get()),
+	    (std::vector<std::string>{"temp|main", "other|s2", "memdb|s1", "|main", "system|main", "system|pg_catalog"}));
 
 	// A child retriever shares the parent's path.
 	CatalogEntryRetriever child(connection.context);

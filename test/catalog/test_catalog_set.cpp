@@ -96,7 +96,7 @@ TEST_F(CatalogSetTest, CreatedEntryIsVisibleToItsTransactionUntilCommit) {
 	Begin(c);
 	EXPECT_EQ(Outcome(c, "t"), Outcome::FOUND);
 	EXPECT_LT(Get(c, "t")->timestamp.load(), TRANSACTION_ID_START);
-	EXPECT_EQ(CommittedNames(), std::vector<std::string> {"t"});
+	EXPECT_EQ(CommittedNames(), std::vector<std::string>{"t"});
 }
 
 TEST_F(CatalogSetTest, NamesCompareIgnoringAsciiCaseOnly) {
@@ -121,7 +121,7 @@ TEST_F(CatalogSetTest, CreateDropCreateInOneTransaction) {
 
 	Begin(b);
 	EXPECT_EQ(Payload(Get(b, "t")), 2);
-	EXPECT_EQ(Names(b), std::vector<std::string> {"t"});
+	EXPECT_EQ(Names(b), std::vector<std::string>{"t"});
 }
 
 TEST_F(CatalogSetTest, ConcurrentCreatesConflict) {
@@ -180,7 +180,7 @@ TEST_F(CatalogSetTest, RollbackUndoesEveryKindOfChange) {
 	EXPECT_EQ(Outcome(b, "created"), Outcome::ABSENT);
 	EXPECT_EQ(Payload(Get(b, "dropped")), 1);
 	EXPECT_EQ(Payload(Get(b, "altered")), 1);
-	EXPECT_EQ(Names(b), (std::vector<std::string> {"altered", "dropped", "kept"}));
+	EXPECT_EQ(Names(b), (std::vector<std::string>{"altered", "dropped", "kept"}));
 }
 
 TEST_F(CatalogSetTest, CleanupLeavesOneVersionAfterCommittedCreate) {
@@ -240,7 +240,7 @@ TEST_F(CatalogSetTest, RenameMovesTheEntry) {
 	EXPECT_EQ(Outcome(b, "new"), Outcome::NOT_VISIBLE);
 	b.Commit();
 	Begin(c);
-	EXPECT_EQ(Names(c), std::vector<std::string> {"new"});
+	EXPECT_EQ(Names(c), std::vector<std::string>{"new"});
 }
 
 TEST_F(CatalogSetTest, RenameOntoVisibleEntryFails) {
@@ -262,7 +262,7 @@ TEST_F(CatalogSetTest, RenameOntoVisibleEntryFails) {
 	EXPECT_EQ(Outcome(a, "x"), Outcome::DROPPED);
 	a.Commit();
 	Begin(b);
-	EXPECT_EQ(Names(b), std::vector<std::string> {"y"});
+	EXPECT_EQ(Names(b), std::vector<std::string>{"y"});
 }
 
 TEST_F(CatalogSetTest, CaseOnlyRenameKeepsTheChain) {
@@ -273,7 +273,7 @@ TEST_F(CatalogSetTest, CaseOnlyRenameKeepsTheChain) {
 	EXPECT_EQ(Outcome(a, "name"), Outcome::FOUND);
 	a.Commit();
 	Begin(b);
-	EXPECT_EQ(Names(b), std::vector<std::string> {"NAME"});
+	EXPECT_EQ(Names(b), std::vector<std::string>{"NAME"});
 }
 
 TEST_F(CatalogSetTest, AlterWithoutChangeSucceedsAndKeepsTheVersion) {
@@ -356,7 +356,7 @@ TEST_F(CatalogSetTest, ScanWithPrefixVisitsNamesStartingWithThePrefix) {
 	std::set<std::string> visited;
 	set.ScanWithPrefix(
 	    a.Transaction(catalog), [&](CatalogEntry &entry) { visited.insert(entry.name); }, "ab");
-	EXPECT_EQ(visited, (std::set<std::string> {"AB", "abc", "Ab_x"}));
+	EXPECT_EQ(visited, (std::set<std::string>{"AB", "abc", "Ab_x"}));
 }
 
 TEST_F(CatalogSetTest, ScanWithReturnStopsEarly) {
@@ -369,7 +369,7 @@ TEST_F(CatalogSetTest, ScanWithReturnStopsEarly) {
 		visited.push_back(entry.name);
 		return entry.name != "b";
 	});
-	EXPECT_EQ(visited, (std::vector<std::string> {"a", "b"}));
+	EXPECT_EQ(visited, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(CatalogSetTest, SimilarEntryRatesEveryChainName) {
@@ -401,7 +401,7 @@ TEST_F(CatalogSetTest, TransactionLessScanSeesOnlyCommittedVersions) {
 		names.push_back(entry.name);
 		payload = Payload(&entry);
 	});
-	EXPECT_EQ(names, std::vector<std::string> {"committed"});
+	EXPECT_EQ(names, std::vector<std::string>{"committed"});
 	EXPECT_EQ(payload, 1);
 }
 
@@ -412,8 +412,8 @@ TEST_F(CatalogSetTest, FailedCommitRollsBack) {
 		void OnDrop() override { throw CatalogException("refused"); }
 	};
 	Begin(a);
-	ASSERT_TRUE(set.CreateEntry(a.Transaction(catalog), "t", make_uniq<FailingDrop>(catalog, "t", 1),
-	                            LogicalDependencyList()));
+	ASSERT_TRUE(
+	    set.CreateEntry(a.Transaction(catalog), "t", make_uniq<FailingDrop>(catalog, "t", 1), LogicalDependencyList()));
 	a.Commit();
 	Begin(a);
 	ASSERT_TRUE(Create(a, "other"));
@@ -436,7 +436,7 @@ public:
 	TestGenerator(Catalog &catalog, std::vector<std::string> names) : DefaultGenerator(catalog), names(names) {}
 
 	std::vector<std::string> names;
-	std::atomic<int> calls {0};
+	std::atomic<int> calls{0};
 
 	unique_ptr<CatalogEntry> CreateDefaultEntry(CatalogTransaction transaction, const std::string &name) override {
 		calls++;
@@ -459,7 +459,7 @@ TEST(CatalogSetDefaults, EntriesAreMaterialisedOnFirstLookup) {
 	ClientContext context(database.db);
 	context.transaction.BeginTransaction();
 	auto &system = Catalog::GetSystemCatalog(context);
-	auto generator = make_uniq<TestGenerator>(system, std::vector<std::string> {"alpha", "beta"});
+	auto generator = make_uniq<TestGenerator>(system, std::vector<std::string>{"alpha", "beta"});
 	auto &calls = generator->calls;
 	CatalogSet set(system, std::move(generator));
 	auto transaction = system.GetCatalogTransaction(context);
@@ -479,12 +479,12 @@ TEST(CatalogSetDefaults, EntriesAreMaterialisedOnFirstLookup) {
 	// A scan creates what is missing, once; afterwards nothing is generated.
 	std::vector<std::string> names;
 	set.Scan(transaction, [&](CatalogEntry &e) { names.push_back(e.name); });
-	EXPECT_EQ(names, (std::vector<std::string> {"alpha", "beta"}));
+	EXPECT_EQ(names, (std::vector<std::string>{"alpha", "beta"}));
 	auto calls_after_scan = calls.load();
 	EXPECT_FALSE(set.GetEntry(transaction, "gamma"));
 	EXPECT_EQ(calls.load(), calls_after_scan);
 	// The transaction-less scan never generates.
-	CatalogSet plain(system, make_uniq<TestGenerator>(system, std::vector<std::string> {"alpha"}));
+	CatalogSet plain(system, make_uniq<TestGenerator>(system, std::vector<std::string>{"alpha"}));
 	int visited = 0;
 	plain.Scan([&](CatalogEntry &) { visited++; });
 	EXPECT_EQ(visited, 0);
@@ -519,7 +519,7 @@ TEST(CatalogSetConcurrency, DefaultEntryRaceKeepsOneEntry) {
 	TestDatabase database;
 	ClientContext setup(database.db);
 	auto &system = Catalog::GetSystemCatalog(setup);
-	CatalogSet set(system, make_uniq<TestGenerator>(system, std::vector<std::string> {"shared"}));
+	CatalogSet set(system, make_uniq<TestGenerator>(system, std::vector<std::string>{"shared"}));
 
 	constexpr int THREADS = 8;
 	std::vector<CatalogEntry *> seen(THREADS, nullptr);
@@ -555,9 +555,9 @@ TEST(CatalogSetConcurrency, LookupsAgainstConcurrentCreateAndDrop) {
 	constexpr int ROUNDS = 150;
 	auto name_of = [](int i) { return "entry" + std::to_string(i); };
 
-	std::atomic<bool> failed {false};
-	std::atomic<int> conflicts {0};
-	std::atomic<int> commits {0};
+	std::atomic<bool> failed{false};
+	std::atomic<int> conflicts{0};
+	std::atomic<int> commits{0};
 	std::vector<std::thread> threads;
 	for (int w = 0; w < WRITERS; w++) {
 		threads.emplace_back([&, w]() {

@@ -5,10 +5,18 @@
 #include "vellum/catalog/vell_catalog.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/main/attached_database.hpp"
+#include "vellum/catalog/catalog_entry/type_catalog_entry.hpp"
+#include "vellum/catalog/catalog_entry_retriever.hpp"
 #include "vellum/parser/parsed_data/create_schema_info.hpp"
+#include "vellum/parser/parsed_data/create_type_info.hpp"
+#include "vellum/transaction/meta_transaction.hpp"
 #include "vellum/parser/parsed_data/drop_info.hpp"
+#include "vellum/storage/database_size.hpp"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
 
 namespace vellum {
 
@@ -47,10 +55,11 @@ protected:
 		}
 		return names;
 	}
-	//! Adds a test entry to the tables of a schema of the catalog.
-	void AddTable(const std::string &schema, const std::string &name, int payload = 0) {
-		auto &set = catalog.GetSchema(Context(), schema).Cast<VellSchemaEntry>().GetCatalogSet(CatalogType::TABLE_ENTRY);
-		ASSERT_TRUE(set.CreateEntry(Context(), name, make_uniq<TestEntry>(catalog, name, payload),
+	//! Adds a test entry of the kind to its set in a schema of the catalog.
+	void AddEntry(const std::string &schema, const std::string &name, int payload = 0,
+	              CatalogType type = CatalogType::SEQUENCE_ENTRY) {
+		auto &set = catalog.GetSchema(Context(), schema).Cast<VellSchemaEntry>().GetCatalogSet(type);
+		ASSERT_TRUE(set.CreateEntry(Context(), name, make_uniq<TestEntry>(catalog, name, payload, nullptr, type),
 		                            LogicalDependencyList()));
 	}
 
@@ -65,7 +74,7 @@ TEST_F(VellCatalogTest, NewDatabaseHasOnlyItsInternalMainSchema) {
 	connection.Begin();
 	EXPECT_TRUE(catalog.IsVellCatalog());
 	EXPECT_EQ(catalog.GetCatalogType(), "vellum");
-	EXPECT_EQ(SchemaNames(catalog), std::vector<std::string> {"main"});
+	EXPECT_EQ(SchemaNames(catalog), std::vector<std::string>{"main"});
 	auto &main = catalog.GetSchema(Context(), "main");
 	EXPECT_TRUE(main.internal);
 	EXPECT_EQ(ErrorMessage<CatalogException>([&]() { DropSchema("main"); }),
@@ -96,7 +105,7 @@ TEST_F(VellCatalogTest, BuiltInSchemaNamesAreReserved) {
 	EXPECT_EQ(ErrorMessage<CatalogException>([&]() { CreateSchema("Information_Schema"); }),
 	          "Schema with name \"Information_Schema\" already exists!");
 	EXPECT_FALSE(CreateSchema("PG_CATALOG", OnCreateConflict::IGNORE_ON_CONFLICT));
-	EXPECT_EQ(SchemaNames(catalog), std::vector<std::string> {"main"});
+	EXPECT_EQ(SchemaNames(catalog), std::vector<std::string>{"main"});
 }
 
 TEST_F(VellCatalogTest, DropSchema) {
@@ -128,11 +137,11 @@ TEST_F(VellCatalogTest, SchemaChangesCommitAndRollBack) {
 	connection.Rollback();
 
 	connection.Begin();
-	EXPECT_EQ(SchemaNames(catalog), (std::vector<std::string> {"kept", "main"}));
+	EXPECT_EQ(SchemaNames(catalog), (std::vector<std::string>{"kept", "main"}));
 	// The checkpoint's scan reads committed schemas without a transaction.
 	std::vector<std::string> committed;
 	catalog.Cast<VellCatalog>().ScanSchemas([&](SchemaCatalogEntry &schema) { committed.push_back(schema.name); });
-	EXPECT_EQ(committed, (std::vector<std::string> {"kept", "main"}));
+	EXPECT_EQ(committed, (std::vector<std::string>{"kept", "main"}));
 }
 
 TEST_F(VellCatalogTest, TemporaryAndSystemCatalogs) {
@@ -141,7 +150,7 @@ TEST_F(VellCatalogTest, TemporaryAndSystemCatalogs) {
 	auto &system = Catalog::GetSystemCatalog(Context());
 	EXPECT_TRUE(temp.IsTemporaryCatalog());
 	EXPECT_TRUE(system.IsSystemCatalog());
-	EXPECT_EQ(SchemaNames(temp), std::vector<std::string> {"main"});
+	EXPECT_EQ(SchemaNames(temp), std::vector<std::string>{"main"});
 	EXPECT_FALSE(temp.GetSchema(Context(), "pg_catalog", OnEntryNotFound::RETURN_NULL));
 	// The system catalog generates its built-in schemas under their lower-case names.
 	auto generated = system.GetSchema(Context(), "PG_CATALOG", OnEntryNotFound::RETURN_NULL);
@@ -149,7 +158,7 @@ TEST_F(VellCatalogTest, TemporaryAndSystemCatalogs) {
 	EXPECT_EQ(generated->name, "pg_catalog");
 	EXPECT_TRUE(generated->internal);
 	EXPECT_EQ(generated->timestamp.load(), 0u);
-	EXPECT_EQ(SchemaNames(system), (std::vector<std::string> {"information_schema", "main", "pg_catalog"}));
+	EXPECT_EQ(SchemaNames(system), (std::vector<std::string>{"information_schema", "main", "pg_catalog"}));
 	EXPECT_EQ(ErrorMessage<CatalogException>([&]() {
 		          DropInfo info;
 		          info.type = CatalogType::SCHEMA_ENTRY;
@@ -219,47 +228,77 @@ TEST_F(VellCatalogTest, DefaultTable) {
 
 TEST_F(VellCatalogTest, DropAndAlterThroughTheCatalog) {
 	connection.Begin();
-	AddTable("main", "tbl", 1);
+	// Sequences: a kind the schema drops and alters without kind-specific work.
+	constexpr auto SEQUENCE = CatalogType::SEQUENCE_ENTRY;
+	AddEntry("main", "seq", 1);
 
 	// ALTER ... IF EXISTS and DROP ... IF EXISTS of missing entries change nothing.
-	TestAlterInfo missing_alter("nope", "other");
+	TestAlterInfo missing_alter("nope", "other", 0, false, SEQUENCE);
 	missing_alter.if_not_found = OnEntryNotFound::RETURN_NULL;
 	catalog.Alter(Context(), missing_alter);
 	DropInfo missing_drop;
-	missing_drop.type = CatalogType::TABLE_ENTRY;
+	missing_drop.type = SEQUENCE;
 	missing_drop.name = "nope";
 	missing_drop.if_not_found = OnEntryNotFound::RETURN_NULL;
 	catalog.DropEntry(Context(), missing_drop);
 
 	missing_drop.if_not_found = OnEntryNotFound::THROW_EXCEPTION;
-	missing_drop.name = "tb";
-	EXPECT_EQ(ErrorMessage<CatalogException>([&]() { catalog.DropEntry(Context(), missing_drop); }),
-	          "Table with name tb does not exist!\nDid you mean \"tbl\"?");
+	missing_drop.name = "sq";
+	EXPECT_EQ(TypedErrorMessage(ExceptionType::CATALOG, [&]() { catalog.DropEntry(Context(), missing_drop); }),
+	          "Sequence with name sq does not exist!\nDid you mean \"seq\"?");
 
-	TestAlterInfo rename("tbl", "renamed", 2);
+	TestAlterInfo rename("seq", "renamed", 2, false, SEQUENCE);
 	catalog.Alter(Context(), rename);
-	EXPECT_FALSE(catalog.GetEntry(Context(), CatalogType::TABLE_ENTRY, "", "tbl", OnEntryNotFound::RETURN_NULL));
-	EXPECT_EQ(Payload(&catalog.GetEntry(Context(), CatalogType::TABLE_ENTRY, "", "renamed")), 2);
+	EXPECT_FALSE(catalog.GetEntry(Context(), SEQUENCE, "", "seq", OnEntryNotFound::RETURN_NULL));
+	EXPECT_EQ(Payload(&catalog.GetEntry(Context(), SEQUENCE, "", "renamed")), 2);
 
 	DropInfo drop;
-	drop.type = CatalogType::TABLE_ENTRY;
+	drop.type = SEQUENCE;
 	drop.name = "renamed";
 	catalog.DropEntry(Context(), drop);
-	EXPECT_FALSE(catalog.GetEntry(Context(), CatalogType::TABLE_ENTRY, "", "renamed", OnEntryNotFound::RETURN_NULL));
+	EXPECT_FALSE(catalog.GetEntry(Context(), SEQUENCE, "", "renamed", OnEntryNotFound::RETURN_NULL));
 
 	// Dropping a name of another kind in the same set is refused.
-	AddTable("main", "v");
+	AddEntry("main", "v", 0, CatalogType::TABLE_ENTRY);
 	drop.type = CatalogType::VIEW_ENTRY;
 	drop.name = "v";
-	EXPECT_EQ(ErrorMessage<CatalogException>([&]() {
-		          catalog.GetSchema(Context(), "main").DropEntry(Context(), drop);
-	          }),
-	          "Existing object v is of type Table, trying to drop type View");
+	EXPECT_EQ(
+	    ErrorMessage<CatalogException>([&]() { catalog.GetSchema(Context(), "main").DropEntry(Context(), drop); }),
+	    "Existing object v is of type Table, trying to drop type View");
+}
+
+TEST_F(VellCatalogTest, CreateThroughTheEntryPoints) {
+	connection.Begin();
+	MetaTransaction::Get(Context()).ModifyDatabase(catalog.GetAttached());
+	CreateTypeInfo info("my_type", LogicalType::INTEGER);
+	info.schema = "main";
+	auto created = catalog.CreateType(Context(), info);
+	ASSERT_TRUE(created);
+	EXPECT_EQ(created->type, CatalogType::TYPE_ENTRY);
+	EXPECT_EQ(ErrorMessage<CatalogException>([&]() { catalog.CreateType(Context(), info); }),
+	          "Type with name \"my_type\" already exists!");
+	info.on_conflict = OnCreateConflict::IGNORE_ON_CONFLICT;
+	EXPECT_FALSE(catalog.CreateType(Context(), info));
+
+	// The retriever reads the type back; an unknown name gives the invalid type.
+	CatalogEntryRetriever retriever(Context());
+	EXPECT_EQ(retriever.GetType("", "", "my_type"), LogicalType::INTEGER);
+	EXPECT_EQ(retriever.GetType(catalog, "main", "no_such_type").id(), LogicalTypeId::INVALID);
+
+	// A schema that does not exist fails before the schema entry is reached.
+	CreateTypeInfo elsewhere("other_type", LogicalType::VARCHAR);
+	elsewhere.schema = "nope";
+	EXPECT_EQ(ErrorMessage<CatalogException>([&]() { catalog.CreateType(Context(), elsewhere); }),
+	          "Schema with name nope does not exist!");
+	connection.Commit();
+
+	connection.Begin();
+	EXPECT_EQ(catalog.GetEntry(Context(), CatalogType::TYPE_ENTRY, "main", "MY_TYPE").name, "my_type");
 }
 
 TEST_F(VellCatalogTest, AlterWithoutContextUsesTheSchemaOfTheRecord) {
 	connection.Begin();
-	AddTable("main", "tbl", 1);
+	AddEntry("main", "tbl", 1, CatalogType::TABLE_ENTRY);
 	auto transaction = catalog.GetCatalogTransaction(Context());
 	CatalogTransaction without_context(*database.db, transaction.transaction_id, transaction.start_time);
 	TestAlterInfo alter("tbl", "", 5);
@@ -283,13 +322,127 @@ TEST_F(VellCatalogTest, AlterOfAMissingEntryInTheSchema) {
 
 TEST_F(VellCatalogTest, ChangeOwnershipNeedsAnExistingOwner) {
 	connection.Begin();
-	AddTable("main", "owned");
+	AddEntry("main", "owned", 0, CatalogType::TABLE_ENTRY);
 	ChangeOwnershipInfo info(CatalogType::TABLE_ENTRY, "", "main", "owned", "main", "owner",
 	                         OnEntryNotFound::THROW_EXCEPTION);
 	EXPECT_EQ(ErrorMessage<CatalogException>([&]() { catalog.Alter(Context(), info); }),
 	          "CatalogElement \"main.owner\" does not exist!");
-	AddTable("main", "owner");
+	AddEntry("main", "owner", 0, CatalogType::TABLE_ENTRY);
 	catalog.Alter(Context(), info);
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+// Clients look names up through the catalog while others create and drop
+// schemas and tables and rename tables through its entry points. Each reader
+// must keep its snapshot for the whole transaction.
+TEST(VellCatalogConcurrency, LookupsAgainstConcurrentDdl) {
+	TestDatabase database;
+	auto &catalog = database.GetCatalog();
+	constexpr int NAMES = 8;
+	constexpr int WRITERS = 4;
+	constexpr int READERS = 4;
+	constexpr int ROUNDS = 100;
+	auto schema_name = [](int i) { return "schema" + std::to_string(i); };
+	auto table_name = [](int i) { return "sequence" + std::to_string(i); };
+	constexpr auto ENTRY_TYPE = CatalogType::SEQUENCE_ENTRY;
+
+	std::atomic<bool> failed{false};
+	std::vector<std::thread> threads;
+	for (int w = 0; w < WRITERS; w++) {
+		threads.emplace_back([&, w]() {
+			std::mt19937 random(static_cast<uint32_t>(100 + w));
+			ClientContext context(database.db);
+			for (int round = 0; round < ROUNDS && !failed; round++) {
+				context.transaction.BeginTransaction();
+				try {
+					auto index = static_cast<int>(random() % NAMES);
+					switch (random() % 5) {
+					case 0: {
+						CreateSchemaInfo info;
+						info.schema = schema_name(index);
+						info.on_conflict = OnCreateConflict::IGNORE_ON_CONFLICT;
+						catalog.CreateSchema(context, info);
+						break;
+					}
+					case 1: {
+						DropInfo info;
+						info.type = CatalogType::SCHEMA_ENTRY;
+						info.name = schema_name(index);
+						info.if_not_found = OnEntryNotFound::RETURN_NULL;
+						catalog.DropEntry(context, info);
+						break;
+					}
+					case 2: {
+						auto name = table_name(index);
+						auto &set =
+						    catalog.GetSchema(context, "main").Cast<VellSchemaEntry>().GetCatalogSet(ENTRY_TYPE);
+						set.CreateEntry(context, name, make_uniq<TestEntry>(catalog, name, round, nullptr, ENTRY_TYPE),
+						                LogicalDependencyList());
+						break;
+					}
+					case 3: {
+						DropInfo info;
+						info.type = ENTRY_TYPE;
+						info.name = table_name(index);
+						info.if_not_found = OnEntryNotFound::RETURN_NULL;
+						catalog.DropEntry(context, info);
+						break;
+					}
+					default: {
+						TestAlterInfo info(table_name(index), table_name((index + 1) % NAMES), round, false,
+						                   ENTRY_TYPE);
+						info.if_not_found = OnEntryNotFound::RETURN_NULL;
+						catalog.Alter(context, info);
+						break;
+					}
+					}
+					context.transaction.Commit();
+				} catch (Exception &ex) {
+					ErrorData error(ex);
+					// Conflicts and names taken meanwhile are expected outcomes.
+					if (error.Type() != ExceptionType::TRANSACTION && error.Type() != ExceptionType::CATALOG) {
+						ADD_FAILURE() << error.Message();
+						failed = true;
+					}
+					if (context.transaction.HasActiveTransaction()) {
+						context.transaction.Rollback();
+					}
+				}
+			}
+		});
+	}
+	for (int r = 0; r < READERS; r++) {
+		threads.emplace_back([&]() {
+			ClientContext context(database.db);
+			for (int round = 0; round < ROUNDS && !failed; round++) {
+				context.transaction.BeginTransaction();
+				std::vector<CatalogEntry *> first_look;
+				for (int pass = 0; pass < 2; pass++) {
+					std::vector<CatalogEntry *> look;
+					for (int i = 0; i < NAMES; i++) {
+						look.push_back(catalog.GetSchema(context, schema_name(i), OnEntryNotFound::RETURN_NULL).get());
+						look.push_back(
+						    catalog.GetEntry(context, ENTRY_TYPE, "", table_name(i), OnEntryNotFound::RETURN_NULL)
+						        .get());
+					}
+					if (pass == 0) {
+						first_look = look;
+					} else if (look != first_look) {
+						ADD_FAILURE() << "a snapshot changed within a transaction";
+						failed = true;
+					}
+				}
+				context.transaction.Commit();
+			}
+		});
+	}
+	for (auto &thread : threads) {
+		thread.join();
+	}
+	EXPECT_FALSE(failed.load());
 }
 
 } // namespace vellum

@@ -90,7 +90,7 @@ TEST(CheckedVector, IndexOutsideTheVectorThrows) {
 	EXPECT_EQ(InternalMessageOf([&]() { (void)const_values[7]; }),
 	          "Attempted to access index 7 within vector of size 3");
 	vector<int> empty;
-	EXPECT_EQ(InternalMessageOf([&]() { (void)empty.back(); }), "Attempted to access index -1 within vector of size 0");
+	EXPECT_EQ(InternalMessageOf([&]() { (void)empty.back(); }), "'back' called on an empty vector!");
 	EXPECT_EQ(InternalMessageOf([&]() { (void)empty.front(); }), "Attempted to access index 0 within vector of size 0");
 	unsafe_vector<int> unchecked{1};
 	EXPECT_EQ(unchecked[0], 1);

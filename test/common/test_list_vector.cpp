@@ -2,6 +2,7 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types.hpp"
+#include "vellum/common/types/value.hpp"
 #include "vellum/common/types/vector.hpp"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,157 @@ TEST(ArrayVector, ChildAccess) {
 
 	Vector without_buffer(LogicalType::ARRAY(LogicalType::INTEGER, 3), false, false);
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { ArrayVector::GetEntry(without_buffer); }),
+	          "Attempted to dereference shared_ptr that is NULL!");
+}
+
+TEST(ListVector, PushBackEveryPhysicalType) {
+	hugeint_t big;
+	big.lower = 3;
+	big.upper = -4;
+	uhugeint_t ubig;
+	ubig.lower = 5;
+	ubig.upper = 6;
+	struct Row {
+		const char *name;
+		Value value;
+	};
+	std::vector<Row> rows {
+	    {"BOOL", Value::BOOLEAN(true)},
+	    {"INT8", Value::TINYINT(-8)},
+	    {"UINT8", Value::UTINYINT(8)},
+	    {"INT16", Value::SMALLINT(-16)},
+	    {"UINT16", Value::USMALLINT(16)},
+	    {"INT32", Value::INTEGER(-32)},
+	    {"UINT32", Value::UINTEGER(32)},
+	    {"INT64", Value::BIGINT(-64)},
+	    {"UINT64", Value::UBIGINT(64)},
+	    {"INT128", Value::HUGEINT(big)},
+	    {"UINT128", Value::UHUGEINT(ubig)},
+	    {"FLOAT", Value::FLOAT(0.5f)},
+	    {"DOUBLE", Value::DOUBLE(0.25)},
+	    {"INTERVAL", Value::INTERVAL(1, 2, 3)},
+	    {"VARCHAR", Value("a string longer than the inline part")},
+	    {"LIST", Value::LIST(LogicalType::INTEGER, {Value::INTEGER(1), Value(LogicalType::INTEGER)})},
+	    {"STRUCT", Value::STRUCT({{"a", Value::INTEGER(1)}, {"b", Value("b")}})},
+	    {"ARRAY", Value::ARRAY(LogicalType::SMALLINT, {Value::SMALLINT(1), Value::SMALLINT(2)})},
+	};
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.name);
+		auto &child_type = row.value.type();
+		Vector list(LogicalType::LIST(child_type), 1);
+		ListVector::PushBack(list, row.value);
+		ListVector::PushBack(list, Value(child_type));
+		ListVector::PushBack(list, row.value);
+		EXPECT_EQ(ListVector::GetListSize(list), 3u);
+		EXPECT_EQ(ListVector::GetListCapacity(list), 4u);
+		auto &child = ListVector::GetEntry(list);
+		EXPECT_TRUE(Value::NotDistinctFrom(child.GetValue(0), row.value));
+		EXPECT_TRUE(child.GetValue(1).IsNull());
+		EXPECT_TRUE(Value::NotDistinctFrom(child.GetValue(2), row.value));
+	}
+}
+
+TEST(ListVector, PushBackDoublesTheCapacity) {
+	Vector list(LogicalType::LIST(LogicalType::BIGINT), 4);
+	for (int64_t i = 0; i < 4; i++) {
+		ListVector::PushBack(list, Value::BIGINT(i));
+	}
+	EXPECT_EQ(ListVector::GetListCapacity(list), 4u);
+	ListVector::PushBack(list, Value::BIGINT(4));
+	EXPECT_EQ(ListVector::GetListCapacity(list), 8u) << "doubled once";
+	EXPECT_EQ(ListVector::GetListSize(list), 5u);
+	EXPECT_EQ(FlatVector::GetData<int64_t>(ListVector::GetEntry(list))[4], 4);
+	EXPECT_EQ(FlatVector::GetData<int64_t>(ListVector::GetEntry(list))[0], 0) << "earlier rows are kept";
+
+	// 2049 elements into a buffer made for 2048: one doubling to 4096
+	Vector full(LogicalType::LIST(LogicalType::INTEGER));
+	for (int32_t i = 0; i < 2049; i++) {
+		ListVector::PushBack(full, i % 5 == 0 ? Value(LogicalType::INTEGER) : Value::INTEGER(i));
+	}
+	EXPECT_EQ(ListVector::GetListCapacity(full), 4096u);
+	auto &child = ListVector::GetEntry(full);
+	EXPECT_EQ(FlatVector::GetData<int32_t>(child)[2048 - 1], 2047);
+	EXPECT_TRUE(FlatVector::IsNull(child, 2045));
+	EXPECT_EQ(IntegerValue::Get(child.GetValue(2048)), 2048);
+
+	// a buffer made without room starts with one row, then doubles
+	Vector empty(LogicalType::LIST(LogicalType::INTEGER), idx_t(0));
+	ASSERT_EQ(ListVector::GetListCapacity(empty), 0u);
+	ListVector::PushBack(empty, Value::INTEGER(1));
+	EXPECT_EQ(ListVector::GetListCapacity(empty), 1u);
+	ListVector::PushBack(empty, Value::INTEGER(2));
+	ListVector::PushBack(empty, Value::INTEGER(3));
+	EXPECT_EQ(ListVector::GetListCapacity(empty), 4u);
+	EXPECT_EQ(ListVector::GetListSize(empty), 3u);
+}
+
+TEST(ListVector, PushBackCastsAndKeepsTheSizeOnFailure) {
+	Vector list(LogicalType::LIST(LogicalType::INTEGER), 2);
+	ListVector::PushBack(list, Value("12"));
+	ListVector::PushBack(list, Value::BIGINT(13));
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { ListVector::PushBack(list, Value("twelve")); }),
+	          "Failed to cast value: Could not convert string 'twelve' to INT32");
+	EXPECT_EQ(ListVector::GetListSize(list), 2u);
+	auto child_data = FlatVector::GetData<int32_t>(ListVector::GetEntry(list));
+	EXPECT_EQ(child_data[0], 12);
+	EXPECT_EQ(child_data[1], 13);
+}
+
+TEST(ListVector, PushBackNullReachesNestedStructs) {
+	auto struct_type = LogicalType::STRUCT({{"a", LogicalType::INTEGER}, {"b", LogicalType::VARCHAR}});
+	Vector list(LogicalType::LIST(struct_type), 2);
+	ListVector::PushBack(list, Value(struct_type));
+	auto &child = ListVector::GetEntry(list);
+	EXPECT_TRUE(FlatVector::IsNull(child, 0));
+	for (auto &field : StructVector::GetEntries(child)) {
+		EXPECT_TRUE(FlatVector::IsNull(*field, 0));
+	}
+
+	// a list of lists: the pushed list's elements go to the grandchild
+	auto inner_type = LogicalType::LIST(LogicalType::VARCHAR);
+	Vector lists(LogicalType::LIST(inner_type), 2);
+	ListVector::PushBack(lists, Value::LIST(LogicalType::VARCHAR, {Value("x"), Value("y")}));
+	ListVector::PushBack(lists, Value(inner_type));
+	auto &inner = ListVector::GetEntry(lists);
+	EXPECT_EQ(ListVector::GetListSize(inner), 2u);
+	EXPECT_TRUE(FlatVector::IsNull(inner, 1));
+	EXPECT_EQ(ListVector::GetListSize(inner), 2u) << "a NULL list of scalars adds no element";
+}
+
+TEST(ListVector, PushBackValuesReadFromEveryLayout) {
+	Vector flat(LogicalType::INTEGER, 4);
+	flat.SetValue(0, Value::INTEGER(10));
+	flat.SetValue(1, Value(LogicalType::INTEGER));
+	Vector constant(Value::INTEGER(20));
+	sel_t indexes[] = {0, 0};
+	Vector dictionary(flat, SelectionVector(indexes), 2);
+	Vector sequence(LogicalType::INTEGER, 4);
+	sequence.Sequence(30, 5, 4);
+
+	Vector list(LogicalType::LIST(LogicalType::INTEGER), 2);
+	for (auto source : {&flat, &constant, &dictionary, &sequence}) {
+		ListVector::PushBack(list, source->GetValue(1));
+	}
+	auto &child = ListVector::GetEntry(list);
+	EXPECT_TRUE(child.GetValue(0).IsNull());
+	EXPECT_EQ(IntegerValue::Get(child.GetValue(1)), 20);
+	EXPECT_EQ(IntegerValue::Get(child.GetValue(2)), 10);
+	EXPECT_EQ(IntegerValue::Get(child.GetValue(3)), 35);
+
+	// a constant list has a list buffer of its own
+	Vector constant_list(Value::LIST(LogicalType::INTEGER, {Value::INTEGER(1)}));
+	ListVector::PushBack(constant_list, Value::INTEGER(2));
+	EXPECT_EQ(ListVector::GetListSize(constant_list), 2u);
+}
+
+TEST(ListVector, PushBackNeedsItsOwnListBuffer) {
+	Vector list(LogicalType::LIST(LogicalType::INTEGER), 4);
+	sel_t indexes[] = {0};
+	Vector dictionary(list, SelectionVector(indexes), 1);
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { ListVector::PushBack(dictionary, Value::INTEGER(1)); }),
+	          "Operation requires a LIST vector with its own list buffer");
+	Vector no_buffer(LogicalType::LIST(LogicalType::INTEGER), false, false);
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { ListVector::PushBack(no_buffer, Value::INTEGER(1)); }),
 	          "Attempted to dereference shared_ptr that is NULL!");
 }
 

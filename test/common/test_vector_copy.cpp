@@ -166,37 +166,129 @@ TEST(VectorCopy, GenerateSequenceChecksTypeAndRange) {
 	EXPECT_EQ(FlatVector::GetData<int64_t>(selected)[1], -7) << "rows the selection does not name are left";
 }
 
-TEST(VectorHash, NullsConstantsAndNestedValues) {
-	Vector constant(LogicalType::INTEGER, 1);
+TEST(VectorCopy, FixedWidthRunsWithOffsetsAndNulls) {
+	const idx_t rows = 2049;
+	Vector source(LogicalType::BIGINT, rows + 200);
+	auto source_data = FlatVector::GetData<int64_t>(source);
+	for (idx_t i = 0; i < rows + 200; i++) {
+		source_data[i] = static_cast<int64_t>(i) * 3;
+	}
+	for (idx_t i = 0; i < rows + 200; i += 9) {
+		FlatVector::SetNull(source, i, true);
+	}
+	struct Case {
+		const char *name;
+		idx_t source_offset;
+		idx_t target_offset;
+	};
+	for (auto &test_case : std::vector<Case> {{"aligned", 0, 0}, {"aligned offsets", 64, 128}, {"ragged", 5, 3}}) {
+		SCOPED_TRACE(test_case.name);
+		Vector target(LogicalType::BIGINT, rows + 200);
+		VectorOperations::Copy(source, target, test_case.source_offset + rows, test_case.source_offset,
+		                       test_case.target_offset);
+		auto target_data = FlatVector::GetData<int64_t>(target);
+		for (idx_t k = 0; k < rows; k++) {
+			auto source_row = test_case.source_offset + k;
+			auto target_row = test_case.target_offset + k;
+			ASSERT_EQ(FlatVector::IsNull(target, target_row), source_row % 9 == 0) << k;
+			ASSERT_EQ(target_data[target_row], source_data[source_row]) << "values of NULL rows are copied too";
+		}
+	}
+
+	// a sequence longer than a vector, read through a selection
+	Vector sequence(LogicalType::INTEGER, idx_t(0));
+	sequence.Sequence(10, 3, 3000);
+	sel_t far_rows[] = {2500, 1};
+	Vector from_sequence(LogicalType::INTEGER, 4);
+	VectorOperations::Copy(sequence, from_sequence, SelectionVector(far_rows), 2, 0, 0);
+	EXPECT_EQ(Integers(from_sequence, 2), (std::vector<int32_t> {7510, 13}));
+}
+
+TEST(VectorCopy, ListsAppendBehindExistingChildren) {
+	auto list_type = LogicalType::LIST(LogicalType::INTEGER);
+	Vector source(list_type, 2);
+	Vector elements(LogicalType::INTEGER, 3);
+	for (int32_t i = 0; i < 3; i++) {
+		FlatVector::GetData<int32_t>(elements)[i] = 100 + i;
+	}
+	ListVector::Append(source, elements, 3);
+	FlatVector::GetData<list_entry_t>(source)[0] = list_entry_t(0, 2);
+	FlatVector::GetData<list_entry_t>(source)[1] = list_entry_t(2, 1);
+
+	Vector target(list_type, 4);
+	Vector existing(LogicalType::INTEGER, 5);
+	for (int32_t i = 0; i < 5; i++) {
+		FlatVector::GetData<int32_t>(existing)[i] = i;
+	}
+	ListVector::Append(target, existing, 5);
+	VectorOperations::Copy(source, target, 2, 0, 1);
+	auto entries = FlatVector::GetData<list_entry_t>(target);
+	EXPECT_EQ(entries[1], list_entry_t(5, 2));
+	EXPECT_EQ(entries[2], list_entry_t(7, 1));
+	EXPECT_EQ(Integers(ListVector::GetEntry(target), 8), (std::vector<int32_t> {0, 1, 2, 3, 4, 100, 101, 102}));
+
+	// one row into a constant list target: the target owns exactly that row's children
+	Vector constant_target(list_type, 4);
+	ListVector::Append(constant_target, existing, 5);
+	constant_target.SetVectorType(VectorType::CONSTANT_VECTOR);
+	VectorOperations::Copy(source, constant_target, 2, 1, 0);
+	EXPECT_EQ(constant_target.GetVectorType(), VectorType::CONSTANT_VECTOR);
+	EXPECT_EQ(ListVector::GetListSize(constant_target), 1u);
+	EXPECT_EQ(ConstantVector::GetData<list_entry_t>(constant_target)[0], list_entry_t(0, 1));
+	EXPECT_EQ(Integers(ListVector::GetEntry(constant_target), 1), (std::vector<int32_t> {102}));
+}
+
+TEST(VectorCopy, ArraysCopyTheirElementGroups) {
+	auto array_type = LogicalType::ARRAY(LogicalType::INTEGER, 2);
+	Vector source(array_type, 3);
+	auto elements = FlatVector::GetData<int32_t>(ArrayVector::GetEntry(source));
+	for (int32_t i = 0; i < 6; i++) {
+		elements[i] = i * 10;
+	}
+	sel_t rows[] = {2, 0};
+	Vector dictionary(source, SelectionVector(rows), 2);
+	Vector target(array_type, 4);
+	VectorOperations::Copy(dictionary, target, 2, 0, 1);
+	EXPECT_EQ(Integers(ArrayVector::GetEntry(target), 6).size(), 6u);
+	auto target_elements = FlatVector::GetData<int32_t>(ArrayVector::GetEntry(target));
+	EXPECT_EQ(target_elements[2], 40);
+	EXPECT_EQ(target_elements[3], 50);
+	EXPECT_EQ(target_elements[4], 0);
+	EXPECT_EQ(target_elements[5], 10);
+
+	Vector wider(LogicalType::ARRAY(LogicalType::INTEGER, 3), 4);
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { VectorOperations::Copy(source, wider, 1, 0, 0); }),
+	          "Cannot copy arrays of size 2 into arrays of size 3");
+	Vector integers(LogicalType::INTEGER, 4);
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { VectorOperations::Copy(source, integers, 1, 0, 0); }),
+	          "Expected vector of type ARRAY, but found vector of type INT32");
+}
+
+TEST(VectorCopy, TypesWithoutACopy) {
+	Vector bits(LogicalTypeId::VALIDITY, false, false);
+	Vector target(LogicalTypeId::VALIDITY, false, false);
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { VectorOperations::Copy(bits, target, 1, 0, 0); }),
+	          "Unimplemented type 'BIT' for copy!");
+	EXPECT_NO_THROW(VectorOperations::Copy(bits, target, 0, 0, 0)) << "nothing to copy";
+}
+
+TEST(VectorCopy, GenerateSequenceForms) {
+	Vector bigints(LogicalType::BIGINT, 4);
+	VectorOperations::GenerateSequence(bigints, 4, 5, -2);
+	auto data = FlatVector::GetData<int64_t>(bigints);
+	EXPECT_EQ(std::vector<int64_t>(data, data + 4), (std::vector<int64_t> {5, 3, 1, -1}));
+
+	Vector constant(LogicalType::INTEGER, 4);
 	constant.SetVectorType(VectorType::CONSTANT_VECTOR);
-	ConstantVector::SetNull(constant, true);
-	Vector hashes(LogicalType::HASH, 4);
-	VectorOperations::Hash(constant, hashes, 4);
-	EXPECT_EQ(hashes.GetVectorType(), VectorType::CONSTANT_VECTOR);
-	EXPECT_EQ(ConstantVector::GetData<hash_t>(hashes)[0], 0xbf58476d1ce4e5b9ULL);
-	VectorOperations::CombineHash(hashes, constant, 4);
-	EXPECT_EQ(ConstantVector::GetData<hash_t>(hashes)[0], 0xfcbe93f69915e605ULL);
+	VectorOperations::GenerateSequence(constant, 0);
+	EXPECT_EQ(constant.GetVectorType(), VectorType::FLAT_VECTOR) << "count 0 still makes the target flat";
 
-	// [x] hashes like x; [] and NULL like NULL
-	Vector lists(LogicalType::LIST(LogicalType::INTEGER), 3);
-	Vector element(LogicalType::INTEGER, 1);
-	FlatVector::GetData<int32_t>(element)[0] = 1;
-	ListVector::Append(lists, element, 1);
-	auto entries = FlatVector::GetData<list_entry_t>(lists);
-	entries[0] = list_entry_t(0, 1);
-	entries[1] = list_entry_t(0, 0);
-	entries[2] = list_entry_t(0, 1);
-	FlatVector::SetNull(lists, 2, true);
-	Vector list_hashes(LogicalType::HASH, 3);
-	VectorOperations::Hash(lists, list_hashes, 3);
-	auto list_data = FlatVector::GetData<hash_t>(list_hashes);
-	EXPECT_EQ(list_data[0], Hash<int32_t>(1));
-	EXPECT_EQ(list_data[1], NULL_VALUE_HASH);
-	EXPECT_EQ(list_data[2], NULL_VALUE_HASH);
-
-	Vector map_of_bits(LogicalTypeId::VALIDITY, false, false);
-	EXPECT_EQ(ErrorMessage<InvalidTypeException>([&]() { VectorOperations::Hash(map_of_bits, hashes, 0); }),
-	          "Invalid Type [VALIDITY]: Invalid type for hash");
+	Vector decimals(LogicalType::DECIMAL(9, 2), 3);
+	VectorOperations::GenerateSequence(decimals, 3, 100, 50);
+	EXPECT_EQ(FlatVector::GetData<int32_t>(decimals)[2], 200) << "the stored integers form the sequence";
+	Vector doubles(LogicalType::DOUBLE, 3);
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { VectorOperations::GenerateSequence(doubles, 3); }),
+	          "Unimplemented type for generate sequence");
 }
 
 } // namespace vellum

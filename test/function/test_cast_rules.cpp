@@ -121,5 +121,39 @@ TEST(CastRules, NestedTypes) {
 	});
 }
 
+TEST(CastRules, TypesWithoutInformationNeverFail) {
+	// parameter patterns such as a bare LIST carry no children; costing them answers, never throws
+	CheckCosts({
+	    {"bare LIST to a list", LogicalTypeId::LIST, LogicalType::LIST(LogicalType::INTEGER), -1},
+	    {"list to a bare LIST", LogicalType::LIST(LogicalType::INTEGER), LogicalTypeId::LIST, -1},
+	    {"bare ARRAY to a list", LogicalTypeId::ARRAY, LogicalType::LIST(LogicalType::INTEGER), -1},
+	    {"bare STRUCT to a struct", LogicalTypeId::STRUCT, LogicalType::STRUCT({{"a", LogicalType::INTEGER}}), -1},
+	    {"bare STRUCT to a bare STRUCT", LogicalTypeId::STRUCT, LogicalTypeId::STRUCT, 0},
+	    {"bare UNION to a union", LogicalTypeId::UNION, LogicalType::UNION({{"a", LogicalType::INTEGER}}), -1},
+	});
+}
+
+TEST(CastRules, PrepareTypeForCast) {
+	struct Case {
+		const char *name;
+		LogicalType parameter;
+		LogicalType expected;
+	};
+	auto to_bigint = LogicalType::ANY_PARAMS(LogicalType::BIGINT, 3);
+	Case cases[] = {
+	    {"ANY without target", LogicalType::ANY, LogicalType::ANY},
+	    {"ANY with target", to_bigint, LogicalType::BIGINT},
+	    {"list of ANY", LogicalType::LIST(to_bigint), LogicalType::LIST(LogicalType::BIGINT)},
+	    {"nested lists", LogicalType::LIST(LogicalType::LIST(to_bigint)),
+	     LogicalType::LIST(LogicalType::LIST(LogicalType::BIGINT))},
+	    {"arrays are not descended into", LogicalType::ARRAY(to_bigint, 2), LogicalType::ARRAY(to_bigint, 2)},
+	    {"other types stay", LogicalType::DATE, LogicalType::DATE},
+	};
+	for (auto &row : cases) {
+		SCOPED_TRACE(row.name);
+		EXPECT_EQ(PrepareTypeForCastRecursive(row.parameter), row.expected);
+	}
+}
+
 } // namespace
 } // namespace vellum

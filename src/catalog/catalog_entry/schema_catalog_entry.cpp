@@ -4,6 +4,7 @@
 #include "vellum/common/string_util.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/parser/parsed_data/create_schema_info.hpp"
+#include "vellum/common/helper.hpp"
 
 namespace vellum {
 

@@ -5,8 +5,7 @@
 
 namespace vellum {
 
-DefaultGenerator::DefaultGenerator(Catalog &catalog) : catalog(catalog), created_all_entries(false) {
-}
+DefaultGenerator::DefaultGenerator(Catalog &catalog) : catalog(catalog), created_all_entries(false) {}
 
 DefaultGenerator::~DefaultGenerator() = default;
 

@@ -12,8 +12,7 @@ const char *const INTERNAL_SCHEMAS[] = {"information_schema", "pg_catalog"};
 
 } // namespace
 
-DefaultSchemaGenerator::DefaultSchemaGenerator(Catalog &catalog) : DefaultGenerator(catalog) {
-}
+DefaultSchemaGenerator::DefaultSchemaGenerator(Catalog &catalog) : DefaultGenerator(catalog) {}
 
 bool DefaultSchemaGenerator::IsDefaultSchema(const std::string &input_schema) {
 	auto schema = StringUtil::Lower(input_schema);

@@ -231,6 +231,16 @@ template <>
 std::string ConvertToString::Operation(dtime_t input) {
 	return ConvertThroughVector<dtime_t>(input);
 }
+
+template <>
+std::string ConvertToString::Operation(dtime_ns_t input) {
+	return ConvertThroughVector<dtime_ns_t>(input);
+}
+
+template <>
+std::string ConvertToString::Operation(dtime_tz_t input) {
+	return ConvertThroughVector<dtime_tz_t>(input);
+}
 template <>
 std::string ConvertToString::Operation(timestamp_t input) {
 	return ConvertThroughVector<timestamp_t>(input);

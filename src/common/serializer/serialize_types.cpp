@@ -63,9 +63,10 @@ bool IsEmptyValues(const T &values) {
 template <class T>
 void WriteValueProperty(Serializer &serializer, field_id_t field_id, const char *tag, const T &values, bool required) {
 	if constexpr (ValuesPersist<T>()) {
-		if (required) {
+		// A single value has no implicit default, so it is always required.
+		if (std::is_same<T, Value>::value || required) {
 			serializer.WriteProperty(field_id, tag, values);
-		} else {
+		} else if constexpr (!std::is_same<T, Value>::value) {
 			serializer.WritePropertyWithDefault(field_id, tag, values);
 		}
 	} else {
@@ -81,9 +82,9 @@ void WriteValueProperty(Serializer &serializer, field_id_t field_id, const char 
 template <class T>
 void ReadValueProperty(Deserializer &deserializer, field_id_t field_id, const char *tag, T &values, bool required) {
 	if constexpr (ValuesPersist<T>()) {
-		if (required) {
+		if (std::is_same<T, Value>::value || required) {
 			deserializer.ReadProperty(field_id, tag, values);
-		} else {
+		} else if constexpr (!std::is_same<T, Value>::value) {
 			deserializer.ReadPropertyWithDefault(field_id, tag, values);
 		}
 	} else {

@@ -1,6 +1,7 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/common/string_util.hpp"
+#include "vellum/common/types/value.hpp"
 #include "vellum/common/types/vector.hpp"
 #include "vellum/common/vector_operations/vector_operations.hpp"
 
@@ -81,6 +82,24 @@ void VectorListBuffer::Append(const Vector &to_append, const SelectionVector &se
 	size += to_append_size - source_offset;
 }
 
+void VectorListBuffer::PushBack(const Value &insert) {
+	if (capacity == 0) {
+		// doubling cannot start from nothing, and a child made for no rows has no storage to
+		// grow: give it one row (it holds no rows yet, so nothing is lost)
+		child->Initialize(false, 1);
+		capacity = 1;
+	}
+	// single elements grow by doubling, without the power-of-two rounding and the size limit
+	// of Reserve
+	while (size + 1 > capacity) {
+		child->Resize(capacity, capacity * 2);
+		capacity *= 2;
+	}
+	// the size grows only once the row is written, so a failed cast leaves the list as it was
+	child->SetValue(size, insert);
+	size++;
+}
+
 const Vector &ListVector::GetEntry(const Vector &vector) {
 	auto &list = LookThroughDictionaries(vector);
 	return OwnListBuffer(list).GetChild();
@@ -123,6 +142,10 @@ void ListVector::Append(Vector &target, const Vector &source, const SelectionVec
 		return;
 	}
 	OwnListBuffer(target).Append(source, sel, source_size, source_offset);
+}
+
+void ListVector::PushBack(Vector &target, const Value &insert) {
+	OwnListBuffer(target).PushBack(insert);
 }
 
 void ListVector::ReferenceEntry(Vector &vector, Vector &other) {

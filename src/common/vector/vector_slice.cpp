@@ -1,5 +1,6 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/common/types/value.hpp"
 #include "vellum/common/types/vector.hpp"
 #include "vellum/common/vector_operations/vector_operations.hpp"
 
@@ -179,20 +180,6 @@ void Vector::Reinterpret(const Vector &other) {
 
 namespace vellum {
 
-namespace {
-
-//! Turns vector into a constant NULL of its own type, with storage of its own.
-void ReferenceConstantNull(Vector &vector) {
-	vector.Initialize(false, 1);
-	vector.SetVectorType(VectorType::CONSTANT_VECTOR);
-	if (vector.GetType().InternalType() == PhysicalType::LIST) {
-		ConstantVector::GetData<list_entry_t>(vector)[0] = list_entry_t(0, 0);
-	}
-	ConstantVector::SetNull(vector, true);
-}
-
-} // namespace
-
 void ConstantVector::Reference(Vector &vector, Vector &source, idx_t position, idx_t count) {
 	// The target gets buffers of its own (or references to the source's), never writes into
 	// buffers it may share with other vectors.
@@ -205,7 +192,8 @@ void ConstantVector::Reference(Vector &vector, Vector &source, idx_t position, i
 		source.ToUnifiedFormat(count, source_format);
 		auto source_index = source_format.sel->GetIndex(position);
 		if (!source_format.validity.RowIsValid(source_index)) {
-			ReferenceConstantNull(vector);
+			// a NULL of the source's type, made constant down to the nested children
+			vector.Reference(Value(source.GetType()));
 			return;
 		}
 		if (internal_type == PhysicalType::LIST) {
@@ -245,14 +233,9 @@ void ConstantVector::Reference(Vector &vector, Vector &source, idx_t position, i
 		vector.validity.Reset();
 		return;
 	}
-	default: {
-		vector.Initialize(false, 1);
-		vector.SetVectorType(VectorType::CONSTANT_VECTOR);
-		auto source_position = static_cast<sel_t>(position);
-		SelectionVector position_sel(&source_position);
-		VectorOperations::Copy(source, vector, position_sel, 1, 0, 0);
+	default:
+		vector.Reference(Vector::GetValue(source, position));
 		return;
-	}
 	}
 }
 

@@ -7,6 +7,8 @@
 #include "vellum/common/vector.hpp"
 #include "vellum/common/vector_operations/vector_operations.hpp"
 
+#include <cstring>
+
 namespace vellum {
 
 namespace {
@@ -16,9 +18,14 @@ void TemplatedCopy(const Vector &source, const SelectionVector &sel, Vector &tar
                    idx_t target_offset, idx_t copy_count) {
 	auto source_data = ConstantVector::GetData<T>(source);
 	auto target_data = FlatVector::GetData<T>(target);
+	if (!sel.IsSet()) {
+		// the identity: one block of values, NULL rows included
+		memmove(target_data + target_offset, source_data + source_offset, copy_count * sizeof(T));
+		return;
+	}
+	auto indexes = sel.GetData();
 	for (idx_t i = 0; i < copy_count; i++) {
-		auto source_idx = sel.GetIndex(source_offset + i);
-		target_data[target_offset + i] = source_data[source_idx];
+		target_data[target_offset + i] = source_data[indexes[source_offset + i]];
 	}
 }
 
@@ -96,9 +103,17 @@ void VectorOperations::Copy(const Vector &source_p, Vector &target, const Select
 			break;
 		}
 		case VectorType::SEQUENCE_VECTOR: {
-			int64_t start, increment;
-			SequenceVector::GetSequence(*source, start, increment);
-			Vector sequence(source->GetType());
+			int64_t start, increment, sequence_count;
+			SequenceVector::GetSequence(*source, start, increment, sequence_count);
+			// room for every row the selection may name, also in sequences longer than a vector
+			idx_t capacity = DEFAULT_VECTOR_CAPACITY;
+			if (static_cast<idx_t>(sequence_count) > capacity) {
+				capacity = static_cast<idx_t>(sequence_count);
+			}
+			if (!sel->IsSet() && source_count > capacity) {
+				capacity = source_count;
+			}
+			Vector sequence(source->GetType(), capacity);
 			VectorOperations::GenerateSequence(sequence, source_count, *sel, start, increment);
 			VectorOperations::Copy(sequence, target, *sel, source_count, source_offset, target_offset, copy_count);
 			return;
@@ -128,9 +143,14 @@ void VectorOperations::Copy(const Vector &source_p, Vector &target, const Select
 
 	auto &target_mask = FlatVector::Validity(target);
 	if (source->GetVectorType() == VectorType::CONSTANT_VECTOR) {
-		bool valid = !ConstantVector::IsNull(*source);
-		for (idx_t i = 0; i < copy_count; i++) {
-			target_mask.Set(target_offset + i, valid);
+		if (ConstantVector::IsNull(*source)) {
+			for (idx_t i = 0; i < copy_count; i++) {
+				target_mask.SetInvalid(target_offset + i);
+			}
+		} else if (!target_mask.AllValid()) {
+			for (idx_t i = 0; i < copy_count; i++) {
+				target_mask.SetValidUnsafe(target_offset + i);
+			}
 		}
 	} else {
 		target_mask.CopySel(source->validity, *sel, source_offset, target_offset, copy_count);
@@ -199,6 +219,11 @@ void VectorOperations::Copy(const Vector &source_p, Vector &target, const Select
 				ThrowVectorTypeMismatch(PhysicalType::ARRAY, target.GetType().InternalType());
 			}
 			auto array_size = ArrayType::GetSize(source->GetType());
+			if (ArrayType::GetSize(target.GetType()) != array_size) {
+				// the target's child is sized for its own array size: copying would overrun it
+				throw InternalException("Cannot copy arrays of size %d into arrays of size %d", array_size,
+				                        ArrayType::GetSize(target.GetType()));
+			}
 			SelectionVector child_sel(source_count * array_size);
 			for (idx_t i = 0; i < copy_count; i++) {
 				auto source_idx = sel->GetIndex(source_offset + i);

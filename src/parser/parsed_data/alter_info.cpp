@@ -6,14 +6,6 @@ namespace vellum {
 
 namespace {
 
-//! The value as text, as messages and SQL show it.
-std::string ValueToText(const Value &value) {
-	if (value.IsNull()) {
-		return "NULL";
-	}
-	return StringValue::Get(value.DefaultCastAs(LogicalType::VARCHAR));
-}
-
 // Enumerations are written by value; the name form of the serializer needs
 // their name tables, which these enumerations do not have yet.
 template <class T>
@@ -25,14 +17,12 @@ void WriteEnumProperty(Serializer &serializer, field_id_t field_id, const char *
 
 AlterInfo::AlterInfo(AlterType type)
     : ParseInfo(ParseInfoType::ALTER_INFO), type(type), if_not_found(OnEntryNotFound::THROW_EXCEPTION),
-      allow_internal(false) {
-}
+      allow_internal(false) {}
 
 AlterInfo::AlterInfo(AlterType type, std::string catalog, std::string schema, std::string name,
                      OnEntryNotFound if_not_found)
     : ParseInfo(ParseInfoType::ALTER_INFO), type(type), if_not_found(if_not_found), catalog(std::move(catalog)),
-      schema(std::move(schema)), name(std::move(name)), allow_internal(false) {
-}
+      schema(std::move(schema)), name(std::move(name)), allow_internal(false) {}
 
 AlterInfo::~AlterInfo() = default;
 
@@ -58,8 +48,7 @@ SetCommentInfo::SetCommentInfo(CatalogType entry_catalog_type, std::string entry
                                std::string entry_name, Value new_comment_value, OnEntryNotFound if_not_found)
     : AlterInfo(AlterType::SET_COMMENT, std::move(entry_catalog), std::move(entry_schema), std::move(entry_name),
                 if_not_found),
-      entry_catalog_type(entry_catalog_type), comment_value(std::move(new_comment_value)) {
-}
+      entry_catalog_type(entry_catalog_type), comment_value(std::move(new_comment_value)) {}
 
 unique_ptr<AlterInfo> SetCommentInfo::Copy() const {
 	auto result = make_uniq<SetCommentInfo>(entry_catalog_type, catalog, schema, name, comment_value, if_not_found);
@@ -68,14 +57,14 @@ unique_ptr<AlterInfo> SetCommentInfo::Copy() const {
 }
 
 std::string SetCommentInfo::ToString() const {
-	return "COMMENT ON " + ParseInfo::QualifierToString(catalog, schema, name) + " IS " + ValueToText(comment_value) +
+	return "COMMENT ON " + ParseInfo::QualifierToString(catalog, schema, name) + " IS " + comment_value.ToString() +
 	       ";";
 }
 
 void SetCommentInfo::Serialize(Serializer &serializer) const {
 	AlterInfo::Serialize(serializer);
 	WriteEnumProperty(serializer, 300, "entry_catalog_type", entry_catalog_type);
-	// Property 301, the comment value, follows once values can be serialized.
+	serializer.WriteProperty(301, "comment_value", comment_value);
 }
 
 ChangeOwnershipInfo::ChangeOwnershipInfo(CatalogType entry_catalog_type, std::string entry_catalog,
@@ -83,8 +72,7 @@ ChangeOwnershipInfo::ChangeOwnershipInfo(CatalogType entry_catalog_type, std::st
                                          std::string owner_name, OnEntryNotFound if_not_found)
     : AlterInfo(AlterType::CHANGE_OWNERSHIP, std::move(entry_catalog), std::move(entry_schema), std::move(entry_name),
                 if_not_found),
-      entry_catalog_type(entry_catalog_type), owner_schema(std::move(owner_schema)),
-      owner_name(std::move(owner_name)) {
+      entry_catalog_type(entry_catalog_type), owner_schema(std::move(owner_schema)), owner_name(std::move(owner_name)) {
 }
 
 unique_ptr<AlterInfo> ChangeOwnershipInfo::Copy() const {

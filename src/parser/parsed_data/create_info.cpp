@@ -2,14 +2,14 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/parser/parsed_data/alter_info.hpp"
+#include "vellum/common/helper.hpp"
 
 namespace vellum {
 
 CreateInfo::CreateInfo(CatalogType type, std::string schema, std::string catalog)
     : ParseInfo(ParseInfoType::CREATE_INFO), type(type), catalog(std::move(catalog)), schema(std::move(schema)),
       on_conflict(OnCreateConflict::ERROR_ON_CONFLICT), temporary(false), internal(false),
-      comment(LogicalType::SQLNULL) {
-}
+      comment(LogicalType::SQLNULL) {}
 
 CreateInfo::~CreateInfo() = default;
 

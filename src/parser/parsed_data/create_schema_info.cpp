@@ -1,9 +1,9 @@
 #include "vellum/parser/parsed_data/create_schema_info.hpp"
+#include "vellum/common/helper.hpp"
 
 namespace vellum {
 
-CreateSchemaInfo::CreateSchemaInfo() : CreateInfo(CatalogType::SCHEMA_ENTRY) {
-}
+CreateSchemaInfo::CreateSchemaInfo() : CreateInfo(CatalogType::SCHEMA_ENTRY) {}
 
 unique_ptr<CreateInfo> CreateSchemaInfo::Copy() const {
 	auto result = make_uniq<CreateSchemaInfo>();

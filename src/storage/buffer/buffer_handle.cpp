@@ -1,5 +1,9 @@
 #include "vellum/storage/buffer/buffer_handle.hpp"
 
+#include "vellum/common/file_buffer.hpp"
+#include "vellum/storage/buffer/block_handle.hpp"
+#include "vellum/storage/buffer_manager.hpp"
+
 #include <utility>
 
 namespace vellum {
@@ -30,9 +34,20 @@ bool BufferHandle::IsValid() const {
 	return node.get() != nullptr;
 }
 
+data_ptr_t BufferHandle::Ptr() const {
+	return node->Buffer();
+}
+
+FileBuffer &BufferHandle::GetFileBuffer() const {
+	return *node;
+}
+
 void BufferHandle::Destroy() {
-	// Unpinning through the buffer manager is added with the block handles; until then a
-	// handle only drops its reference to the block.
+	if (!handle || !IsValid()) {
+		return;
+	}
+	handle->GetBufferManager().Unpin(handle);
+	// dropping the reference may destroy the block handle
 	handle.reset();
 	node = nullptr;
 }

@@ -90,6 +90,10 @@ struct CatalogEntryLookup {
 //! the name so that it stays valid after the caller's strings are gone.
 struct CatalogLookup {
 	CatalogLookup(Catalog &catalog, std::string schema, const EntryLookupInfo &lookup);
+	// Copies refer to their own name, not to the one of the record they copy.
+	CatalogLookup(const CatalogLookup &other);
+	CatalogLookup(CatalogLookup &&other) noexcept;
+	CatalogLookup &operator=(const CatalogLookup &) = delete;
 
 	Catalog &catalog;
 	std::string schema;
@@ -160,8 +164,8 @@ public:
 	virtual PhysicalOperator &PlanUpdate(ClientContext &context, PhysicalPlanGenerator &planner, LogicalUpdate &op);
 	virtual PhysicalOperator &PlanMergeInto(ClientContext &context, PhysicalPlanGenerator &planner,
 	                                        LogicalMergeInto &op, PhysicalOperator &plan);
-	virtual unique_ptr<LogicalOperator> BindCreateIndex(Binder &binder, CreateStatement &stmt,
-	                                                    TableCatalogEntry &table, unique_ptr<LogicalOperator> plan);
+	virtual unique_ptr<LogicalOperator> BindCreateIndex(Binder &binder, CreateStatement &stmt, TableCatalogEntry &table,
+	                                                    unique_ptr<LogicalOperator> plan);
 	virtual unique_ptr<LogicalOperator> BindAlterAddIndex(Binder &binder, TableCatalogEntry &table,
 	                                                      unique_ptr<LogicalOperator> plan,
 	                                                      unique_ptr<CreateIndexInfo> create_info,
@@ -339,9 +343,8 @@ public:
 	                                                    const EntryLookupInfo &lookup_info,
 	                                                    const schema_set_t &schemas);
 	//! The candidates of the schemas that tie for the best similarity score.
-	static vector<SimilarCatalogEntry> SimilarEntriesInSchemas(ClientContext &context,
-	                                                           const EntryLookupInfo &lookup_info,
-	                                                           const schema_set_t &schemas);
+	static vector<SimilarCatalogEntry>
+	SimilarEntriesInSchemas(ClientContext &context, const EntryLookupInfo &lookup_info, const schema_set_t &schemas);
 	//! Loads the extension that provides the name; true when one was loaded.
 	static bool AutoLoadExtensionByCatalogEntry(DatabaseInstance &db, CatalogType type, const std::string &entry_name);
 

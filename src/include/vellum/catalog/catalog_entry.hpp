@@ -127,8 +127,6 @@ public:
 public:
 	Catalog &ParentCatalog() override { return catalog; }
 	const Catalog &ParentCatalog() const override { return catalog; }
-
-	void Verify(Catalog &catalog) override;
 };
 
 } // namespace vellum

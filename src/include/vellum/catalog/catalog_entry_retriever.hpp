@@ -56,8 +56,7 @@ public:
 	optional_ptr<CatalogEntry> GetEntry(const std::string &catalog, const std::string &schema,
 	                                    const EntryLookupInfo &lookup_info,
 	                                    OnEntryNotFound on_entry_not_found = OnEntryNotFound::THROW_EXCEPTION);
-	optional_ptr<CatalogEntry> GetEntry(Catalog &catalog, const std::string &schema,
-	                                    const EntryLookupInfo &lookup_info,
+	optional_ptr<CatalogEntry> GetEntry(Catalog &catalog, const std::string &schema, const EntryLookupInfo &lookup_info,
 	                                    OnEntryNotFound on_entry_not_found = OnEntryNotFound::THROW_EXCEPTION);
 	//! The schema, searched along the search path; the retriever's AT clause is
 	//! added when the lookup has none.

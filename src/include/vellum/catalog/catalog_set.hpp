@@ -150,7 +150,7 @@ private:
 	bool RenameEntryInternal(CatalogTransaction transaction, CatalogEntry &old_entry, const std::string &new_name,
 	                         AlterInfo &alter_info, set_lock_t &set_lock);
 	optional_ptr<CatalogEntry> CreateDefaultEntry(CatalogTransaction transaction, const std::string &name,
-	                                             set_lock_t &set_lock);
+	                                              set_lock_t &set_lock);
 	void CreateDefaultEntries(CatalogTransaction transaction, set_lock_t &set_lock);
 	void CheckCatalogEntryInvariants(CatalogEntry &value, const std::string &name);
 	//! Records the covered version in the transaction's undo buffer.

@@ -11,6 +11,8 @@ namespace vellum {
 
 class Catalog;
 class CatalogEntry;
+class Deserializer;
+class Serializer;
 
 //! A catalog entry identified by value: its kind, its schema (a schema's own
 //! name for a schema) and its name.
@@ -22,6 +24,9 @@ struct CatalogEntryInfo {
 	bool operator==(const CatalogEntryInfo &other) const {
 		return type == other.type && schema == other.schema && name == other.name;
 	}
+
+	void Serialize(Serializer &serializer) const;
+	static CatalogEntryInfo Deserialize(Deserializer &deserializer);
 };
 
 //! One entry that an entry being created depends on.
@@ -38,6 +43,11 @@ struct LogicalDependency {
 
 	//! Kind and all names equal, byte for byte.
 	bool operator==(const LogicalDependency &other) const;
+
+	void Serialize(Serializer &serializer) const;
+	//! The catalog name is that of the catalog on the reader's context stack
+	//! when one was pushed, else the stored one.
+	static LogicalDependency Deserialize(Deserializer &deserializer);
 };
 
 struct LogicalDependencyHashFunction {
@@ -62,6 +72,10 @@ public:
 	//! The same elements, in any order.
 	bool operator==(const LogicalDependencyList &other) const;
 	bool operator!=(const LogicalDependencyList &other) const { return !(*this == other); }
+
+	void Serialize(Serializer &serializer) const;
+	//! A dependency stored twice is kept once.
+	static LogicalDependencyList Deserialize(Deserializer &deserializer);
 
 private:
 	set_t set;

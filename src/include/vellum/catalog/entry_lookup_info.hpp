@@ -25,8 +25,16 @@ public:
 	//! A copy of the parent lookup; its own AT clause wins over the given one.
 	EntryLookupInfo(const EntryLookupInfo &parent, optional_ptr<BoundAtClause> at_clause);
 
+	// The record refers to the name: a temporary string would leave it dangling.
+	EntryLookupInfo(CatalogType catalog_type, std::string &&name,
+	                QueryErrorContext error_context = QueryErrorContext()) = delete;
+	EntryLookupInfo(CatalogType catalog_type, std::string &&name, optional_ptr<BoundAtClause> at_clause,
+	                QueryErrorContext error_context) = delete;
+	EntryLookupInfo(const EntryLookupInfo &parent, std::string &&name) = delete;
+
 	//! A schema lookup that keeps the AT clause and error context of the parent.
 	static EntryLookupInfo SchemaLookup(const EntryLookupInfo &parent, const std::string &schema_name);
+	static EntryLookupInfo SchemaLookup(const EntryLookupInfo &parent, std::string &&schema_name) = delete;
 
 	CatalogType GetCatalogType() const { return catalog_type; }
 	const std::string &GetEntryName() const { return name; }

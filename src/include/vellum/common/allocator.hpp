@@ -11,6 +11,7 @@
 namespace vellum {
 
 class Allocator;
+class ClientContext;
 
 //! Optional extra state of a PrivateAllocatorData; the engine never fills it,
 //! it is only released with its owner.
@@ -100,6 +101,9 @@ public:
 
 	//! The process-wide default allocator, created on first use.
 	static Allocator &DefaultAllocator();
+	//! The allocator of the context's database. Throws InternalException when the context
+	//! has no database.
+	static Allocator &Get(ClientContext &context);
 	static shared_ptr<Allocator> &DefaultAllocatorReference();
 
 	//! Whether the thread controls below have an effect.

@@ -12,6 +12,7 @@ namespace vellum {
 [[noreturn]] void ThrowNullSharedPointerDereference();
 [[noreturn]] void ThrowUnsetOptionalPointerDereference();
 [[noreturn]] void ThrowVectorIndexOutOfBounds(idx_t index, idx_t size);
+[[noreturn]] void ThrowBackOnEmptyVector();
 
 //! Whether a checked container instance tests its accesses.
 template <bool ENABLED>

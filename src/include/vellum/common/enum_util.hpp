@@ -7,6 +7,7 @@ namespace vellum {
 
 enum class ExtraTypeInfoType : uint8_t;
 enum class LogicalTypeId : uint8_t;
+enum class RenderMode : uint8_t;
 
 //! Conversions between enumeration values and the names of their name
 //! tables: ToChars gives a value's canonical name (static text), FromString
@@ -38,5 +39,10 @@ template <>
 const char *EnumUtil::ToChars<LogicalTypeId>(LogicalTypeId value);
 template <>
 LogicalTypeId EnumUtil::FromString<LogicalTypeId>(const char *value);
+
+template <>
+const char *EnumUtil::ToChars<RenderMode>(RenderMode value);
+template <>
+RenderMode EnumUtil::FromString<RenderMode>(const char *value);
 
 } // namespace vellum

@@ -56,10 +56,19 @@ public:
 		return get<SAFE>(0);
 	}
 	reference back() { // NOLINT
-		return get<SAFE>(original::size() - 1);
+		AssertNotEmpty();
+		return original::back();
 	}
 	const_reference back() const { // NOLINT
-		return get<SAFE>(original::size() - 1);
+		AssertNotEmpty();
+		return original::back();
+	}
+
+private:
+	inline void AssertNotEmpty() const {
+		if (MemorySafety<SAFE>::CHECKED && original::empty()) {
+			ThrowBackOnEmptyVector();
+		}
 	}
 };
 

@@ -15,4 +15,9 @@ struct CastRules {
 	static int64_t ImplicitCast(const LogicalType &from, const LogicalType &to);
 };
 
+//! The type an argument is cast to for a parameter of the given type: the target type stored
+//! with an ANY (ANY itself when none is stored), a LIST of the prepared element type for a
+//! LIST, any other type unchanged (arrays, structs and maps are not descended into).
+LogicalType PrepareTypeForCastRecursive(const LogicalType &type);
+
 } // namespace vellum

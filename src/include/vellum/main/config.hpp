@@ -1,19 +1,52 @@
 #pragma once
 
+#include "vellum/common/case_insensitive_map.hpp"
+#include "vellum/common/types/value.hpp"
+#include "vellum/common/unique_ptr.hpp"
+#include "vellum/main/setting_info.hpp"
+
 #include <string>
 
 namespace vellum {
 
+class CastFunctionSet;
 class ClientContext;
+class DatabaseInstance;
 class Value;
+
+//! The plain record of the database-wide option values.
+struct DBConfigOptions {
+	//! Database-wide values of options without a handler of their own, by name.
+	case_insensitive_map_t<Value> set_variables;
+};
 
 //! Database-wide configuration.
 //!
 //! This holds only the operations that the code built so far calls.
 struct DBConfig {
+	//! A configuration with every option at its default and its own cast function set.
+	DBConfig();
+	~DBConfig();
+
+	DBConfigOptions options;
+
+	//! The configuration of the context's database; InternalException without a database.
+	static DBConfig &GetConfig(ClientContext &context);
+	static DBConfig &GetConfig(DatabaseInstance &db);
+	//! The casts of this database, made in the constructor.
+	CastFunctionSet &GetCastFunctions();
+	//! The database-wide value of a setting: GLOBAL when set, INVALID (and `result`
+	//! untouched) otherwise.
+	SettingScope TryGetCurrentSetting(const std::string &key, Value &result) const;
+	//! The database-wide value of a setting; a VARCHAR holding `default_value` when it has
+	//! none.
+	static Value GetSettingInternal(const DBConfig &config, const char *setting, const char *default_value);
 	//! The current value of a setting for the connection; a VARCHAR holding
 	//! `default_value` when the setting is not found.
 	static Value GetSettingInternal(const ClientContext &context, const char *setting, const char *default_value);
+
+private:
+	unique_ptr<CastFunctionSet> cast_functions;
 };
 
 } // namespace vellum

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "vellum/common/unique_ptr.hpp"
+#include "vellum/main/config.hpp"
 
 namespace vellum {
 
+class BufferManager;
 class ClientContext;
 class DatabaseManager;
 class LogManager;
@@ -19,11 +21,18 @@ public:
 
 	LogManager &GetLogManager() const;
 	DatabaseManager &GetDatabaseManager() const;
+	//! The buffer manager through which the database's buffer-managed memory is obtained.
+	BufferManager &GetBufferManager() const;
 
 	//! The database instance of a client context; InternalException without one.
 	static DatabaseInstance &GetDatabase(ClientContext &context);
 
+	//! The database's configuration, cast functions included.
+	DBConfig config;
+
 protected:
+	//! Declared first so that it outlives everything that may hold its blocks.
+	unique_ptr<BufferManager> buffer_manager;
 	unique_ptr<LogManager> log_manager;
 	unique_ptr<DatabaseManager> db_manager;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vellum/common/encryption_types.hpp"
+#include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/vector.hpp"
 #include "vellum/storage/database_size.hpp"
 
@@ -9,6 +10,8 @@
 namespace vellum {
 
 class AttachedDatabase;
+struct BoundCreateTableInfo;
+class TableIOManager;
 
 //! How a database file is stored.
 struct StorageOptions {
@@ -32,6 +35,8 @@ public:
 
 	virtual DatabaseSize GetDatabaseSize();
 	virtual vector<MetadataBlockInfo> GetMetadataInfo();
+	//! The block managers a new table's DataTable reads and writes through.
+	virtual shared_ptr<TableIOManager> GetTableIOManager(BoundCreateTableInfo *info);
 
 protected:
 	AttachedDatabase &db;

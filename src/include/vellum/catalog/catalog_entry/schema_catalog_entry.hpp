@@ -39,7 +39,8 @@ public:
 	unique_ptr<CreateInfo> GetInfo() const override;
 	std::string ToSQL() const override;
 
-	virtual void Scan(ClientContext &context, CatalogType type, const std::function<void(CatalogEntry &)> &callback) = 0;
+	virtual void Scan(ClientContext &context, CatalogType type,
+	                  const std::function<void(CatalogEntry &)> &callback) = 0;
 	virtual void Scan(CatalogType type, const std::function<void(CatalogEntry &)> &callback) = 0;
 
 	virtual optional_ptr<CatalogEntry> CreateIndex(CatalogTransaction transaction, CreateIndexInfo &info,
@@ -58,7 +59,8 @@ public:
 	virtual optional_ptr<CatalogEntry> CreateType(CatalogTransaction transaction, CreateTypeInfo &info) = 0;
 
 	//! The entry of the lookup's kind and name visible to the transaction, or null.
-	virtual optional_ptr<CatalogEntry> LookupEntry(CatalogTransaction transaction, const EntryLookupInfo &lookup_info) = 0;
+	virtual optional_ptr<CatalogEntry> LookupEntry(CatalogTransaction transaction,
+	                                               const EntryLookupInfo &lookup_info) = 0;
 	virtual CatalogSetLookupResult LookupEntryDetailed(CatalogTransaction transaction,
 	                                                   const EntryLookupInfo &lookup_info);
 	//! The best-rated name of the lookup's kind.

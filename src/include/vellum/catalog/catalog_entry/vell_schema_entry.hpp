@@ -3,9 +3,15 @@
 #include "vellum/catalog/catalog_entry/schema_catalog_entry.hpp"
 #include "vellum/catalog/catalog_set.hpp"
 #include "vellum/common/enums/on_create_conflict.hpp"
+#include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+
+#include <cstdint>
 
 namespace vellum {
 
+struct AlterForeignKeyInfo;
+enum class AlterForeignKeyType : uint8_t;
 class LogicalDependencyList;
 
 //! The schema of the native catalog: one versioned catalog set per family of
@@ -48,13 +54,26 @@ public:
 
 public:
 	//! The one road of every CREATE into this schema: resolves name conflicts
-	//! by the conflict mode and creates the entry in its set.
+	//! by the conflict mode and creates the entry in its set, with the entry's
+	//! own dependencies and this schema.
 	optional_ptr<CatalogEntry> AddEntry(CatalogTransaction transaction, unique_ptr<CatalogEntry> entry,
 	                                    OnCreateConflict on_conflict);
+	//! InternalException when the client's transaction has not marked this
+	//! (non-temporary, non-system) database as modified; CatalogException for
+	//! a refused replace or, under ERROR_ON_CONFLICT, a taken name.
 	optional_ptr<CatalogEntry> AddEntryInternal(CatalogTransaction transaction, unique_ptr<CatalogEntry> entry,
 	                                            OnCreateConflict on_conflict, LogicalDependencyList dependencies);
+	//! An entry is about to be dropped or replaced: a table's rows local to the
+	//! transaction go with it.
+	void OnDropEntry(CatalogTransaction transaction, CatalogEntry &entry);
 	//! InternalException "Unsupported catalog type in schema" for kinds no set holds.
 	CatalogSet &GetCatalogSet(CatalogType type);
+
+	//! The alterations that make the tables referenced by the table's foreign
+	//! keys record (AFT_ADD) or forget (AFT_DELETE) them. For AFT_DELETE a
+	//! table that other tables reference raises CatalogException.
+	static void FindForeignKeyInformation(TableCatalogEntry &table, AlterForeignKeyType alter_fk_type,
+	                                      vector<unique_ptr<AlterForeignKeyInfo>> &result);
 
 private:
 	CatalogSet tables;

@@ -42,3 +42,15 @@ enum class CatalogType : uint8_t {
 std::string CatalogTypeToString(CatalogType type);
 
 } // namespace vellum
+
+// Name tables, for serializers that write enumerations as text.
+#include "vellum/common/enum_util.hpp"
+
+namespace vellum {
+
+template <>
+const char *EnumUtil::ToChars<CatalogType>(CatalogType value);
+template <>
+CatalogType EnumUtil::FromString<CatalogType>(const char *value);
+
+} // namespace vellum

@@ -17,3 +17,15 @@ enum class OnCreateConflict : uint8_t {
 };
 
 } // namespace vellum
+
+// Name tables, for serializers that write enumerations as text.
+#include "vellum/common/enum_util.hpp"
+
+namespace vellum {
+
+template <>
+const char *EnumUtil::ToChars<OnCreateConflict>(OnCreateConflict value);
+template <>
+OnCreateConflict EnumUtil::FromString<OnCreateConflict>(const char *value);
+
+} // namespace vellum

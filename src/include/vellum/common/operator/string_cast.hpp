@@ -158,6 +158,10 @@ std::string ConvertToString::Operation(date_t input);
 template <>
 std::string ConvertToString::Operation(dtime_t input);
 template <>
+std::string ConvertToString::Operation(dtime_ns_t input);
+template <>
+std::string ConvertToString::Operation(dtime_tz_t input);
+template <>
 std::string ConvertToString::Operation(timestamp_t input);
 template <>
 std::string ConvertToString::Operation(interval_t input);

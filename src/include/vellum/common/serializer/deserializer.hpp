@@ -166,6 +166,8 @@ public:
 	void PopContext() {
 		data.Unset<T>();
 	}
+	//! The catalog on top of its stack, or null when the caller pushed none.
+	Catalog *TryGetCatalog() { return data.TryGetCatalog(); }
 
 	// The same stacks under the names the readers of plans and storage use:
 	// Set<ClientContext &>(context), Get<ClientContext &>(), Unset<ClientContext &>().

@@ -43,6 +43,9 @@ public:
 		AssertNotEmpty(enums);
 		return static_cast<T>(enums.back());
 	}
+	//! The catalog on top of its stack, or null when none was pushed: for
+	//! readers to which the context is optional.
+	Catalog *TryGetCatalog() { return catalogs.empty() ? nullptr : catalogs.back(); }
 	//! Removes the top of the stack of that kind; throws like Get when it is empty.
 	template <class T>
 	void Unset() {

@@ -8,9 +8,13 @@
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
 
+#include <string>
+
 namespace vellum {
 
 class Allocator;
+class ClientContext;
+class Value;
 
 //! A horizontal slice of a table: one vector per column, all holding the same number of
 //! rows, at most the chunk's capacity (normally DEFAULT_VECTOR_CAPACITY). The unit in which
@@ -60,6 +64,11 @@ public:
 	void Initialize(Allocator &allocator, const vector<LogicalType> &types, const vector<bool> &initialize,
 	                idx_t capacity = DEFAULT_VECTOR_CAPACITY);
 	void Initialize(Allocator &allocator, const vector<LogicalType> &types, idx_t capacity = DEFAULT_VECTOR_CAPACITY);
+	//! The same, with the allocator of the client's database.
+	void Initialize(ClientContext &context, const vector<LogicalType> &types, const vector<bool> &initialize,
+	                idx_t capacity = DEFAULT_VECTOR_CAPACITY);
+	void Initialize(ClientContext &context, const vector<LogicalType> &types,
+	                idx_t capacity = DEFAULT_VECTOR_CAPACITY);
 	//! One column per type, without storage or caches; the columns are meant to reference
 	//! other vectors.
 	void InitializeEmpty(const vector<LogicalType> &types);
@@ -103,6 +112,16 @@ public:
 	void Hash(Vector &result);
 	//! The same over the listed columns, in list order.
 	void Hash(vector<idx_t> &column_ids, Vector &result);
+
+	//! The value at a row of a column (Vector::GetValue); the column number is index-checked.
+	Value GetValue(idx_t column, idx_t row) const;
+	//! Writes the value into a row of a column (Vector::SetValue), casting it to the
+	//! column's type; the column number is index-checked.
+	void SetValue(idx_t column, idx_t row, const Value &value);
+	//! Debugging text: a header line, then one line per column with its first RowCount() rows.
+	std::string ToString() const;
+	//! Prints ToString() on standard error.
+	void Print() const;
 
 	vector<LogicalType> GetTypes() const;
 	//! Bytes of row storage of all columns for the row count.

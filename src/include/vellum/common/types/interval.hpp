@@ -114,7 +114,30 @@ public:
 
 	//! The text form, e.g. "1 year 2 months 3 days 04:05:06.789".
 	static std::string ToString(const interval_t &val);
+
+	//! Parses interval text ("1 year 2 mons", "@ 3 days ago", "1.5 hours", "-01:02:03",
+	//! a bare number of seconds) into `result`, which starts at zero and must not be used
+	//! after a false. Returns false for text that is not an interval; an unknown unit or
+	//! one without interval meaning also gets its message through
+	//! `HandleCastError::AssignError` (so a null `error_message` throws
+	//! `ConversionException`, a non-empty one is kept). Throws `OutOfRangeException` when
+	//! a count leaves its field and `InvalidInputException` for a number beyond 64 bits or
+	//! beyond the 32 bits of months and days. `strict` is accepted for the cast's sake and
+	//! changes nothing.
+	static bool FromCString(const char *str, uint64_t len, interval_t &result, std::string *error_message,
+	                        bool strict);
+	//! `FromCString` that discards the message of an unknown unit.
+	static bool FromString(const std::string &str, interval_t &result);
 };
+
+//! The accumulation step of interval parsing: target += input * multiplier +
+//! multiplier * fraction / 1000000, where `fraction` is in millionths (truncated toward
+//! zero). Instantiated for int32_t (months, days) and int64_t (micros). Throws
+//! `OutOfRangeException` "interval value is out of range" when the product or the sum
+//! overflows, "interval fraction is out of range" when adding the fraction does, and
+//! `InvalidInputException` when a product does not narrow to the target's width.
+template <class T>
+void IntervalTryAddition(T &target, int64_t input, int64_t multiplier, int64_t fraction = 0);
 
 //! Writes the text form of an interval into a buffer of at least 70 characters.
 struct IntervalToStringCast {

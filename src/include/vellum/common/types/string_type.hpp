@@ -104,6 +104,8 @@ public:
 	}
 	void VerifyCharacters() const {
 	}
+	//! Runs the UTF-8 check over the bytes and ignores the outcome: a hook for debugging.
+	void VerifyUTF8() const;
 
 	//! Byte-wise equality and unsigned lexicographic order, in which a proper prefix sorts
 	//! first. Both look at the length and prefix first, so that most unequal strings are

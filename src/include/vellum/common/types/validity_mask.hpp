@@ -70,6 +70,9 @@ public:
 	//! No bitmap; one for target_count rows is made when a row first becomes NULL.
 	explicit TemplatedValidityMask(idx_t target_count) : validity_mask(nullptr), capacity(target_count) {
 	}
+	//! A view of a bitmap that someone else keeps alive (no ownership), for capacity rows.
+	TemplatedValidityMask(V *ptr, idx_t capacity_p) : validity_mask(ptr), capacity(capacity_p) {
+	}
 
 	static inline idx_t EntryCount(idx_t count) {
 		return ValidityBuffer::EntryCount(count);
@@ -260,6 +263,9 @@ public:
 	ValidityMask() : TemplatedValidityMask<validity_t>() {
 	}
 	explicit ValidityMask(idx_t target_count) : TemplatedValidityMask<validity_t>(target_count) {
+	}
+	//! A view of a bitmap that someone else keeps alive (no ownership), for capacity rows.
+	ValidityMask(validity_t *ptr, idx_t capacity_p) : TemplatedValidityMask<validity_t>(ptr, capacity_p) {
 	}
 
 	inline idx_t Capacity() const {

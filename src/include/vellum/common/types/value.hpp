@@ -19,7 +19,14 @@
 
 namespace vellum {
 
+class Deserializer;
+class CastFunctionSet;
+class ClientContext;
 class ExtraValueInfo;
+template <typename V>
+class InsertionOrderPreservingMap;
+struct GetCastFunctionInput;
+class Serializer;
 
 //! One SQL value held on its own rather than inside a vector: a literal, a folded constant,
 //! a parameter, a setting, a statistics bound or a single cell moved in or out of a vector.
@@ -98,6 +105,28 @@ public:
 	//! The value cast to the target type through the default casts. Throws
 	//! InvalidInputException "Failed to cast value: %s" when the conversion fails.
 	Value DefaultCastAs(const LogicalType &target_type, bool strict = false) const;
+
+	// Value casts run the cast of a one-row vector, so that a value converts by exactly the
+	// rules of a column of its type. The forms differ in the casts they bind through: an
+	// explicit set and input, the database of a client context (registered casts included),
+	// or the built-in default casts.
+	//! True and `new_value` set when converted. A failure stores its message in
+	//! `error_message` when given, and raises the cast's ConversionException otherwise.
+	bool TryCastAs(CastFunctionSet &set, GetCastFunctionInput &get_input, const LogicalType &target_type,
+	               Value &new_value, std::string *error_message, bool strict = false) const;
+	bool TryCastAs(ClientContext &context, const LogicalType &target_type, Value &new_value,
+	               std::string *error_message, bool strict = false) const;
+	bool DefaultTryCastAs(const LogicalType &target_type, Value &new_value, std::string *error_message,
+	                      bool strict = false) const;
+	//! The converted value; InvalidInputException "Failed to cast value: %s" on failure. A
+	//! target of type ANY returns the value unchanged.
+	Value CastAs(CastFunctionSet &set, GetCastFunctionInput &get_input, const LogicalType &target_type,
+	             bool strict = false) const;
+	Value CastAs(ClientContext &context, const LogicalType &target_type, bool strict = false) const;
+	//! In place: false (and the value unchanged) when the conversion fails.
+	bool TryCastAs(CastFunctionSet &set, GetCastFunctionInput &get_input, const LogicalType &target_type,
+	               bool strict = false);
+	bool TryCastAs(ClientContext &context, const LogicalType &target_type, bool strict = false);
 
 	//! Ordering of two non-NULL values; a NULL on either side raises InternalException
 	//! "Comparison on NULL values". Code that may meet NULLs uses NotDistinctFrom.
@@ -194,10 +223,58 @@ public:
 	static Value LIST(vector<Value> values);
 	//! An ARRAY of the child type sized by the element count.
 	static Value ARRAY(const LogicalType &child_type, vector<Value> values);
+	//! A MAP of the entry STRUCT type's two field types from entry STRUCT values (key first).
+	//! Throws InvalidInputException for a NULL or repeated key.
+	static Value MAP(const LogicalType &child_type, vector<Value> values);
+	//! A MAP from keys and values of equal length, each cast to its type; keys are checked
+	//! after the cast.
+	static Value MAP(const LogicalType &key_type, const LogicalType &value_type, vector<Value> keys,
+	                 vector<Value> values);
+	//! A MAP(VARCHAR, VARCHAR) in the map's insertion order.
+	static Value MAP(const InsertionOrderPreservingMap<std::string> &kv_pairs);
+	//! A UNION of the members whose member `tag` holds the value (uncast); the other members
+	//! hold NULLs of their types.
+	static Value UNION(child_list_t<LogicalType> members, uint8_t tag, Value value);
+	//! A VARIANT from its four parts, each cast to its field of the VARIANT type.
+	static Value VARIANT(vector<Value> children);
+
+	//! A value of the numeric (or temporal, or ENUM) type holding the number. Throws
+	//! InternalException when the number cannot be stored losslessly where the type demands
+	//! a check, InvalidTypeException for a type that holds no numbers.
+	static Value Numeric(const LogicalType &type, int64_t value);
+	//! Numbers outside the target's 64-bit range become 0 (no error).
+	static Value Numeric(const LogicalType &type, hugeint_t value);
+	static Value Numeric(const LogicalType &type, uhugeint_t value);
 
 	//! The creator that matches the native type of the argument.
 	template <class T>
 	static Value CreateValue(T value);
+
+public:
+	//! Writes the value as the properties of the object the caller opened: its type, whether it
+	//! is NULL and its payload. Throws InternalException for BIT values and
+	//! NotImplementedException for a type without a persisted payload.
+	void Serialize(Serializer &serializer) const;
+	//! As Serialize; `serialize_type` false leaves the type out for targets that allow it, for
+	//! children whose type their parent declares.
+	void SerializeInternal(Serializer &serializer, bool serialize_type) const;
+	//! Writes property 102 of a LIST, STRUCT or ARRAY value: its children, each checked against
+	//! the child type the parent declares.
+	static void SerializeChildren(Serializer &serializer, const vector<Value> &children,
+	                              const LogicalType &parent_type);
+	//! Reads a value written by Serialize. A value written without its type takes the type on
+	//! top of the deserializer's type stack.
+	static Value Deserialize(Deserializer &deserializer);
+
+public:
+	//! The display text: "NULL" for a NULL, else the value's default cast to VARCHAR.
+	std::string ToString() const;
+	//! A SQL literal that reads back as the same typed value.
+	std::string ToSQLString() const;
+	//! Writes the display text through the engine's printer.
+	void Print() const;
+	//! 0 for a NULL; otherwise the hash the value has as a row of a vector.
+	hash_t Hash() const;
 
 private:
 	void SetExtraInfo(shared_ptr<ExtraValueInfo> info);
@@ -334,6 +411,13 @@ struct MapValue {
 };
 struct ArrayValue {
 	static const vector<Value> &GetChildren(const Value &value);
+};
+//! The selected member of a UNION value; errors as StructValue::GetChildren, and the index
+//! check of the child list.
+struct UnionValue {
+	static uint8_t GetTag(const Value &value);
+	static const Value &GetValue(const Value &value);
+	static const LogicalType &GetType(const Value &value);
 };
 
 //! The child type of a nested type at a position: the element type of LIST and ARRAY (the

@@ -19,6 +19,7 @@
 
 namespace vellum {
 
+class Value;
 class VectorCache;
 class VectorChildBuffer;
 struct RecursiveUnifiedVectorFormat;
@@ -170,6 +171,8 @@ public:
 	Vector(Vector &other, idx_t offset, idx_t end);
 	//! A writable flat vector over the cache's storage.
 	explicit Vector(const VectorCache &cache);
+	//! A CONSTANT vector of the value's type holding the value (Reference with a value).
+	explicit Vector(const Value &value);
 	//! Takes over every member. The source keeps its data and validity pointers but holds no
 	//! buffer any more: it may only be destroyed or re-initialised.
 	Vector(Vector &&other) noexcept;
@@ -182,6 +185,9 @@ public:
 	void Reference(const Vector &other);
 	//! Takes the other vector's type, then references it.
 	void ReferenceAndSetType(const Vector &other);
+	//! Makes the vector a CONSTANT vector holding the value, in buffers of its own; its type
+	//! stays. Throws InternalException when the value's type id is not the vector's.
+	void Reference(const Value &value);
 	//! Shares the other vector's layout, data and buffers under this vector's logical type.
 	void Reinterpret(const Vector &other);
 	//! Turns the vector back into an empty writable flat vector over the cache's storage.
@@ -225,6 +231,26 @@ public:
 
 	//! Changes the layout tag and drops what the new layout cannot use.
 	void SetVectorType(VectorType vector_type);
+
+	//! The row as a Value, for any layout and type; the value's type carries the vector
+	//! type's alias. The row is not checked against the vector's size. Throws
+	//! InternalException for vector types and logical types without a value form.
+	Value GetValue(idx_t index) const;
+	static Value GetValue(const Vector &vector, idx_t index);
+	//! GetValue without taking over the alias.
+	static Value GetValueInternal(const Vector &vector, idx_t index);
+	//! Writes the value into the row (row 0 of a CONSTANT vector; through a dictionary into
+	//! the shared child row). A value of another type is cast to the vector's type first,
+	//! raising the cast's error. Nested values append their elements to list children.
+	void SetValue(idx_t index, const Value &value);
+
+	//! Debugging text: layout, type, count and the values of the first count rows.
+	std::string ToString(idx_t count) const;
+	//! Debugging text without a row count: only a CONSTANT vector shows its value.
+	std::string ToString() const;
+	//! The matching ToString text, printed as one line on standard error.
+	void Print(idx_t count) const;
+	void Print() const;
 
 	inline VectorType GetVectorType() const {
 		return vector_type;
@@ -412,6 +438,11 @@ struct FlatVector {
 		VerifyFlatVector(vector);
 		return vector.validity;
 	}
+	//! Points a flat vector at values that the caller keeps alive; its buffers are kept.
+	static inline void SetData(Vector &vector, data_ptr_t data) {
+		VerifyFlatVector(vector);
+		vector.data = data;
+	}
 	//! The vector's validity becomes a share of new_validity (no bits are copied).
 	static inline void SetValidity(Vector &vector, const ValidityMask &new_validity) {
 		VerifyFlatVector(vector);
@@ -531,6 +562,9 @@ struct ListVector {
 	static void Append(Vector &target, const Vector &source, idx_t source_size, idx_t source_offset = 0);
 	static void Append(Vector &target, const Vector &source, const SelectionVector &sel, idx_t source_size,
 	                   idx_t source_offset = 0);
+	//! Appends one element to the target's own child (cast to the child type; NULL marks the
+	//! child row NULL), doubling the child capacity as needed. No dictionary is looked through.
+	static void PushBack(Vector &target, const Value &insert);
 	//! The vector shares the other vector's child storage (appends are seen by both).
 	static void ReferenceEntry(Vector &vector, Vector &other);
 	static ConsecutiveChildListInfo GetConsecutiveChildListInfo(Vector &list, idx_t offset, idx_t count);

@@ -17,6 +17,7 @@
 
 namespace vellum {
 
+class Value;
 class Vector;
 
 //! The kinds of buffers a vector can hold. Stored in one byte.
@@ -282,6 +283,9 @@ public:
 	//! Appends source rows [source_offset, source_size) behind the rows in use.
 	void Append(const Vector &to_append, idx_t to_append_size, idx_t source_offset = 0);
 	void Append(const Vector &to_append, const SelectionVector &sel, idx_t to_append_size, idx_t source_offset = 0);
+	//! Writes the value into the child row behind the rows in use (through Vector::SetValue),
+	//! doubling the capacity until it fits.
+	void PushBack(const Value &insert);
 	//! Store their argument and nothing else: the child is not resized.
 	void SetCapacity(idx_t new_capacity) {
 		capacity = new_capacity;

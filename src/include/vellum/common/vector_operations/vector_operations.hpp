@@ -3,9 +3,14 @@
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/typedefs.hpp"
 
+#include <string>
+
 namespace vellum {
 
+class CastFunctionSet;
+class ClientContext;
 class Vector;
+struct GetCastFunctionInput;
 struct SelectionVector;
 struct ValidityMask;
 
@@ -114,10 +119,54 @@ struct VectorOperations {
 	//===--------------------------------------------------------------------===//
 	// Hashing
 	//===--------------------------------------------------------------------===//
-	//! Writes the hash of rows 0 to count - 1 of input into the UBIGINT vector hashes.
+	// Hash values are visible to users and stored in statistics: they are fixed bit for bit.
+	// A NULL hashes to NULL_VALUE_HASH; STRUCT, LIST and ARRAY values fold the hashes of their
+	// children or elements. The hash vector has physical type UINT64 (else InternalException);
+	// an input type without a hash raises InvalidTypeException "... Invalid type for hash".
+	//! Writes the hash of rows 0 to count - 1 of input into the UBIGINT vector hashes. A
+	//! constant input gives a constant hash vector.
 	static void Hash(Vector &input, Vector &hashes, idx_t count);
-	//! Folds the hash of rows 0 to count - 1 of input into the running hashes.
+	//! The same for the rows rsel[0] .. rsel[count - 1] only (row r of input into row r of
+	//! hashes); rows of hashes that rsel does not name are left undefined.
+	static void Hash(Vector &input, Vector &hashes, const SelectionVector &rsel, idx_t count);
+	//! Folds the hash of rows 0 to count - 1 of input into the running hashes, which are flat
+	//! or constant on entry.
 	static void CombineHash(Vector &hashes, Vector &input, idx_t count);
+	//! The same for the selected rows only.
+	static void CombineHash(Vector &hashes, Vector &input, const SelectionVector &rsel, idx_t count);
+
+private:
+	//! Whether strings of a dictionary are hashed through the dictionary's hash cache.
+	static bool TakesDictionaryHashRoad(Vector &input);
+
+public:
+
+	//===--------------------------------------------------------------------===//
+	// NULL tests
+	//===--------------------------------------------------------------------===//
+	//! Whether any of the first count rows is NULL; false for a count of 0.
+	static bool HasNull(Vector &input, idx_t count);
+	//! Whether any of the first count rows is not NULL; false for a count of 0.
+	static bool HasNotNull(Vector &input, idx_t count);
+
+	//===--------------------------------------------------------------------===//
+	// Casts
+	//===--------------------------------------------------------------------===//
+	// Convert the first count rows of source into result, whose type is the target. The cast
+	// is bound for the pair of types on every call. With an error slot a row that does not
+	// convert becomes NULL, the first message is kept in the slot and false is returned;
+	// without one the failure raises ConversionException. NULL rows stay NULL.
+	//! Binds through the given set and input.
+	static bool TryCast(CastFunctionSet &set, GetCastFunctionInput &input, Vector &source, Vector &result,
+	                    idx_t count, std::string *error_message, bool strict = false, bool nullify_parent = false);
+	//! The built-in casts only, without a client context.
+	static bool DefaultTryCast(Vector &source, Vector &result, idx_t count, std::string *error_message,
+	                           bool strict = false);
+	static void DefaultCast(Vector &source, Vector &result, idx_t count, bool strict = false);
+	//! The casts of the context's database, registered ones included.
+	static bool TryCast(ClientContext &context, Vector &source, Vector &result, idx_t count,
+	                    std::string *error_message, bool strict = false, bool nullify_parent = false);
+	static void Cast(ClientContext &context, Vector &source, Vector &result, idx_t count, bool strict = false);
 };
 
 } // namespace vellum

@@ -25,6 +25,12 @@ struct CastParameters {
 	               optional_ptr<FunctionLocalState> cast_state_p, bool nullify_parent_p = false)
 	    : bound_data(bound_data_p), strict(strict_p), error_message(error_message_p), cast_state(cast_state_p),
 	      nullify_parent(nullify_parent_p) {}
+	//! The parameters of a child cast run by a nested cast: the child's data and state, the
+	//! parent's strict flag, error slot and query location, no expressions.
+	CastParameters(const CastParameters &parent, optional_ptr<BoundCastData> bound_data_p,
+	               optional_ptr<FunctionLocalState> cast_state_p)
+	    : bound_data(bound_data_p), strict(parent.strict), error_message(parent.error_message),
+	      cast_state(cast_state_p), query_location(parent.query_location) {}
 
 	//! The bound data of the cast being run.
 	optional_ptr<BoundCastData> bound_data;

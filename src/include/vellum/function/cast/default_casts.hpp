@@ -1,20 +1,84 @@
 #pragma once
 
 #include "vellum/common/typedefs.hpp"
+#include "vellum/function/cast/bound_cast_info.hpp"
 
 namespace vellum {
 
+class LogicalType;
 class Vector;
+struct BindCastInput;
 struct CastParameters;
 
-//! The built-in casts between pairs of types. So far only the fallback for a pair
-//! without a conversion.
+//! The built-in casts. `GetDefaultCastFunction` is the bind function that every
+//! `CastFunctionSet` holds from its construction: it looks at the few targets that take
+//! any source (VARIANT, UNION) and otherwise hands the pair to the switch of the source
+//! type, which picks the kernel for the target. Pairs without a conversion bind to
+//! `TryVectorNullCast`. Everything here is stateless and may run on any thread.
 struct DefaultCasts {
+	//! The default bind function. Decides by type ids alone and never fails: a pair it
+	//! cannot place gets a `BoundCastInfo` without a function.
+	static BoundCastInfo GetDefaultCastFunction(BindCastInput &input, const LogicalType &source,
+	                                            const LogicalType &target);
+
+	//! Equal types: the result references the source. The type ids must match (the
+	//! reference raises its internal error otherwise).
+	static bool NopCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters);
+	//! Same value layout: the result shares the source's data and validity under its own type.
+	static bool ReinterpretCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters);
 	//! The cast of a pair of types that has no conversion: NULLs convert, anything else
-	//! is reported with "Unimplemented type for cast (SOURCE -> TARGET)" through
+	//! is reported once with "Unimplemented type for cast (SOURCE -> TARGET)" through
 	//! `HandleCastError::AssignError`. The result becomes a constant NULL either way.
 	//! Returns false when one of the first `count` rows was not NULL.
 	static bool TryVectorNullCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters);
+
+	// The per-source switches: each a bind function that picks the kernel by the target
+	// type id. A target a switch does not know gets `TryVectorNullCast` (the POINTER switch:
+	// no function at all).
+	static BoundCastInfo NumericCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo DecimalCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo DateCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo TimeCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo TimeNsCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo TimeTzCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo TimestampCastSwitch(BindCastInput &input, const LogicalType &source,
+	                                         const LogicalType &target);
+	static BoundCastInfo TimestampNsCastSwitch(BindCastInput &input, const LogicalType &source,
+	                                           const LogicalType &target);
+	static BoundCastInfo TimestampMsCastSwitch(BindCastInput &input, const LogicalType &source,
+	                                           const LogicalType &target);
+	static BoundCastInfo TimestampSecCastSwitch(BindCastInput &input, const LogicalType &source,
+	                                            const LogicalType &target);
+	static BoundCastInfo TimestampTzCastSwitch(BindCastInput &input, const LogicalType &source,
+	                                           const LogicalType &target);
+	static BoundCastInfo IntervalCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo StringCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo BlobCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo BitCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo BignumCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo PointerCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo UUIDCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo StructCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo ListCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo ArrayCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo MapCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo UnionCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo EnumCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+	static BoundCastInfo VariantCastSwitch(BindCastInput &input, const LogicalType &source, const LogicalType &target);
+
+	// Target rules, consulted before the source switches.
+	//! Any source into a UNION.
+	static BoundCastInfo ImplicitToUnionCast(BindCastInput &input, const LogicalType &source,
+	                                         const LogicalType &target);
+	//! Any source into VARIANT; always returns a cast.
+	static BoundCastInfo ImplicitToVariantCast(BindCastInput &input, const LogicalType &source,
+	                                           const LogicalType &target);
 };
+
+//! The cast from the NULL type: the result becomes a constant NULL; the source is not read.
+bool NullTypeCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters);
+//! AGGREGATE_STATE to BLOB shares the bytes; any other target raises TypeMismatchException
+//! when run, also under TRY semantics.
+bool AggregateStateToBlobCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters);
 
 } // namespace vellum

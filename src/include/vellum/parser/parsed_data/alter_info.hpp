@@ -28,8 +28,7 @@ enum class AlterType : uint8_t {
 struct AlterEntryData {
 	AlterEntryData() = default;
 	AlterEntryData(std::string catalog, std::string schema, std::string name, OnEntryNotFound if_not_found)
-	    : catalog(std::move(catalog)), schema(std::move(schema)), name(std::move(name)), if_not_found(if_not_found) {
-	}
+	    : catalog(std::move(catalog)), schema(std::move(schema)), name(std::move(name)), if_not_found(if_not_found) {}
 
 	std::string catalog;
 	std::string schema;
@@ -43,8 +42,7 @@ struct AlterEntryData {
 struct AlterInfo : public ParseInfo {
 	//! Names empty; for readers of the persisted form.
 	explicit AlterInfo(AlterType type);
-	AlterInfo(AlterType type, std::string catalog, std::string schema, std::string name,
-	          OnEntryNotFound if_not_found);
+	AlterInfo(AlterType type, std::string catalog, std::string schema, std::string name, OnEntryNotFound if_not_found);
 	~AlterInfo() override;
 
 	AlterType type;

@@ -12,6 +12,9 @@
 
 namespace vellum {
 
+class Deserializer;
+class Serializer;
+
 struct AlterInfo;
 
 //! The base of every record that creates a catalog entry: what kind of entry,
@@ -48,6 +51,14 @@ public:
 
 	//! Copies the base fields into the target.
 	void CopyProperties(CreateInfo &other) const;
+
+	//! Writes the base properties 100 to 109; each kind adds its own. Kinds
+	//! without a persisted layout write the base properties only.
+	void Serialize(Serializer &serializer) const override;
+	//! Reads a create record of any kind that has a layout; throws
+	//! SerializationException "Unsupported type for deserialization of
+	//! CreateInfo!" for the others.
+	static unique_ptr<CreateInfo> Deserialize(Deserializer &deserializer);
 	//! "CREATE", " OR REPLACE", " TEMP", the kind between blanks, then
 	//! " IF NOT EXISTS " as the conflict mode and the flags ask.
 	std::string GetCreatePrefix(const std::string &entry) const;

@@ -4,6 +4,9 @@
 
 namespace vellum {
 
+class Deserializer;
+class Serializer;
+
 //! CREATE SCHEMA: the schema to create is the base's `schema`.
 struct CreateSchemaInfo : public CreateInfo {
 	//! The schema "main", no catalog, not temporary, not internal, ERROR_ON_CONFLICT.
@@ -11,6 +14,10 @@ struct CreateSchemaInfo : public CreateInfo {
 
 public:
 	unique_ptr<CreateInfo> Copy() const override;
+
+	void Serialize(Serializer &serializer) const override;
+	//! Reads the kind's own properties; called by CreateInfo::Deserialize only.
+	static unique_ptr<CreateInfo> Deserialize(Deserializer &deserializer);
 	std::string ToString() const override;
 };
 

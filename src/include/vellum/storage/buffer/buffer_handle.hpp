@@ -28,7 +28,13 @@ public:
 
 	//! Whether the handle holds a pinned block.
 	bool IsValid() const;
-	//! Releases the pin now; the handle becomes empty.
+	//! The pinned block's payload. Throws InternalException "Attempting to dereference an
+	//! optional pointer that is not set" on an empty handle.
+	data_ptr_t Ptr() const;
+	//! The pinned buffer; the same error on an empty handle.
+	FileBuffer &GetFileBuffer() const;
+	//! Releases the pin now through the buffer manager; the handle becomes empty. A second
+	//! call does nothing.
 	void Destroy();
 	const shared_ptr<BlockHandle> &GetBlockHandle() const {
 		return handle;

@@ -1,0 +1,56 @@
+#include "vellum/execution/expression_executor.hpp"
+
+#include "vellum/common/error_data.hpp"
+#include "vellum/common/exception.hpp"
+#include "vellum/common/types/value.hpp"
+#include "vellum/planner/expression.hpp"
+#include "vellum/planner/expression/bound_cast_expression.hpp"
+#include "vellum/planner/expression/bound_constant_expression.hpp"
+
+namespace vellum {
+
+namespace {
+
+Value EvaluateConstantExpression(ClientContext &context, const Expression &expr) {
+	switch (expr.expression_class) {
+	case ExpressionClass::BOUND_CONSTANT:
+		return expr.Cast<BoundConstantExpression>().value;
+	case ExpressionClass::BOUND_CAST: {
+		auto &cast = expr.Cast<BoundCastExpression>();
+		auto child = EvaluateConstantExpression(context, *cast.child);
+		if (!cast.try_cast) {
+			return child.DefaultCastAs(cast.return_type);
+		}
+		if (!child.DefaultTryCastAs(cast.return_type)) {
+			return Value(cast.return_type);
+		}
+		return child;
+	}
+	default:
+		throw NotImplementedException("Evaluating this kind of expression while binding is not supported yet");
+	}
+}
+
+} // namespace
+
+Value ExpressionExecutor::EvaluateScalar(ClientContext &context, const Expression &expr) {
+	if (!expr.IsFoldable()) {
+		throw InvalidInputException("Cannot evaluate an expression that is not constant while binding");
+	}
+	return EvaluateConstantExpression(context, expr);
+}
+
+bool ExpressionExecutor::TryEvaluateScalar(ClientContext &context, const Expression &expr, Value &result) {
+	try {
+		result = EvaluateScalar(context, expr);
+		return true;
+	} catch (std::exception &ex) {
+		ErrorData error(ex);
+		if (error.Type() == ExceptionType::INTERNAL) {
+			throw;
+		}
+		return false;
+	}
+}
+
+} // namespace vellum

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "vellum/common/typedefs.hpp"
+#include "vellum/common/types/string_type.hpp"
+
+#include <string>
+
+namespace vellum {
+
+//! Conversions between the bytes of a BLOB and its escaped text form. In the
+//! text form every byte 32 to 126 other than the backslash and the two quote
+//! characters stands for itself, and every other byte is written as a
+//! backslash, "x" and two hexadecimal digits.
+struct Blob {
+	//! The escaped text of the bytes; the digits are upper case.
+	static std::string ToString(string_t blob);
+
+	//! The number of bytes the escaped text stands for. Throws
+	//! ConversionException for an unterminated or malformed escape and for a
+	//! character of 128 or above.
+	static idx_t GetBlobSize(string_t text);
+	//! The bytes the escaped text stands for; throws as GetBlobSize.
+	static std::string ToBlob(string_t text);
+};
+
+} // namespace vellum

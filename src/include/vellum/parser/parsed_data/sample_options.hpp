@@ -1,0 +1,42 @@
+#pragma once
+
+#include "vellum/common/enums/sample_method.hpp"
+#include "vellum/common/optional_idx.hpp"
+#include "vellum/common/types/value.hpp"
+#include "vellum/common/unique_ptr.hpp"
+
+namespace vellum {
+
+class Deserializer;
+class Serializer;
+
+//! A TABLESAMPLE or USING SAMPLE clause: the size (rows, or a percentage),
+//! the method and the seed.
+class SampleOptions {
+public:
+	//! A negative seed leaves the seed unset.
+	explicit SampleOptions(int64_t seed = -1);
+
+	//! Row count, or a percentage when `is_percentage` is set.
+	Value sample_size;
+	bool is_percentage;
+	//! INVALID when no method was named.
+	SampleMethod method;
+	optional_idx seed;
+	//! The seed was given explicitly (REPEATABLE); not persisted.
+	bool repeatable;
+
+public:
+	unique_ptr<SampleOptions> Copy() const;
+	//! Null-tolerant; two samples without seeds are equal whatever else they hold.
+	static bool Equals(const SampleOptions *a, const SampleOptions *b);
+	//! InternalException for the all-ones value.
+	void SetSeed(idx_t new_seed);
+	//! The seed, -1 when unset.
+	int64_t GetSeed() const;
+
+	void Serialize(Serializer &serializer) const;
+	static unique_ptr<SampleOptions> Deserialize(Deserializer &deserializer);
+};
+
+} // namespace vellum

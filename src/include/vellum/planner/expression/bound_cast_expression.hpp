@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vellum/function/cast/bound_cast_info.hpp"
+#include "vellum/planner/expression.hpp"
+
+namespace vellum {
+
+class ClientContext;
+
+//! A conversion of its child to the return type with the cast chosen for the pair of types.
+class BoundCastExpression : public Expression {
+public:
+	static constexpr const ExpressionClass TYPE = ExpressionClass::BOUND_CAST;
+
+	//! Throws InternalException "Attempted to dereference unique_ptr that is NULL!" for a null
+	//! child.
+	BoundCastExpression(unique_ptr<Expression> child, LogicalType target_type, BoundCastInfo bound_cast,
+	                    bool try_cast = false);
+	~BoundCastExpression() override;
+
+	unique_ptr<Expression> child;
+	//! The cast was written as TRY_CAST: failing rows become NULL.
+	bool try_cast;
+	//! The cast function and its bound data.
+	BoundCastInfo bound_cast;
+
+public:
+	//! Foldable when the child is.
+	bool IsFoldable() const override;
+	unique_ptr<Expression> Copy() const override;
+
+	//! The expression converted to the target type with the database's casts: the expression
+	//! itself when it already has that type (a literal never has: it counts as its literal
+	//! type), when the target is INVALID or UNKNOWN, or when both are lists and the target's
+	//! element type is ANY or the same; otherwise a new cast node that carries the
+	//! expression's query location.
+	//! Throws InternalException "Attempted to dereference unique_ptr that is NULL!" for a null
+	//! expression.
+	static unique_ptr<Expression> AddCastToType(ClientContext &context, unique_ptr<Expression> expr,
+	                                            const LogicalType &target_type, bool try_cast = false);
+};
+
+} // namespace vellum

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "vellum/function/scalar_function.hpp"
+#include "vellum/planner/expression.hpp"
+
+namespace vellum {
+
+//! A bound call of a scalar function or operator. It owns an independent copy of the chosen
+//! overload, the argument expressions and the bind data.
+class BoundFunctionExpression : public Expression {
+public:
+	static constexpr const ExpressionClass TYPE = ExpressionClass::BOUND_FUNCTION;
+
+	//! The return type need not equal the overload's.
+	BoundFunctionExpression(LogicalType return_type, ScalarFunction bound_function,
+	                        vector<unique_ptr<Expression>> arguments, unique_ptr<FunctionData> bind_data,
+	                        bool is_operator = false);
+	~BoundFunctionExpression() override;
+
+	//! The chosen overload.
+	ScalarFunction function;
+	//! The arguments.
+	vector<unique_ptr<Expression>> children;
+	//! What the overload's bind callback produced; may be null.
+	unique_ptr<FunctionData> bind_data;
+	//! The call was written as an operator; affects only rendering.
+	bool is_operator;
+
+public:
+	//! False for a VOLATILE function; otherwise foldable when every argument is.
+	bool IsFoldable() const override;
+	unique_ptr<Expression> Copy() const override;
+};
+
+} // namespace vellum

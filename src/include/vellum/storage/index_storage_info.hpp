@@ -1,0 +1,28 @@
+#pragma once
+
+#include "vellum/common/case_insensitive_map.hpp"
+#include "vellum/common/constants.hpp"
+#include "vellum/common/types/value.hpp"
+
+#include <string>
+
+namespace vellum {
+
+//! The stored description of an index: its name, its options and where its
+//! persisted tree starts. A new constraint index has no tree yet (root
+//! invalid). The allocator and buffer descriptions of a persisted tree join
+//! this record with the index storage.
+struct IndexStorageInfo {
+	IndexStorageInfo() = default;
+	explicit IndexStorageInfo(std::string name) : name(std::move(name)) {}
+
+	std::string name;
+	idx_t root = DConstants::INVALID_INDEX;
+	case_insensitive_map_t<Value> options;
+
+public:
+	//! Whether the record describes a persisted tree.
+	bool IsValid() const { return root != DConstants::INVALID_INDEX; }
+};
+
+} // namespace vellum

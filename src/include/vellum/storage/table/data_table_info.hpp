@@ -1,0 +1,44 @@
+#pragma once
+
+#include "vellum/common/shared_ptr.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/storage/index_storage_info.hpp"
+#include "vellum/storage/table/table_index_list.hpp"
+
+#include <mutex>
+#include <string>
+
+namespace vellum {
+
+class AttachedDatabase;
+class TableIOManager;
+
+//! What all versions of one table's storage share: the names, the index list
+//! and the stored index descriptions. The table name changes on RENAME and is
+//! read and written under its own lock.
+class DataTableInfo {
+public:
+	DataTableInfo(AttachedDatabase &db, shared_ptr<TableIOManager> table_io_manager, std::string schema,
+	              std::string table);
+
+	AttachedDatabase &GetDB() { return db; }
+	TableIOManager &GetIOManager() { return *table_io_manager; }
+	TableIndexList &GetIndexes() { return indexes; }
+	const vector<IndexStorageInfo> &GetIndexStorageInfo() const { return index_storage_infos; }
+	void SetIndexStorageInfo(vector<IndexStorageInfo> infos) { index_storage_infos = std::move(infos); }
+
+	std::string GetSchemaName();
+	std::string GetTableName();
+	void SetTableName(std::string name);
+
+private:
+	AttachedDatabase &db;
+	shared_ptr<TableIOManager> table_io_manager;
+	std::mutex name_lock;
+	std::string schema;
+	std::string table;
+	TableIndexList indexes;
+	vector<IndexStorageInfo> index_storage_infos;
+};
+
+} // namespace vellum

@@ -1,0 +1,122 @@
+#include "vellum/storage/data_table.hpp"
+
+#include "vellum/common/column_identifiers.hpp"
+#include "vellum/common/exception.hpp"
+#include "vellum/execution/reservoir_sample.hpp"
+#include "vellum/parser/column_list.hpp"
+#include "vellum/storage/statistics/base_statistics.hpp"
+#include "vellum/storage/table/data_table_info.hpp"
+#include "vellum/storage/table/persistent_table_data.hpp"
+#include "vellum/storage/table_io_manager.hpp"
+#include "vellum/common/helper.hpp"
+
+namespace vellum {
+
+DataTable::DataTable(AttachedDatabase &db, shared_ptr<TableIOManager> table_io_manager, const std::string &schema,
+                     const std::string &table, vector<ColumnDefinition> column_definitions_p,
+                     unique_ptr<PersistentTableData> data)
+    : column_definitions(std::move(column_definitions_p)), db(db),
+      info(make_shared_ptr<DataTableInfo>(db, std::move(table_io_manager), schema, table)), state(DataTableState::ROOT),
+      total_rows(data ? data->total_rows : 0) {}
+
+DataTable::~DataTable() = default;
+
+std::string DataTable::GetTableName() const {
+	return info->GetTableName();
+}
+
+void DataTable::SetTableName(std::string new_name) {
+	info->SetTableName(std::move(new_name));
+}
+
+vector<LogicalType> DataTable::GetTypes() const {
+	vector<LogicalType> types;
+	for (auto &column : column_definitions) {
+		types.push_back(column.Type());
+	}
+	return types;
+}
+
+std::string DataTable::TableModification() const {
+	switch (state.load()) {
+	case DataTableState::ROOT:
+		return "no changes";
+	case DataTableState::ALTERED:
+		return "altered";
+	case DataTableState::DROPPED:
+		return "dropped";
+	default:
+		throw InternalException("Unrecognized table version");
+	}
+}
+
+void DataTable::AddIndex(const ColumnList &columns, const vector<LogicalIndex> &column_indexes,
+                         IndexConstraintType constraint_type, const IndexStorageInfo &index_info) {
+	if (!IsRoot()) {
+		throw TransactionException(
+		    "Transaction conflict: attempting to add an index to table \"%s\" but it has been %s by a different "
+		    "transaction",
+		    GetTableName(), TableModification());
+	}
+	vector<column_t> physical_ids;
+	for (auto &logical_index : column_indexes) {
+		physical_ids.push_back(columns.GetColumn(logical_index).Physical().index);
+	}
+	info->GetIndexes().AddIndex(
+	    make_uniq<Index>(index_info.name, "ART", constraint_type, std::move(physical_ids), index_info));
+}
+
+void DataTable::SetIndexStorageInfo(vector<IndexStorageInfo> index_storage_info) {
+	info->SetIndexStorageInfo(std::move(index_storage_info));
+}
+
+bool DataTable::IndexNameIsUnique(const std::string &name) {
+	return info->GetIndexes().NameIsUnique(name);
+}
+
+unique_ptr<BaseStatistics> DataTable::GetStatistics(ClientContext &context, column_t column_id) {
+	if (IsRowIdColumnId(column_id)) {
+		return nullptr;
+	}
+	return BaseStatistics::CreateUnknown(column_definitions[column_id].Type()).ToUnique();
+}
+
+unique_ptr<BlockingSample> DataTable::GetSample() {
+	return nullptr;
+}
+
+TableStorageInfo DataTable::GetStorageInfo() {
+	TableStorageInfo result;
+	result.cardinality = total_rows;
+	info->GetIndexes().Scan([&](Index &index) {
+		IndexInfo index_info;
+		index_info.is_unique = index.IsUnique();
+		index_info.is_primary = index.IsPrimary();
+		index_info.is_foreign = index.IsForeign();
+		index_info.column_set = index.GetColumnIdSet();
+		result.index_info.push_back(std::move(index_info));
+		return false;
+	});
+	return result;
+}
+
+vector<ColumnSegmentInfo> DataTable::GetColumnSegmentInfo() {
+	return vector<ColumnSegmentInfo>();
+}
+
+void DataTable::CommitDropTable() {
+	// No row groups are kept yet; the indexes give up their storage.
+	info->GetIndexes().Scan([](Index &index) {
+		index.CommitDrop();
+		return false;
+	});
+}
+
+void DataTable::CommitDropColumn(PhysicalIndex index) {
+	if (index.index >= column_definitions.size()) {
+		throw InternalException("Physical column index %lld out of range", static_cast<int64_t>(index.index));
+	}
+	// No row groups are kept yet, so the column has no data to free.
+}
+
+} // namespace vellum

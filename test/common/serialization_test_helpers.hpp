@@ -1,0 +1,128 @@
+#pragma once
+
+#include "vellum/common/serializer/binary_deserializer.hpp"
+#include "vellum/common/serializer/binary_serializer.hpp"
+#include "vellum/common/serializer/memory_stream.hpp"
+#include "vellum/common/types.hpp"
+#include "vellum/main/serialization_compatibility.hpp"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace vellum {
+namespace serialization_test {
+
+using Bytes = std::vector<data_t>;
+
+//! Options for a target serialization version (1 is the default target, 6 "latest").
+inline SerializationOptions ForVersion(idx_t version) {
+	SerializationOptions options;
+	options.compatibility = SerializationCompatibility::FromIndex(version);
+	return options;
+}
+
+inline SerializationOptions WithDefaultValues() {
+	SerializationOptions options;
+	options.write_default_values = true;
+	return options;
+}
+
+//! The bytes of one top-level object, as BinarySerializer::Serialize writes it.
+template <class T>
+Bytes ToBytes(const T &object, SerializationOptions options = SerializationOptions()) {
+	MemoryStream stream(64);
+	BinarySerializer::Serialize(object, stream, std::move(options));
+	return Bytes(stream.GetData(), stream.GetData() + stream.GetPosition());
+}
+
+//! Reads one top-level object from the bytes with a deserializer that `prepare`
+//! may give context first; every byte must be consumed.
+template <class T, class PREPARE>
+auto FromBytes(const Bytes &bytes, PREPARE prepare) {
+	Bytes copy = bytes;
+	MemoryStream stream(copy.data(), copy.size());
+	BinaryDeserializer deserializer(stream);
+	prepare(deserializer);
+	deserializer.OnObjectBegin();
+	auto result = T::Deserialize(deserializer);
+	deserializer.OnObjectEnd();
+	EXPECT_EQ(stream.GetPosition(), bytes.size()) << "not every byte of the object was read";
+	return result;
+}
+
+template <class T>
+auto FromBytes(const Bytes &bytes) {
+	return FromBytes<T>(bytes, [](Deserializer &) {});
+}
+
+// Building blocks of hand-built records.
+
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+	Bytes result;
+	for (auto &part : parts) {
+		result.insert(result.end(), part.begin(), part.end());
+	}
+	return result;
+}
+
+//! A field id, two bytes little-endian.
+inline Bytes Field(uint16_t id) {
+	return {static_cast<data_t>(id & 0xFF), static_cast<data_t>(id >> 8)};
+}
+
+inline Bytes Unsigned(uint64_t value) {
+	Bytes result;
+	do {
+		data_t byte = value & 0x7F;
+		value >>= 7;
+		if (value != 0) {
+			byte |= 0x80;
+		}
+		result.push_back(byte);
+	} while (value != 0);
+	return result;
+}
+
+inline Bytes Signed(int64_t value) {
+	Bytes result;
+	while (true) {
+		data_t byte = value & 0x7F;
+		value >>= 7;
+		if ((value == 0 && !(byte & 0x40)) || (value == -1 && (byte & 0x40))) {
+			result.push_back(byte);
+			return result;
+		}
+		result.push_back(byte | 0x80);
+	}
+}
+
+inline Bytes Text(const std::string &text) {
+	auto result = Unsigned(text.size());
+	result.insert(result.end(), text.begin(), text.end());
+	return result;
+}
+
+//! A property holding a string.
+inline Bytes StringProperty(uint16_t id, const std::string &text) {
+	return Concat({Field(id), Text(text)});
+}
+
+//! A property holding a one-byte enumeration or other small unsigned value.
+inline Bytes ByteProperty(uint16_t id, uint8_t value) {
+	return Concat({Field(id), Unsigned(value)});
+}
+
+const Bytes END = {0xFF, 0xFF};
+const Bytes PRESENT = {0x01};
+const Bytes ABSENT = {0x00};
+
+//! The object of a type without extra information.
+inline Bytes TypeObject(LogicalTypeId id) {
+	return Concat({ByteProperty(100, static_cast<uint8_t>(id)), END});
+}
+
+} // namespace serialization_test
+} // namespace vellum
