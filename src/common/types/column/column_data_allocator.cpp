@@ -2,6 +2,7 @@
 
 #include "vellum/common/enums/enum_name_table.hpp"
 #include "vellum/common/exception.hpp"
+#include "vellum/common/power_of_two.hpp"
 #include "vellum/common/numeric_cast.hpp"
 #include "vellum/common/types/column/column_data_collection_segment.hpp"
 #include "vellum/common/types/string_type.hpp"
@@ -17,14 +18,6 @@ namespace {
 constexpr idx_t MINIMUM_IN_MEMORY_BLOCK_SIZE = 4096;
 //! In-memory blocks double up to this size and grow by it (less a block header) from there on.
 constexpr idx_t IN_MEMORY_BLOCK_GROWTH_LIMIT = 262144 - 8;
-
-idx_t NextPowerOfTwo(idx_t value) {
-	idx_t result = 1;
-	while (result < value) {
-		result <<= 1;
-	}
-	return result;
-}
 
 //! The number of bits needed to write the value: 0 for 0, 1 for 1, 2 for 2 and 3, ...
 idx_t BitLength(idx_t value) {

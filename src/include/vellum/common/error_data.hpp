@@ -54,6 +54,8 @@ public:
 
 	void AddQueryLocation(optional_idx query_location);
 	void AddQueryLocation(QueryErrorContext error_context);
+	void AddQueryLocation(const ParsedExpression &expression);
+	void AddQueryLocation(const TableRef &ref);
 
 	//! The text with every NUL byte written as a backslash and "0".
 	static std::string SanitizeErrorMessage(std::string error);

@@ -15,6 +15,9 @@ namespace vellum {
 
 enum class CatalogType : uint8_t;
 class EntryLookupInfo;
+class Expression;
+class ParsedExpression;
+class TableRef;
 
 //! The kind of an error. Stored in one byte; the display names that users read
 //! are those of Exception::ExceptionTypeToString.
@@ -121,6 +124,10 @@ public:
 	static std::unordered_map<std::string, std::string>
 	InitializeExtraInfo(optional_idx error_location = optional_idx());
 	static std::unordered_map<std::string, std::string> InitializeExtraInfo(const QueryErrorContext &context);
+	//! The same, with the query location that the node carries.
+	static std::unordered_map<std::string, std::string> InitializeExtraInfo(const ParsedExpression &expression);
+	static std::unordered_map<std::string, std::string> InitializeExtraInfo(const Expression &expression);
+	static std::unordered_map<std::string, std::string> InitializeExtraInfo(const TableRef &ref);
 	static std::unordered_map<std::string, std::string> InitializeExtraInfo(const std::string &subtype,
 	                                                                        optional_idx error_location);
 };
@@ -257,6 +264,15 @@ public:
 	template <typename... ARGS>
 	explicit BinderException(QueryErrorContext error_context, const std::string &msg, ARGS... params)
 	    : BinderException(ConstructMessage(msg, params...), Exception::InitializeExtraInfo(error_context)) {}
+	template <typename... ARGS>
+	explicit BinderException(const Expression &expression, const std::string &msg, ARGS... params)
+	    : BinderException(ConstructMessage(msg, params...), Exception::InitializeExtraInfo(expression)) {}
+	template <typename... ARGS>
+	explicit BinderException(const ParsedExpression &expression, const std::string &msg, ARGS... params)
+	    : BinderException(ConstructMessage(msg, params...), Exception::InitializeExtraInfo(expression)) {}
+	template <typename... ARGS>
+	explicit BinderException(const TableRef &ref, const std::string &msg, ARGS... params)
+	    : BinderException(ConstructMessage(msg, params...), Exception::InitializeExtraInfo(ref)) {}
 };
 
 class IOException : public Exception {
@@ -302,6 +318,9 @@ public:
 	template <typename... ARGS>
 	explicit InvalidInputException(const std::string &msg, ARGS... params)
 	    : InvalidInputException(ConstructMessage(msg, params...)) {}
+	template <typename... ARGS>
+	explicit InvalidInputException(const Expression &expression, const std::string &msg, ARGS... params)
+	    : InvalidInputException(ConstructMessage(msg, params...), Exception::InitializeExtraInfo(expression)) {}
 };
 
 //! Memory ran out. Every message is extended once by the list of remedies.
