@@ -44,9 +44,9 @@ public:
 };
 
 //! A database whose only part is a log manager with a chosen global logger.
-class TestDatabase : public DatabaseInstance {
+class FileSystemTestDatabase : public DatabaseInstance {
 public:
-	TestDatabase() {
+	FileSystemTestDatabase() {
 		auto manager = make_uniq<TestLogManager>();
 		test_log_manager = manager.get();
 		log_manager = std::move(manager);

@@ -290,7 +290,7 @@ TEST(FileHandle, RejectsANegativeFileSize) {
 
 TEST(FileHandle, TakesTheLoggerOfTheConnectionOrElseOfTheDatabase) {
 	MemoryFileSystem fs;
-	TestDatabase database;
+	FileSystemTestDatabase database;
 	ClientContext context;
 	auto connection_logger = make_shared_ptr<RecordingLogger>(*database.test_log_manager, true);
 	auto global_logger = make_shared_ptr<RecordingLogger>(*database.test_log_manager, true);

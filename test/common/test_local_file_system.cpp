@@ -401,7 +401,7 @@ TEST_F(LocalFileSystemTest, RemoveDirectoryRemovesTheTreeButNotLinkTargets) {
 }
 
 TEST_F(LocalFileSystemTest, LogsOpenTransfersAndClose) {
-	TestDatabase database;
+	FileSystemTestDatabase database;
 	ClientContext context;
 	auto logger = make_shared_ptr<RecordingLogger>(*database.test_log_manager, true);
 	context.logger = logger;

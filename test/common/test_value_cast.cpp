@@ -110,10 +110,12 @@ TEST(ValueCast, ContextFormsSeeRegisteredCasts) {
 	EXPECT_TRUE(Value::NotDistinctFrom(text, Value::INTEGER(42)));
 }
 
-TEST(ValueCast, NestedValuesWithoutAVectorFormAreRefused) {
+// Nested values reach the cast through their vector form; pairs without a cast report it.
+TEST(ValueCast, NestedValuesCastThroughTheirVectorForm) {
 	auto list = Value::LIST(LogicalType::INTEGER, {Value::INTEGER(1)});
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { list.DefaultCastAs(LogicalType::VARCHAR); }),
-	          "Unimplemented type for cast (INTEGER[] -> VARCHAR)");
+	EXPECT_EQ(list.DefaultCastAs(LogicalType::LIST(LogicalType::INTEGER)), list);
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { list.DefaultCastAs(LogicalType::VARCHAR); }),
+	          "Failed to cast value: Unimplemented type for cast (INTEGER[] -> VARCHAR)");
 	// A NULL of a nested type casts like any NULL.
 	auto null_list = Value(LogicalType::LIST(LogicalType::INTEGER));
 	EXPECT_TRUE(null_list.DefaultCastAs(LogicalType::VARCHAR).IsNull());

@@ -1,24 +1,10 @@
 #include "vellum/common/types/data_chunk.hpp"
 
 #include "vellum/common/exception.hpp"
+#include "vellum/common/power_of_two.hpp"
 #include "vellum/common/vector_operations/vector_operations.hpp"
 
 namespace vellum {
-
-namespace {
-
-idx_t NextPowerOfTwoCapacity(idx_t value) {
-	if (value > (idx_t(1) << 63)) {
-		throw OutOfRangeException("Can't find next power of 2 for %llu", value);
-	}
-	idx_t result = 2;
-	while (result < value) {
-		result <<= 1;
-	}
-	return result;
-}
-
-} // namespace
 
 DataChunk::DataChunk()
     : row_count(0), capacity(DEFAULT_VECTOR_CAPACITY), initial_capacity(DEFAULT_VECTOR_CAPACITY) {
@@ -131,7 +117,7 @@ void DataChunk::Append(const DataChunk &other, bool resize, SelectionVector *sel
 		if (!resize) {
 			throw InternalException("Can't append chunk to other chunk without resizing");
 		}
-		auto new_capacity = NextPowerOfTwoCapacity(new_size);
+		auto new_capacity = NextPowerOfTwo(new_size);
 		for (idx_t i = 0; i < ColumnCount(); i++) {
 			columns[i].Resize(row_count, new_capacity);
 		}

@@ -1,5 +1,6 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/common/power_of_two.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/types/vector.hpp"
@@ -46,13 +47,6 @@ VectorArrayBuffer &OwnArrayBuffer(const Vector &vector) {
 	return auxiliary.Cast<VectorArrayBuffer>();
 }
 
-idx_t NextPowerOfTwoCapacity(idx_t value) {
-	idx_t result = 2;
-	while (result < value) {
-		result <<= 1;
-	}
-	return result;
-}
 
 } // namespace
 
@@ -64,7 +58,7 @@ void VectorListBuffer::Reserve(idx_t to_reserve) {
 		throw OutOfRangeException("Cannot resize vector to %d rows: maximum allowed vector size is %s", to_reserve,
 		                          StringUtil::BytesToHumanReadableString(MAXIMUM_LIST_CAPACITY, 1024));
 	}
-	auto new_capacity = NextPowerOfTwoCapacity(to_reserve);
+	auto new_capacity = NextPowerOfTwo(to_reserve);
 	child->Resize(capacity, new_capacity);
 	capacity = new_capacity;
 }
