@@ -1,6 +1,7 @@
 #include "vellum/common/printf_formatter.hpp"
 
 #include "vellum/common/exception.hpp"
+#include "vellum/common/string_util.hpp"
 
 #include <climits>
 #include <cstdio>
@@ -47,10 +48,6 @@ const char *TypeNameOf(const ExceptionFormatValue &value) {
 [[noreturn]] void ThrowInvalidSpecifier(char conversion, const ExceptionFormatValue &value) {
 	ThrowFormatError(std::string("Invalid type specifier \"") + conversion + "\" for formatting a value of type " +
 	                 TypeNameOf(value));
-}
-
-bool IsDigit(char c) {
-	return c >= '0' && c <= '9';
 }
 
 bool IsUtf8Continuation(char c) {
@@ -112,7 +109,7 @@ private:
 	int64_t ParseNumber(idx_t &i) {
 		int64_t value = 0;
 		bool too_big = false;
-		while (i < format.size() && IsDigit(format[i])) {
+		while (i < format.size() && StringUtil::CharacterIsDigit(format[i])) {
 			if (!too_big) {
 				value = value * 10 + (format[i] - '0');
 				too_big = value > MAX_FORMAT_NUMBER;
@@ -173,7 +170,7 @@ private:
 	idx_t FormatConversion(idx_t i, std::string &out) {
 		ConversionSpec spec;
 		int64_t position = -1;
-		if (IsDigit(format[i])) {
+		if (StringUtil::CharacterIsDigit(format[i])) {
 			// "N$" selects an argument; any other digits are flags and width, reparsed below
 			idx_t j = i;
 			int64_t value = ParseNumber(j);
@@ -203,7 +200,7 @@ private:
 		}
 		RequireMore(i);
 		// width
-		if (IsDigit(format[i])) {
+		if (StringUtil::CharacterIsDigit(format[i])) {
 			spec.width = ParseNumber(i);
 		} else if (format[i] == '*') {
 			i++;
@@ -218,7 +215,7 @@ private:
 		if (format[i] == '.') {
 			i++;
 			RequireMore(i);
-			if (IsDigit(format[i])) {
+			if (StringUtil::CharacterIsDigit(format[i])) {
 				spec.precision = ParseNumber(i);
 			} else if (format[i] == '*') {
 				i++;

@@ -20,6 +20,68 @@ idx_t DecodeAt(const char *text, idx_t length, idx_t position, utf8proc_int32_t 
 
 } // namespace
 
+UnicodeKind Utf8Proc::Analyze(const char *text, idx_t length, UnicodeInvalidReason *invalid_reason,
+                              idx_t *invalid_position) {
+	auto bytes = reinterpret_cast<const uint8_t *>(text);
+	auto kind = UnicodeKind::ASCII;
+	auto invalid = [&](idx_t position, UnicodeInvalidReason reason) {
+		if (invalid_reason) {
+			*invalid_reason = reason;
+		}
+		if (invalid_position) {
+			*invalid_position = position;
+		}
+		return UnicodeKind::INVALID;
+	};
+	idx_t pos = 0;
+	while (pos < length) {
+		uint8_t lead = bytes[pos];
+		if (lead < 0x80) {
+			pos++;
+			continue;
+		}
+		kind = UnicodeKind::MULTIBYTE;
+		idx_t extra;
+		uint32_t code_point;
+		uint32_t minimum;
+		if ((lead & 0xE0) == 0xC0) {
+			extra = 1;
+			code_point = lead & 0x1F;
+			minimum = 0x80;
+		} else if ((lead & 0xF0) == 0xE0) {
+			extra = 2;
+			code_point = lead & 0x0F;
+			minimum = 0x800;
+		} else if ((lead & 0xF8) == 0xF0) {
+			extra = 3;
+			code_point = lead & 0x07;
+			minimum = 0x10000;
+		} else {
+			// A continuation byte without a lead, or a lead byte no encoding uses.
+			return invalid(pos, UnicodeInvalidReason::BYTE_SEQUENCE_MISMATCH);
+		}
+		if (pos + extra >= length) {
+			return invalid(pos, UnicodeInvalidReason::BYTE_SEQUENCE_MISMATCH);
+		}
+		for (idx_t i = 1; i <= extra; i++) {
+			uint8_t continuation = bytes[pos + i];
+			if ((continuation & 0xC0) != 0x80) {
+				return invalid(pos, UnicodeInvalidReason::BYTE_SEQUENCE_MISMATCH);
+			}
+			code_point = (code_point << 6) | (continuation & 0x3F);
+		}
+		if (code_point < minimum || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+			return invalid(pos, UnicodeInvalidReason::INVALID_CODE_POINT);
+		}
+		pos += extra + 1;
+	}
+	return kind;
+}
+
+bool Utf8Proc::IsValid(const char *text, idx_t length) {
+	return Analyze(text, length) != UnicodeKind::INVALID;
+}
+
 int32_t Utf8Proc::UTF8ToCodepoint(const char *text, int &length) {
 	auto bytes = reinterpret_cast<const unsigned char *>(text);
 	auto lead = bytes[0];

@@ -1,6 +1,6 @@
 #include "vellum/parser/query_error_context.hpp"
 
-#include <utf8proc.h>
+#include "vellum/common/utf8proc_wrapper.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -30,42 +30,18 @@ bool IsBreakByte(unsigned char c) {
 	       (c >= 0x7B && c <= 0x7E);
 }
 
-bool IsValidUtf8(const std::string &line) {
-	idx_t pos = 0;
-	while (pos < line.size()) {
-		utf8proc_int32_t codepoint;
-		auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t *>(line.data() + pos),
-		                               static_cast<utf8proc_ssize_t>(line.size() - pos), &codepoint);
-		if (length <= 0) {
-			return false;
-		}
-		pos += static_cast<idx_t>(length);
-	}
-	return true;
-}
-
 std::vector<LineUnit> SplitIntoUnits(const std::string &line) {
 	std::vector<LineUnit> units;
-	if (!IsValidUtf8(line)) {
+	if (!Utf8Proc::IsValid(line.data(), line.size())) {
 		for (idx_t i = 0; i < line.size(); i++) {
 			units.push_back({i, 1, IsBreakByte(static_cast<unsigned char>(line[i]))});
 		}
 		return units;
 	}
-	utf8proc_int32_t state = 0;
-	utf8proc_int32_t previous = -1;
-	idx_t pos = 0;
-	while (pos < line.size()) {
-		utf8proc_int32_t codepoint;
-		auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t *>(line.data() + pos),
-		                               static_cast<utf8proc_ssize_t>(line.size() - pos), &codepoint);
-		if (previous < 0 || utf8proc_grapheme_break_stateful(previous, codepoint, &state)) {
-			auto width = utf8proc_charwidth(codepoint);
-			units.push_back(
-			    {pos, static_cast<idx_t>(std::max(width, 0)), IsBreakByte(static_cast<unsigned char>(line[pos]))});
-		}
-		previous = codepoint;
-		pos += static_cast<idx_t>(length);
+	// A cluster is as wide as its first code point.
+	for (idx_t pos = 0; pos < line.size(); pos = Utf8Proc::NextGraphemeCluster(line.data(), line.size(), pos)) {
+		units.push_back({pos, Utf8Proc::RenderWidth(line.data(), line.size(), pos),
+		                 IsBreakByte(static_cast<unsigned char>(line[pos]))});
 	}
 	return units;
 }

@@ -3,19 +3,19 @@
 #include "vellum/catalog/catalog.hpp"
 #include "vellum/catalog/catalog_entry.hpp"
 #include "vellum/catalog/catalog_entry/vell_schema_entry.hpp"
+#include "vellum/catalog/catalog_search_path.hpp"
 #include "vellum/catalog/dependency_list.hpp"
-#include "vellum/common/error_data.hpp"
-#include "vellum/common/exception.hpp"
 #include "vellum/main/attached_database.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
 #include "vellum/main/database_manager.hpp"
 #include "vellum/parser/parsed_data/alter_info.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace vellum {
 
@@ -94,21 +94,14 @@ public:
 	}
 };
 
-//! The message of the error that fn raises, checked to be of the given type.
-//! Lookups carry errors as data and throw them again as the base Exception,
-//! so the type is read from the error, not from the C++ class.
-template <class FUNCTION>
-std::string TypedErrorMessage(ExceptionType type, FUNCTION fn) {
-	try {
-		fn();
-	} catch (Exception &ex) {
-		ErrorData error(ex);
-		if (error.Type() != type) {
-			return "(" + Exception::ExceptionTypeToString(error.Type()) + " error) " + error.RawMessage();
-		}
-		return error.RawMessage();
+//! Search entries as "catalog|schema" texts, for compact comparisons; an empty catalog or
+//! schema leaves its side of the bar empty.
+inline std::vector<std::string> SearchEntryPairs(const vector<CatalogSearchEntry> &entries) {
+	std::vector<std::string> result;
+	for (auto &entry : entries) {
+		result.push_back(entry.catalog + "|" + entry.schema);
 	}
-	return "(no exception raised)";
+	return result;
 }
 
 inline int Payload(optional_ptr<CatalogEntry> entry) {

@@ -65,14 +65,6 @@ protected:
 	TestConnection connection;
 };
 
-std::vector<std::string> Pairs(const vector<CatalogSearchEntry> &entries) {
-	std::vector<std::string> result;
-	for (auto &entry : entries) {
-		result.push_back(entry.catalog + "|" + entry.schema);
-	}
-	return result;
-}
-
 } // namespace
 
 TEST_F(CatalogLookupTest, CandidatePlaces) {
@@ -94,11 +86,12 @@ TEST_F(CatalogLookupTest, CandidatePlaces) {
 	};
 	for (auto &test : cases) {
 		SCOPED_TRACE(std::string(test.catalog) + "." + test.schema);
-		EXPECT_EQ(Pairs(GetCatalogEntries(retriever, test.catalog, test.schema)), test.places);
+		EXPECT_EQ(SearchEntryPairs(GetCatalogEntries(retriever, test.catalog, test.schema)), test.places);
 	}
 	SetSearchPath("other.s2,other.main");
-	EXPECT_EQ(Pairs(GetCatalogEntries(retriever, "other", "")), (std::vector<std::string>{"other|s2", "other|main"}));
-	EXPECT_EQ(Pairs(GetCatalogEntries(retriever, "", "s2")), std::vector<std::string>{"other|s2"});
+	EXPECT_EQ(SearchEntryPairs(GetCatalogEntries(retriever, "other", "")),
+	          (std::vector<std::string>{"other|s2", "other|main"}));
+	EXPECT_EQ(SearchEntryPairs(GetCatalogEntries(retriever, "", "s2")), std::vector<std::string>{"other|s2"});
 }
 
 TEST_F(CatalogLookupTest, ResolvesCatalogNames) {

@@ -10,20 +10,6 @@
 
 namespace vellum {
 
-namespace {
-
-//! (catalog, schema) pairs as text, for compact comparisons: "catalog.schema",
-//! with an empty catalog written as "".
-std::vector<std::string> Pairs(const vector<CatalogSearchEntry> &entries) {
-	std::vector<std::string> result;
-	for (auto &entry : entries) {
-		result.push_back(entry.catalog + "|" + entry.schema);
-	}
-	return result;
-}
-
-} // namespace
-
 TEST(CatalogSearchEntryParse, ValidTexts) {
 	struct Case {
 		const char *text;
@@ -45,7 +31,7 @@ TEST(CatalogSearchEntryParse, ValidTexts) {
 	};
 	for (auto &test : cases) {
 		SCOPED_TRACE(test.text);
-		EXPECT_EQ(Pairs(CatalogSearchEntry::ParseList(test.text)), test.expected);
+		EXPECT_EQ(SearchEntryPairs(CatalogSearchEntry::ParseList(test.text)), test.expected);
 	}
 }
 
@@ -132,24 +118,24 @@ protected:
 } // namespace
 
 TEST_F(CatalogSearchPathTest, InitialPathHasTheFixedEntries) {
-	EXPECT_EQ(Pairs(Path().Get()),
+	EXPECT_EQ(SearchEntryPairs(Path().Get()),
 	          (std::vector<std::string>{"temp|main", "|main", "system|main", "system|pg_catalog"}));
 	EXPECT_TRUE(Path().GetSetPaths().empty());
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"|main"});
+	EXPECT_EQ(SearchEntryPairs({Path().GetDefault()}), std::vector<std::string>{"|main"});
 	EXPECT_EQ(CatalogSearchEntry::ListToString(Path().GetSetPaths()), "");
 }
 
 TEST_F(CatalogSearchPathTest, SetSearchPathCompletesAndKeepsTheFixedEntries) {
 	SetSearchPath("s1,other.s2");
 	// A schema without catalog takes the catalog of the default entry, empty here.
-	EXPECT_EQ(Pairs(Path().Get()),
+	EXPECT_EQ(SearchEntryPairs(Path().Get()),
 	          (std::vector<std::string>{"temp|main", "|s1", "other|s2", "|main", "system|main", "system|pg_catalog"}));
 	EXPECT_EQ(CatalogSearchEntry::ListToString(Path().GetSetPaths()), "s1,other.s2");
 	EXPECT_EQ(Path().GetDefault().schema, "s1");
 
 	// A bare database name means that database's default schema.
 	SetSearchPath("other");
-	EXPECT_EQ(Pairs(Path().GetSetPaths()), std::vector<std::string>{"other|main"});
+	EXPECT_EQ(SearchEntryPairs(Path().GetSetPaths()), std::vector<std::string>{"other|main"});
 
 	// The empty text restores the initial path.
 	SetSearchPath("");
@@ -159,14 +145,14 @@ TEST_F(CatalogSearchPathTest, SetSearchPathCompletesAndKeepsTheFixedEntries) {
 
 TEST_F(CatalogSearchPathTest, SetSchemaAndUse) {
 	SetSchema("other");
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"other|main"});
+	EXPECT_EQ(SearchEntryPairs({Path().GetDefault()}), std::vector<std::string>{"other|main"});
 	// A schema name found by the lookup takes the catalog of the current default.
 	SetSchema("s2");
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"other|s2"});
+	EXPECT_EQ(SearchEntryPairs({Path().GetDefault()}), std::vector<std::string>{"other|s2"});
 	Path().Reset();
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"|main"});
+	EXPECT_EQ(SearchEntryPairs({Path().GetDefault()}), std::vector<std::string>{"|main"});
 	SetSchema("s1");
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"|s1"});
+	EXPECT_EQ(SearchEntryPairs({Path().GetDefault()}), std::vector<std::string>{"|s1"});
 }
 
 TEST_F(CatalogSearchPathTest, VerificationErrorsKeepThePreviousPath) {
@@ -201,12 +187,12 @@ TEST_F(CatalogSearchPathTest, VerificationErrorsKeepThePreviousPath) {
 	// TEMP in capitals is not the reserved name: it resolves through the
 	// database manager to the temporary database, and is accepted.
 	SetSchema("TEMP");
-	EXPECT_EQ(Pairs({Path().GetDefault()}), std::vector<std::string>{"TEMP|main"});
+	EXPECT_EQ(SearchEntryPairs({Path().GetDefault()}), std::vector<std::string>{"TEMP|main"});
 }
 
 TEST_F(CatalogSearchPathTest, SetWithoutVerification) {
 	Path().Set({CatalogSearchEntry("ghost", "schema")}, CatalogSetPathType::SET_WITHOUT_VERIFICATION);
-	EXPECT_EQ(Pairs(Path().GetSetPaths()), std::vector<std::string>{"ghost|schema"});
+	EXPECT_EQ(SearchEntryPairs(Path().GetSetPaths()), std::vector<std::string>{"ghost|schema"});
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() {
 		          Path().Set({CatalogSearchEntry("", "schema")}, CatalogSetPathType::SET_WITHOUT_VERIFICATION);
 	          }),
@@ -248,7 +234,7 @@ TEST_F(CatalogSearchPathTest, RetrieverPathForStoredObjects) {
 
 	retriever.SetSearchPath({CatalogSearchEntry("other", "s2")});
 	EXPECT_EQ(
-	    Pairs(retriever.GetSearchPath().Get()),
+	    SearchEntryPairs(retriever.GetSearchPath().Get()),
 	    (std::vector<std::string>{"temp|main", "other|s2", "memdb|s1", "|main", "system|main", "system|pg_catalog"}));
 
 	// A child retriever shares the parent's path.

@@ -4,7 +4,7 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/parser/column_list.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include <gtest/gtest.h>
 

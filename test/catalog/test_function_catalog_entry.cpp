@@ -22,7 +22,7 @@
 #include "vellum/parser/parsed_data/create_scalar_function_info.hpp"
 #include "vellum/parser/parsed_data/create_table_function_info.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 namespace vellum {
 

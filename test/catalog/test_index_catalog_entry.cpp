@@ -8,7 +8,7 @@
 #include "vellum/storage/data_table.hpp"
 #include "vellum/storage/table/data_table_info.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 namespace vellum {
 

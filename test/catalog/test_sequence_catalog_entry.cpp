@@ -5,7 +5,7 @@
 #include "vellum/parser/parsed_data/create_sequence_info.hpp"
 #include "vellum/transaction/vell_transaction.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include <limits>
 #include <thread>

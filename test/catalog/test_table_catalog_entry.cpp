@@ -10,7 +10,7 @@
 #include "vellum/storage/statistics/base_statistics.hpp"
 #include "vellum/storage/table_storage_info.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include <functional>
 

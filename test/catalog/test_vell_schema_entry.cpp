@@ -24,7 +24,7 @@
 #include "vellum/storage/local_storage.hpp"
 #include "vellum/transaction/vell_transaction.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 namespace vellum {
 

@@ -9,7 +9,7 @@
 #include "vellum/storage/statistics/base_statistics.hpp"
 #include "vellum/storage/table/data_table_info.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 namespace vellum {
 

@@ -6,7 +6,7 @@
 #include "vellum/parser/parsed_data/comment_on_column_info.hpp"
 #include "vellum/parser/parsed_data/create_view_info.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 namespace vellum {
 

@@ -1,15 +1,14 @@
 #pragma once
 
-// Builders shared by the comparison tests: vectors of one logical type in each layout, from
-// a list of optional row values, and readers of BOOLEAN results.
+// Shared by the comparison tests: the six comparisons and their expected outcome on two
+// values, builders of vectors of one logical type in each layout from a list of optional
+// row values, and readers of BOOLEAN results.
 
-#include "vellum/common/error_data.hpp"
-#include "vellum/common/exception.hpp"
+#include "vellum/common/operator/comparison_operators.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/selection_vector.hpp"
 #include "vellum/common/types/vector.hpp"
 
-#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -21,18 +20,30 @@ namespace comparison_test {
 template <class T>
 using Rows = std::vector<std::optional<T>>;
 
-inline ErrorData Caught(const std::function<void()> &action) {
-	try {
-		action();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	return ErrorData();
-}
+//! The six comparisons, for tables of cases that run each of them.
+enum class Comparison : uint8_t { EQUALS, NOT_EQUALS, GREATER_THAN, GREATER_THAN_EQUALS, LESS_THAN, LESS_THAN_EQUALS };
 
-inline std::string CaughtMessage(const std::function<void()> &action) {
-	auto error = Caught(action);
-	return error.HasError() ? error.RawMessage() : "no error";
+inline const std::vector<Comparison> ALL_COMPARISONS = {Comparison::EQUALS,       Comparison::NOT_EQUALS,
+                                                        Comparison::GREATER_THAN, Comparison::GREATER_THAN_EQUALS,
+                                                        Comparison::LESS_THAN,    Comparison::LESS_THAN_EQUALS};
+
+//! The expected outcome of one comparison of two values, from the scalar operators.
+template <class T>
+bool ReferenceComparison(Comparison comparison, const T &left, const T &right) {
+	switch (comparison) {
+	case Comparison::EQUALS:
+		return vellum::Equals::Operation(left, right);
+	case Comparison::NOT_EQUALS:
+		return vellum::NotEquals::Operation(left, right);
+	case Comparison::GREATER_THAN:
+		return vellum::GreaterThan::Operation(left, right);
+	case Comparison::GREATER_THAN_EQUALS:
+		return vellum::GreaterThanEquals::Operation(left, right);
+	case Comparison::LESS_THAN:
+		return vellum::LessThan::Operation(left, right);
+	default:
+		return vellum::LessThanEquals::Operation(left, right);
+	}
 }
 
 template <class T>

@@ -2,6 +2,8 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,16 +49,6 @@ data_ptr_t RecordingReallocate(PrivateAllocatorData *private_data, data_ptr_t po
 	data.reallocations++;
 	data.last_size = size;
 	return data.fail ? nullptr : pointer;
-}
-
-template <class FUNCTION>
-std::string ErrorTextOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (Exception &ex) {
-		return ex.what();
-	}
-	return "(no exception)";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "vellum/common/serializer/memory_stream.hpp"
 #include "vellum/common/types.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,16 +25,6 @@ namespace vellum {
 namespace {
 
 using Bytes = std::vector<data_t>;
-
-template <class FUNC>
-ErrorData CaptureError(FUNC func) {
-	try {
-		func();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	return ErrorData();
-}
 
 //! Runs `write` on a binary serializer over a memory stream and returns the bytes.
 template <class FUNC>

@@ -7,6 +7,8 @@
 #include "vellum/common/serializer/buffered_file_reader.hpp"
 #include "vellum/common/serializer/buffered_file_writer.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,16 +21,6 @@ namespace vellum {
 namespace {
 
 using Bytes = std::vector<data_t>;
-
-template <class FUNC>
-ErrorData CaptureError(FUNC func) {
-	try {
-		func();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	return ErrorData();
-}
 
 Bytes Pattern(idx_t count, idx_t seed = 0) {
 	Bytes result(count);

@@ -7,6 +7,8 @@
 #include "vellum/function/cast/handle_cast_error.hpp"
 #include "vellum/planner/expression.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,17 +50,6 @@ void CheckNumericCases(const std::vector<NumericCase<SRC, DST>> &cases) {
 			EXPECT_TRUE(result == test_case.expected);
 		}
 	}
-}
-
-//! The raw message and type that an exception carries.
-ErrorData Caught(const std::function<void()> &action) {
-	try {
-		action();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	ADD_FAILURE() << "expected an exception";
-	return ErrorData();
 }
 
 } // namespace
@@ -239,7 +230,7 @@ TEST(CastFailureMessages, ThrowingCastNamesThePhysicalTypesAndTheValue) {
 	};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(test_case.message);
-		auto error = Caught(test_case.cast);
+		auto error = CaptureExpectedError(test_case.cast);
 		EXPECT_EQ(error.Type(), ExceptionType::INVALID_INPUT);
 		EXPECT_EQ(error.RawMessage(), test_case.message);
 	}
@@ -259,14 +250,14 @@ TEST(CastFailureMessages, OtherPairsUseTheGeneralForm) {
 }
 
 TEST(CastFailureMessages, UnimplementedPairsRaiseConversionErrors) {
-	auto error = Caught([] {
+	auto error = CaptureExpectedError([] {
 		interval_t result;
 		TryCast::Operation<uint32_t, interval_t>(5u, result);
 	});
 	EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 	EXPECT_EQ(error.RawMessage(), "Unimplemented type for cast (UINT32 -> INTERVAL)");
 
-	error = Caught([] { Cast::Operation<dtime_t, int64_t>(dtime_t(0)); });
+	error = CaptureExpectedError([] { Cast::Operation<dtime_t, int64_t>(dtime_t(0)); });
 	EXPECT_EQ(error.RawMessage(), "Unimplemented type for cast (INT64 -> INT64)");
 
 	EXPECT_EQ(
@@ -288,7 +279,8 @@ TEST(CastFailureMessages, UnimplementedPairsRaiseConversionErrors) {
 
 TEST(HandleCastErrorTest, ThrowsWithoutAnErrorSlot) {
 	CastParameters parameters;
-	auto error = Caught([&] { HandleCastError::AssignError("Could not convert string 'abc' to INT32", parameters); });
+	auto error = CaptureExpectedError(
+	    [&] { HandleCastError::AssignError("Could not convert string 'abc' to INT32", parameters); });
 	EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 	EXPECT_EQ(error.RawMessage(), "Could not convert string 'abc' to INT32");
 	EXPECT_EQ(error.ExtraInfo().count("position"), 0u);
@@ -300,13 +292,14 @@ TEST(HandleCastErrorTest, NamesTheSourceColumnAndThePosition) {
 	CastParameters parameters;
 	parameters.cast_source = &source;
 	parameters.query_location = 12;
-	auto error = Caught([&] { HandleCastError::AssignError("Could not convert string 'abc' to INT32", parameters); });
+	auto error = CaptureExpectedError(
+	    [&] { HandleCastError::AssignError("Could not convert string 'abc' to INT32", parameters); });
 	EXPECT_EQ(error.RawMessage(), "Could not convert string 'abc' to INT32 when casting from source column c");
 	EXPECT_EQ(error.ExtraInfo().at("position"), "12");
 
 	// An empty alias adds nothing.
 	source.alias = "";
-	error = Caught([&] { HandleCastError::AssignError("msg", parameters); });
+	error = CaptureExpectedError([&] { HandleCastError::AssignError("msg", parameters); });
 	EXPECT_EQ(error.RawMessage(), "msg");
 }
 
@@ -351,7 +344,7 @@ TEST(DefaultCastsTest, NullCastLetsOnlyNullsThrough) {
 	EXPECT_EQ(slot, "Unimplemented type for cast (UINTEGER -> INTERVAL)");
 
 	CastParameters throwing;
-	auto error = Caught([&] { DefaultCasts::TryVectorNullCast(source, second_result, count, throwing); });
+	auto error = CaptureExpectedError([&] { DefaultCasts::TryVectorNullCast(source, second_result, count, throwing); });
 	EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 	EXPECT_EQ(error.RawMessage(), "Unimplemented type for cast (UINTEGER -> INTERVAL)");
 }

@@ -1,4 +1,4 @@
-#include "error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "spilling_buffer_manager.hpp"
 
 #include "vellum/common/allocator.hpp"

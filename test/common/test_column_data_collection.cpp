@@ -1,5 +1,5 @@
 #include "column_data_test_data.hpp"
-#include "error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "spilling_buffer_manager.hpp"
 
 #include "vellum/common/allocator.hpp"

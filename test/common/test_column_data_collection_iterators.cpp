@@ -6,6 +6,8 @@
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/common/types/value.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vellum {
@@ -26,15 +28,6 @@ void AppendSequence(ColumnDataCollection &collection, idx_t row_count) {
 	}
 }
 
-std::string ErrorMessageOf(const std::function<void()> &function) {
-	try {
-		function();
-	} catch (std::exception &ex) {
-		return ErrorData(ex).RawMessage();
-	}
-	return "(no exception)";
-}
-
 } // namespace
 
 TEST(ColumnDataRowCollection, EveryRowIsAddressableByItsNumber) {
@@ -50,9 +43,9 @@ TEST(ColumnDataRowCollection, EveryRowIsAddressableByItsNumber) {
 	EXPECT_EQ(rows[2048].base_index, 2048u);
 	EXPECT_EQ(rows[2049].RowIndex(), 2049u);
 
-	EXPECT_EQ(ErrorMessageOf([&]() { rows.GetValue(0, 3000); }),
+	EXPECT_EQ(ErrorMessage([&]() { rows.GetValue(0, 3000); }),
 	          "Attempted to access index 3000 within vector of size 3000");
-	EXPECT_EQ(ErrorMessageOf([&]() { rows.GetValue(1, 0); }), "Attempted to access index 1 within vector of size 1");
+	EXPECT_EQ(ErrorMessage([&]() { rows.GetValue(1, 0); }), "Attempted to access index 1 within vector of size 1");
 }
 
 TEST(ColumnDataRowCollection, RowsOutliveTheCollection) {

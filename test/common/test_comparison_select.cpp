@@ -5,6 +5,8 @@
 #include "vellum/common/types/validity_mask.hpp"
 #include "vellum/common/vector_operations/vector_operations.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,30 +16,6 @@ namespace vellum {
 namespace {
 
 using namespace comparison_test; // NOLINT: test helpers
-
-enum class Comparison : uint8_t { EQUALS, NOT_EQUALS, GREATER_THAN, GREATER_THAN_EQUALS, LESS_THAN, LESS_THAN_EQUALS };
-
-const std::vector<Comparison> ALL_COMPARISONS = {Comparison::EQUALS,       Comparison::NOT_EQUALS,
-                                                 Comparison::GREATER_THAN, Comparison::GREATER_THAN_EQUALS,
-                                                 Comparison::LESS_THAN,    Comparison::LESS_THAN_EQUALS};
-
-template <class T>
-bool ReferenceComparison(Comparison comparison, const T &left, const T &right) {
-	switch (comparison) {
-	case Comparison::EQUALS:
-		return vellum::Equals::Operation(left, right);
-	case Comparison::NOT_EQUALS:
-		return vellum::NotEquals::Operation(left, right);
-	case Comparison::GREATER_THAN:
-		return vellum::GreaterThan::Operation(left, right);
-	case Comparison::GREATER_THAN_EQUALS:
-		return vellum::GreaterThanEquals::Operation(left, right);
-	case Comparison::LESS_THAN:
-		return vellum::LessThan::Operation(left, right);
-	default:
-		return vellum::LessThanEquals::Operation(left, right);
-	}
-}
 
 idx_t RunSelect(Comparison comparison, Vector &left, Vector &right, optional_ptr<const SelectionVector> sel,
                 idx_t count, optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
@@ -245,13 +223,13 @@ TEST(ComparisonSelect, TypeErrors) {
 	auto tiny = MakeFlat<int8_t>(LogicalType::TINYINT, {1});
 	auto unsigned_tiny = MakeFlat<uint8_t>(LogicalType::UTINYINT, {1});
 	SelectionVector true_sel(1);
-	EXPECT_EQ(CaughtMessage([&]() { VectorOperations::Equals(tiny, unsigned_tiny, nullptr, 1, &true_sel, nullptr); }),
+	EXPECT_EQ(ErrorMessage([&]() { VectorOperations::Equals(tiny, unsigned_tiny, nullptr, 1, &true_sel, nullptr); }),
 	          "Expected vector of type INT8, but found vector of type UINT8");
 	auto dictionary = MakeDictionary<uint8_t>(LogicalType::UTINYINT, {1});
-	EXPECT_EQ(CaughtMessage([&]() { VectorOperations::Equals(tiny, dictionary, nullptr, 1, &true_sel, nullptr); }),
+	EXPECT_EQ(ErrorMessage([&]() { VectorOperations::Equals(tiny, dictionary, nullptr, 1, &true_sel, nullptr); }),
 	          "Expected unified vector format of type INT8, but found type UINT8");
 	// a count of 0 still checks the types
-	EXPECT_EQ(CaughtMessage([&]() { VectorOperations::Equals(tiny, unsigned_tiny, nullptr, 0, &true_sel, nullptr); }),
+	EXPECT_EQ(ErrorMessage([&]() { VectorOperations::Equals(tiny, unsigned_tiny, nullptr, 0, &true_sel, nullptr); }),
 	          "Expected vector of type INT8, but found vector of type UINT8");
 
 	auto booleans = MakeFlat<bool>(LogicalType::BOOLEAN, {true});
@@ -263,7 +241,7 @@ TEST(ComparisonSelect, TypeErrors) {
 	auto null_row = MakeFlat<int32_t>(LogicalType::INTEGER, {std::nullopt});
 	ValidityMask null_mask(4);
 	EXPECT_EQ(
-	    CaughtMessage([&]() { VectorOperations::Equals(bits, null_row, nullptr, 1, &true_sel, nullptr, &null_mask); }),
+	    ErrorMessage([&]() { VectorOperations::Equals(bits, null_row, nullptr, 1, &true_sel, nullptr, &null_mask); }),
 	    "Invalid type for comparison");
 	EXPECT_FALSE(null_mask.RowIsValid(0));
 }

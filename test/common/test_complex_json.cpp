@@ -3,25 +3,13 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/common/string_util.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace vellum {
-
-namespace {
-
-template <class FUNCTION>
-std::string ErrorTextOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (Exception &ex) {
-		return ex.what();
-	}
-	return "(no exception)";
-}
-
-} // namespace
 
 TEST(ComplexJSON, EmptyTextIsAnEmptyValue) {
 	for (bool ignore_errors : {false, true}) {

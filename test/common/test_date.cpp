@@ -3,6 +3,8 @@
 #include "vellum/common/types/date.hpp"
 #include "vellum/common/types/string_type.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,18 +28,6 @@ void CivilFromDays(int64_t days, int64_t &year, int64_t &month, int64_t &day) {
 	day = day_of_year - (153 * month_index + 2) / 5 + 1;
 	month = month_index < 10 ? month_index + 3 : month_index - 9;
 	year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-}
-
-//! The message of the error that fn raises, and its type.
-template <class FUNCTION>
-std::pair<ExceptionType, std::string> ErrorOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (const std::exception &error) {
-		ErrorData data(error);
-		return {data.Type(), data.RawMessage()};
-	}
-	return {ExceptionType::INVALID, "(no error)"};
 }
 
 struct ParseResult {

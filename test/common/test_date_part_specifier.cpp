@@ -4,6 +4,8 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/string_util.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -107,17 +109,6 @@ std::string MixedCase(const std::string &name) {
 		result[i] = StringUtil::CharacterToUpper(result[i]);
 	}
 	return result;
-}
-
-template <class FUNCTION>
-std::pair<ExceptionType, std::string> ErrorOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (const std::exception &error) {
-		ErrorData data(error);
-		return {data.Type(), data.RawMessage()};
-	}
-	return {ExceptionType::INVALID, "(no error)"};
 }
 
 } // namespace

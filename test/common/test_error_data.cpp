@@ -1,6 +1,8 @@
 #include "vellum/common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <new>
@@ -14,16 +16,6 @@ const char *const INTERNAL_HINT =
     "\nThis error signals an assertion failure within Vellum. This usually occurs due to unexpected conditions or "
     "errors in the program's logic.\nFor more information, see https://vellum.dev/docs/dev/internal_errors";
 
-template <class FUNCTION>
-ErrorData Catch(FUNCTION fn) {
-	try {
-		fn();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	return ErrorData();
-}
-
 } // namespace
 
 TEST(ErrorData, DefaultHoldsNoError) {
@@ -36,7 +28,7 @@ TEST(ErrorData, DefaultHoldsNoError) {
 }
 
 TEST(ErrorData, ReadsTheExceptionText) {
-	auto error = Catch([]() { throw BinderException(optional_idx(7), "column %s not found", "x"); });
+	auto error = CaptureError([]() { throw BinderException(optional_idx(7), "column %s not found", "x"); });
 	EXPECT_TRUE(error.HasError());
 	EXPECT_EQ(error.Type(), ExceptionType::BINDER);
 	EXPECT_EQ(error.RawMessage(), "column x not found");
@@ -47,7 +39,7 @@ TEST(ErrorData, ReadsTheExceptionText) {
 	EXPECT_EQ(plain.Type(), ExceptionType::INVALID);
 	EXPECT_EQ(plain.Message(), "Invalid Error: something odd");
 
-	auto out_of_memory = Catch([]() { throw std::bad_alloc(); });
+	auto out_of_memory = CaptureError([]() { throw std::bad_alloc(); });
 	EXPECT_EQ(out_of_memory.Type(), ExceptionType::OUT_OF_MEMORY);
 	EXPECT_EQ(out_of_memory.Message(), "Out of Memory Error: Allocation failure");
 
@@ -58,7 +50,7 @@ TEST(ErrorData, ReadsTheExceptionText) {
 }
 
 TEST(ErrorData, NulBytesAreShownAsBackslashZero) {
-	auto error = Catch([]() { throw InvalidInputException(std::string("a\0b", 3)); });
+	auto error = CaptureError([]() { throw InvalidInputException(std::string("a\0b", 3)); });
 	EXPECT_EQ(error.RawMessage(), "a\\0b");
 	ErrorData direct(ExceptionType::IO, std::string("\0", 1));
 	EXPECT_EQ(direct.RawMessage(), "\\0");
@@ -70,7 +62,7 @@ TEST(ErrorData, TextThatLooksLikeJSONMustBeAnObject) {
 }
 
 TEST(ErrorData, InternalErrorsShowHintAndTrace) {
-	auto error = Catch([]() { throw InternalException("broken %d", 1); });
+	auto error = CaptureError([]() { throw InternalException("broken %d", 1); });
 	ASSERT_EQ(error.Type(), ExceptionType::INTERNAL);
 	const std::string head = std::string("INTERNAL Error: broken 1") + INTERNAL_HINT + "\n\nStack Trace:\n";
 	EXPECT_EQ(error.Message().substr(0, head.size()), head);
@@ -158,13 +150,13 @@ TEST(ErrorData, ThrowRaisesTheBaseClassWithTheStoredInformation) {
 		EXPECT_EQ(again.RawMessage(), "prefix: missing");
 		EXPECT_EQ(again.ExtraInfo().at("position"), "4");
 	}
-	auto round_trip = Catch([&]() { original.Throw(); });
+	auto round_trip = CaptureError([&]() { original.Throw(); });
 	EXPECT_TRUE(round_trip == original);
 
 	// a rethrown internal error keeps its trace and captures no new one
-	auto internal = Catch([]() { throw InternalException("x"); });
+	auto internal = CaptureError([]() { throw InternalException("x"); });
 	auto pointers = internal.ExtraInfo().at("stack_trace_pointers");
-	auto rethrown = Catch([&]() { internal.Throw(); });
+	auto rethrown = CaptureError([&]() { internal.Throw(); });
 	EXPECT_EQ(rethrown.ExtraInfo().at("stack_trace_pointers"), pointers);
 }
 

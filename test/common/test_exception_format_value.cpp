@@ -4,6 +4,8 @@
 #include "vellum/common/types/hugeint.hpp"
 #include "vellum/common/types/uhugeint.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,17 +15,6 @@
 namespace vellum {
 
 namespace {
-
-//! The JSON error text that an engine exception raised by fn carries.
-template <class FUNCTION>
-std::string ErrorTextOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (Exception &ex) {
-		return ex.what();
-	}
-	return "(no exception)";
-}
 
 std::string FormatError(const std::string &format, const std::vector<ExceptionFormatValue> &values) {
 	return ErrorTextOf([&]() { PrintfFormat(format, values); });

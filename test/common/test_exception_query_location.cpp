@@ -5,6 +5,8 @@
 #include "vellum/parser/tableref.hpp"
 #include "vellum/planner/expression.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vellum {
@@ -18,16 +20,6 @@ public:
 	unique_ptr<TableRef> Copy() override { return nullptr; }
 };
 
-template <class FUNCTION>
-ErrorData ErrorOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (std::exception &error) {
-		return ErrorData(error);
-	}
-	return ErrorData();
-}
-
 } // namespace
 
 // Binder errors point at the node that caused them, so the user sees the caret under it.
@@ -39,25 +31,25 @@ TEST(ExceptionQueryLocation, PositionedConstructorsTakeTheNodesLocation) {
 	FixedTableRef ref;
 	ref.query_location = 3;
 
-	auto from_parsed = ErrorOf([&]() { throw BinderException(parsed, "bad %s", "expression"); });
+	auto from_parsed = CaptureError([&]() { throw BinderException(parsed, "bad %s", "expression"); });
 	EXPECT_EQ(from_parsed.Type(), ExceptionType::BINDER);
 	EXPECT_EQ(from_parsed.RawMessage(), "bad expression");
 	EXPECT_EQ(from_parsed.ExtraInfo().at("position"), "7");
 
-	auto from_bound = ErrorOf([&]() { throw BinderException(bound, "bad %d", 42); });
+	auto from_bound = CaptureError([&]() { throw BinderException(bound, "bad %d", 42); });
 	EXPECT_EQ(from_bound.ExtraInfo().at("position"), "12");
 
-	auto from_ref = ErrorOf([&]() { throw BinderException(ref, "bad table"); });
+	auto from_ref = CaptureError([&]() { throw BinderException(ref, "bad table"); });
 	EXPECT_EQ(from_ref.ExtraInfo().at("position"), "3");
 
-	auto invalid_input = ErrorOf([&]() { throw InvalidInputException(bound, "bad input %s", "x"); });
+	auto invalid_input = CaptureError([&]() { throw InvalidInputException(bound, "bad input %s", "x"); });
 	EXPECT_EQ(invalid_input.Type(), ExceptionType::INVALID_INPUT);
 	EXPECT_EQ(invalid_input.ExtraInfo().at("position"), "12");
 }
 
 TEST(ExceptionQueryLocation, NodesWithoutALocationAddNoPosition) {
 	ConstantExpression parsed(Value::INTEGER(1));
-	auto error = ErrorOf([&]() { throw BinderException(parsed, "no location"); });
+	auto error = CaptureError([&]() { throw BinderException(parsed, "no location"); });
 	EXPECT_EQ(error.ExtraInfo().count("position"), 0u);
 
 	ErrorData data(ExceptionType::BINDER, "late location");

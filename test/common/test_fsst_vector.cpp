@@ -1,4 +1,5 @@
-#include "error_message.hpp"
+#include "../helpers/error_capture.hpp"
+#include "fsst_test_decoder.hpp"
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types.hpp"
@@ -8,35 +9,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace vellum {
 
 namespace {
 
-//! A decoder with code 0 = "hello", code 1 = " " and code 2 = "world!!!".
-shared_ptr<void> TestDecoder() {
-	auto decoder = std::make_shared<vellum_fsst_decoder_t>();
-	memset(decoder.get(), 0, sizeof(vellum_fsst_decoder_t));
-	auto set_symbol = [&](unsigned char code, const std::string &symbol) {
-		uint64_t word = 0;
-		memcpy(&word, symbol.data(), symbol.size());
-		decoder->symbol[code] = word;
-		decoder->len[code] = static_cast<unsigned char>(symbol.size());
-	};
-	set_symbol(0, "hello");
-	set_symbol(1, " ");
-	set_symbol(2, "world!!!");
-	return shared_ptr<void>(decoder);
-}
-
 //! An FSST vector of count rows; row i is "hello world!!!" for even i and the escaped text
 //! "x" + digit for odd i.
 Vector FsstStrings(idx_t count) {
 	Vector result(LogicalType::VARCHAR, count);
 	result.SetVectorType(VectorType::FSST_VECTOR);
-	auto decoder = TestDecoder();
+	auto decoder = TestFsstDecoder();
 	FSSTVector::RegisterDecoder(result, decoder, 64);
 	auto data = reinterpret_cast<string_t *>(result.GetData());
 	for (idx_t i = 0; i < count; i++) {
@@ -55,7 +39,7 @@ Vector FsstStrings(idx_t count) {
 } // namespace
 
 TEST(FsstDecoder, DecodesSymbolsAndEscapes) {
-	auto decoder = TestDecoder();
+	auto decoder = TestFsstDecoder();
 	auto record = static_cast<const vellum_fsst_decoder_t *>(decoder.get());
 	const unsigned char codes[] = {0, 1, 255, '+', 2};
 	unsigned char output[32];
@@ -80,7 +64,7 @@ TEST(FsstVector, BufferStateAndErrors) {
 	ASSERT_NE(strings.GetAuxiliary(), nullptr);
 	EXPECT_EQ(strings.GetAuxiliary()->GetBufferType(), VectorBufferType::FSST_BUFFER);
 
-	auto decoder = TestDecoder();
+	auto decoder = TestFsstDecoder();
 	FSSTVector::RegisterDecoder(strings, decoder, 4096);
 	EXPECT_EQ(FSSTVector::GetDecompressBuffer(strings).size(), 4097u);
 	FSSTVector::RegisterDecoder(strings, decoder, 100);

@@ -3,6 +3,8 @@
 #include "vellum/common/types/hugeint.hpp"
 #include "vellum/common/types/uhugeint.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,18 +56,6 @@ std::string Text(int128 value) {
 		magnitude /= 10;
 	} while (magnitude != 0);
 	return negative ? "-" + digits : digits;
-}
-
-//! The type and message of the error that fn raises.
-template <class FUNCTION>
-std::pair<ExceptionType, std::string> ErrorOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (const std::exception &error) {
-		ErrorData data(error);
-		return {data.Type(), data.RawMessage()};
-	}
-	return {ExceptionType::INVALID, "(no error)"};
 }
 
 std::pair<ExceptionType, std::string> OutOfRange(const std::string &message) {

@@ -5,6 +5,8 @@
 #include "vellum/common/types/time.hpp"
 #include "vellum/common/types/timestamp.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -14,17 +16,6 @@
 namespace vellum {
 
 namespace {
-
-template <class FUNCTION>
-std::pair<ExceptionType, std::string> ErrorOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (const std::exception &error) {
-		ErrorData data(error);
-		return {data.Type(), data.RawMessage()};
-	}
-	return {ExceptionType::INVALID, "(no error)"};
-}
 
 std::pair<ExceptionType, std::string> Conversion(const std::string &message) {
 	return {ExceptionType::CONVERSION, message};

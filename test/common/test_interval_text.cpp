@@ -7,6 +7,8 @@
 #include "vellum/common/types/timestamp.hpp"
 #include "vellum/function/cast/cast_parameters.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,17 +27,6 @@ constexpr int64_t HOUR = 3600000000LL;
 constexpr int64_t DAY = 86400000000LL;
 
 using Error = std::pair<ExceptionType, std::string>;
-
-template <class FUNCTION>
-Error ErrorOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (const std::exception &error) {
-		ErrorData data(error);
-		return {data.Type(), data.RawMessage()};
-	}
-	return {ExceptionType::INVALID, "(no error)"};
-}
 
 interval_t Make(int32_t months, int32_t days, int64_t micros) {
 	interval_t result;

@@ -2,6 +2,8 @@
 #include "vellum/common/error_data.hpp"
 #include "vellum/common/serializer/memory_stream.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,16 +11,6 @@
 
 namespace vellum {
 namespace {
-
-template <class FUNC>
-ErrorData CaptureError(FUNC func) {
-	try {
-		func();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	return ErrorData();
-}
 
 std::vector<data_t> Bytes(idx_t count, data_t first = 0) {
 	std::vector<data_t> result(count);

@@ -9,8 +9,12 @@
 #include "vellum/common/types/vector.hpp"
 #include "vellum/common/types/value.hpp"
 
+#include "../helpers/enum_type_builder.hpp"
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,16 +22,6 @@ namespace vellum {
 namespace {
 
 using Bytes = std::vector<data_t>;
-
-template <class FUNC>
-ErrorData CaptureError(FUNC func) {
-	try {
-		func();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	return ErrorData();
-}
 
 template <class T>
 Bytes Serialize(const T &object, SerializationOptions options = SerializationOptions()) {
@@ -58,9 +52,9 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes Text(const std::string &text) {
-	Bytes result;
-	result.push_back(static_cast<data_t>(text.size()));
-	result.insert(result.end(), text.begin(), text.end());
+	Bytes result(text.size() + 1);
+	result[0] = static_cast<data_t>(text.size());
+	std::copy(text.begin(), text.end(), result.begin() + 1);
 	return result;
 }
 
@@ -254,17 +248,8 @@ TEST(SerializeTypes, ExtensionInformationRoundTrips) {
 	EXPECT_TRUE(read.HasExtensionInfo());
 }
 
-LogicalType MakeEnum(const std::vector<std::string> &names) {
-	Vector values(LogicalType::VARCHAR, names.size());
-	auto data = FlatVector::GetData<string_t>(values);
-	for (idx_t i = 0; i < names.size(); i++) {
-		data[i] = StringVector::AddString(values, names[i]);
-	}
-	return LogicalType::ENUM(values, names.size());
-}
-
 TEST(SerializeTypes, EnumDictionaryRoundTrips) {
-	auto type = MakeEnum({"a", "bc"});
+	auto type = EnumOf({"a", "bc"});
 	auto bytes = Serialize(type);
 	EXPECT_EQ(bytes, Concat({TypeId(LogicalTypeId::ENUM),
 	                         InfoOfKind(6),

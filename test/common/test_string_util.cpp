@@ -2,6 +2,8 @@
 #include "vellum/common/constants.hpp"
 #include "vellum/common/string_util.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,20 +11,6 @@
 #include <string>
 
 namespace vellum {
-
-namespace {
-
-template <class FUNCTION>
-std::string ErrorTextOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (Exception &ex) {
-		return ex.what();
-	}
-	return "(no exception)";
-}
-
-} // namespace
 
 TEST(StringUtilCase, OnlyAsciiLettersHaveACase) {
 	EXPECT_EQ(StringUtil::Lower("HeLLo_1 ÉÀ"), "hello_1 ÉÀ");

@@ -1,4 +1,4 @@
-#include "error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include "vellum/common/allocator.hpp"
 #include "vellum/common/exception.hpp"
@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace vellum {
@@ -95,7 +94,7 @@ TEST(StringHeap, CopiesLongStringsAndRejectsOversizedOnes) {
 	EXPECT_GE(heap.AllocationSize(), text.size());
 
 	auto empty = heap.EmptyString(20);
-	memcpy(empty.GetDataWriteable(), "0123456789abcdefghij", 20);
+	std::string("0123456789abcdefghij").copy(empty.GetDataWriteable(), 20);
 	empty.Finalize();
 	EXPECT_EQ(std::string(empty.GetPrefix(), 4), "0123");
 
@@ -135,7 +134,7 @@ TEST(StringVector, ShortStringsNeverTouchAHeap) {
 	auto empty_short = StringVector::EmptyString(strings, 5);
 	EXPECT_TRUE(empty_short.IsInlined());
 	auto empty_long = StringVector::EmptyString(strings, 20);
-	memcpy(empty_long.GetDataWriteable(), "ZYXW0123456789012345", 20);
+	std::string("ZYXW0123456789012345").copy(empty_long.GetDataWriteable(), 20);
 	empty_long.Finalize();
 	EXPECT_EQ(std::string(empty_long.GetPrefix(), 4), "ZYXW");
 

@@ -4,6 +4,8 @@
 #include "vellum/common/operator/temporal_cast_operators.hpp"
 #include "vellum/function/cast/cast_parameters.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,16 +22,6 @@ constexpr int64_t MICROS_PER_SECOND = 1000000;
 constexpr int64_t MICROS_PER_DAY = 86400LL * MICROS_PER_SECOND;
 const timestamp_t INF = timestamp_t::infinity();
 const timestamp_t NINF = timestamp_t::ninfinity();
-
-ErrorData Caught(const std::function<void()> &action) {
-	try {
-		action();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	ADD_FAILURE() << "expected an exception";
-	return ErrorData();
-}
 
 } // namespace
 
@@ -84,7 +76,7 @@ TEST(TemporalCast, TimesAndTimeZones) {
 	dtime_ns_t time_ns;
 	ASSERT_TRUE(TryCast::Operation(dtime_t(3), time_ns));
 	EXPECT_EQ(time_ns.micros, 3000);
-	auto error = Caught([] {
+	auto error = CaptureExpectedError([] {
 		dtime_ns_t result;
 		TryCast::Operation(dtime_t(std::numeric_limits<int64_t>::max() / 10), result);
 	});
@@ -104,7 +96,7 @@ TEST(TemporalCast, ValueConversionsBetweenPrecisionsTruncate) {
 	timestamp_ns_t ns;
 	ASSERT_TRUE(TryCast::Operation(timestamp_t(2), ns));
 	EXPECT_EQ(ns.value, 2000);
-	auto error = Caught([] {
+	auto error = CaptureExpectedError([] {
 		timestamp_ns_t result;
 		TryCast::Operation(INF, result);
 	});
@@ -158,7 +150,7 @@ TEST(TemporalCast, PrecisionOverflowsThrow) {
 	};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(test_case.message);
-		auto error = Caught(test_case.cast);
+		auto error = CaptureExpectedError(test_case.cast);
 		EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 		EXPECT_EQ(error.RawMessage(), test_case.message);
 	}
@@ -234,7 +226,7 @@ TEST(TemporalCast, TextToDate) {
 		EXPECT_FALSE(TryCastErrorMessage::Operation(string_t(test_case.text), date, parameters));
 		EXPECT_EQ(slot, test_case.message);
 
-		auto error = Caught([&] {
+		auto error = CaptureExpectedError([&] {
 			CastParameters throwing(test_case.strict, nullptr);
 			TryCastErrorMessage::Operation(string_t(test_case.text), date, throwing);
 		});
@@ -248,7 +240,7 @@ TEST(TemporalCast, TextToDate) {
 	EXPECT_TRUE(slot.empty());
 
 	EXPECT_EQ((Cast::Operation<string_t, date_t>(string_t("2000-02-29"))), Date::FromDate(2000, 2, 29));
-	auto error = Caught([] { Cast::Operation<string_t, date_t>(string_t("2001-02-29")); });
+	auto error = CaptureExpectedError([] { Cast::Operation<string_t, date_t>(string_t("2001-02-29")); });
 	EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 	EXPECT_EQ(error.RawMessage(), "date field value out of range: \"2001-02-29\"");
 }
@@ -277,7 +269,7 @@ TEST(TemporalCast, TextToTimesHasOneMessageForEveryFailure) {
 	EXPECT_FALSE(TryCastErrorMessage::Operation(string_t("x"), time_ns, parameters));
 	EXPECT_EQ(slot, message_of_x);
 	EXPECT_EQ((Cast::Operation<string_t, dtime_ns_t>(string_t("00:00:00.5"))).micros, 500000000);
-	auto error = Caught([] { Cast::Operation<string_t, dtime_ns_t>(string_t("x")); });
+	auto error = CaptureExpectedError([] { Cast::Operation<string_t, dtime_ns_t>(string_t("x")); });
 	EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 	EXPECT_EQ(error.RawMessage(), message_of_x);
 
@@ -288,12 +280,12 @@ TEST(TemporalCast, TextToTimesHasOneMessageForEveryFailure) {
 	slot.clear();
 	EXPECT_FALSE(TryCastErrorMessage::Operation(string_t("x"), time_tz, parameters));
 	EXPECT_EQ(slot, message_of_x);
-	error = Caught([] { Cast::Operation<string_t, dtime_tz_t>(string_t("x")); });
+	error = CaptureExpectedError([] { Cast::Operation<string_t, dtime_tz_t>(string_t("x")); });
 	EXPECT_EQ(error.RawMessage(), message_of_x);
 
 	EXPECT_EQ((Cast::Operation<string_t, dtime_t>(string_t("2021-01-01 10:20:30"))).micros,
 	          (10 * 3600 + 20 * 60 + 30) * MICROS_PER_SECOND);
-	error = Caught([] { Cast::Operation<string_t, dtime_t>(string_t("x")); });
+	error = CaptureExpectedError([] { Cast::Operation<string_t, dtime_t>(string_t("x")); });
 	EXPECT_EQ(error.RawMessage(), message_of_x);
 }
 
@@ -328,7 +320,7 @@ TEST(TemporalCast, TextToTimestamps) {
 		slot.clear();
 		EXPECT_FALSE(TryCastErrorMessage::Operation(string_t(test_case.text), ts_tz, parameters));
 		EXPECT_EQ(slot, test_case.message);
-		auto error = Caught([&] { Cast::Operation<string_t, timestamp_t>(string_t(test_case.text)); });
+		auto error = CaptureExpectedError([&] { Cast::Operation<string_t, timestamp_t>(string_t(test_case.text)); });
 		EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 		EXPECT_EQ(error.RawMessage(), test_case.message);
 	}
@@ -348,7 +340,7 @@ TEST(TemporalCast, TextToTimestamps) {
 	EXPECT_EQ(ns.value, 1);
 	EXPECT_FALSE(TryCast::Operation(string_t("3000-01-01"), ns));
 	EXPECT_EQ((Cast::Operation<string_t, timestamp_ns_t>(string_t("1970-01-01 00:00:01.000000002"))).value, 1000000002);
-	auto error = Caught([] { Cast::Operation<string_t, timestamp_ns_t>(string_t("3000-01-01")); });
+	auto error = CaptureExpectedError([] { Cast::Operation<string_t, timestamp_ns_t>(string_t("3000-01-01")); });
 	EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 	EXPECT_EQ(error.RawMessage(), "timestamp field value out of range: \"3000-01-01\"");
 }

@@ -2,6 +2,8 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/time.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,17 +13,6 @@
 namespace vellum {
 
 namespace {
-
-template <class FUNCTION>
-std::pair<ExceptionType, std::string> ErrorOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (const std::exception &error) {
-		ErrorData data(error);
-		return {data.Type(), data.RawMessage()};
-	}
-	return {ExceptionType::INVALID, "(no error)"};
-}
 
 constexpr int64_t HOUR = 3600000000LL;
 constexpr int64_t MINUTE = 60000000LL;
@@ -213,6 +204,8 @@ TEST(Time, PrintsNanosecondText) {
 	EXPECT_EQ(Time::ToString(dtime_ns_t(12 * HOUR * 1000 + 500000000)), "12:00:00.5");
 	EXPECT_EQ(Time::ToString(dtime_ns_t(86399999999999LL)), "23:59:59.999999999");
 	EXPECT_EQ(Time::ToString(dtime_ns_t(24 * HOUR * 1000)), "24:00:00");
+	// Beyond a day, as a duration's time part: the hours keep all their digits.
+	EXPECT_EQ(Time::ToString(dtime_ns_t(123 * HOUR * 1000 + 5)), "123:00:00.000000005");
 }
 
 TEST(Time, ParseEntryPointReportsTheWholeText) {

@@ -3,6 +3,8 @@
 #include "vellum/common/types/string_type.hpp"
 #include "vellum/common/types/timestamp.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,17 +17,6 @@
 namespace vellum {
 
 namespace {
-
-template <class FUNCTION>
-std::pair<ExceptionType, std::string> ErrorOf(FUNCTION fn) {
-	try {
-		fn();
-	} catch (const std::exception &error) {
-		ErrorData data(error);
-		return {data.Type(), data.RawMessage()};
-	}
-	return {ExceptionType::INVALID, "(no error)"};
-}
 
 std::pair<ExceptionType, std::string> Conversion(const std::string &message) {
 	return {ExceptionType::CONVERSION, message};

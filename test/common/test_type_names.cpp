@@ -1,4 +1,5 @@
-#include "error_message.hpp"
+#include "../helpers/enum_type_builder.hpp"
+#include "../helpers/error_capture.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/extra_type_info.hpp"
 #include "vellum/common/helper.hpp"
@@ -10,15 +11,6 @@
 
 namespace vellum {
 namespace {
-
-LogicalType EnumOf(const std::vector<std::string> &strings) {
-	Vector vector(LogicalType::VARCHAR, strings.size());
-	auto data = FlatVector::GetData<string_t>(vector);
-	for (idx_t i = 0; i < strings.size(); i++) {
-		data[i] = StringVector::AddString(vector, strings[i]);
-	}
-	return LogicalType::ENUM(vector, strings.size());
-}
 
 TEST(TypeNames, EveryTypePrintsAsItsSQLText) {
 	auto aliased_decimal = LogicalType::DECIMAL(18, 3);

@@ -1,4 +1,5 @@
-#include "error_message.hpp"
+#include "../helpers/enum_type_builder.hpp"
+#include "../helpers/error_capture.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/value.hpp"
@@ -9,15 +10,6 @@
 
 namespace vellum {
 namespace {
-
-LogicalType EnumOf(const std::vector<std::string> &strings) {
-	Vector vector(LogicalType::VARCHAR, strings.size());
-	auto data = FlatVector::GetData<string_t>(vector);
-	for (idx_t i = 0; i < strings.size(); i++) {
-		data[i] = StringVector::AddString(vector, strings[i]);
-	}
-	return LogicalType::ENUM(vector, strings.size());
-}
 
 //! The common type in try mode, or INVALID when there is none.
 LogicalType TryMax(const LogicalType &left, const LogicalType &right) {

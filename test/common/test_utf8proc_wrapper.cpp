@@ -92,4 +92,38 @@ TEST(Utf8ProcCodepoints, DecodesEachSequenceLength) {
 	EXPECT_EQ(length, 99);
 }
 
+TEST(Utf8ProcAnalyze, ClassifiesAndLocatesTheFirstFault) {
+	struct Case {
+		std::string text;
+		UnicodeKind kind;
+		UnicodeInvalidReason reason;
+		idx_t position;
+	};
+	const auto MISMATCH = UnicodeInvalidReason::BYTE_SEQUENCE_MISMATCH;
+	const auto CODE_POINT = UnicodeInvalidReason::INVALID_CODE_POINT;
+	const Case cases[] = {
+	    {"", UnicodeKind::ASCII, MISMATCH, 0},
+	    {std::string("a\0b", 3), UnicodeKind::ASCII, MISMATCH, 0},
+	    {"caf\xC3\xA9 \xF0\x9F\x98\x80", UnicodeKind::MULTIBYTE, MISMATCH, 0},
+	    // a lone continuation byte, a missing continuation byte, a cut-off sequence
+	    {"ab\x80", UnicodeKind::INVALID, MISMATCH, 2},
+	    {"a\xC3\x28", UnicodeKind::INVALID, MISMATCH, 1},
+	    {"ok\xE2\x82", UnicodeKind::INVALID, MISMATCH, 2},
+	    // an overlong form, a surrogate, a value above U+10FFFF
+	    {"\xC0\x80", UnicodeKind::INVALID, CODE_POINT, 0},
+	    {"x\xED\xA0\x80", UnicodeKind::INVALID, CODE_POINT, 1},
+	    {"\xC3\xA9\xF4\x90\x80\x80", UnicodeKind::INVALID, CODE_POINT, 2},
+	};
+	for (auto &test_case : cases) {
+		SCOPED_TRACE(test_case.text);
+		auto reason = MISMATCH;
+		idx_t position = 0;
+		EXPECT_EQ(Utf8Proc::Analyze(test_case.text.data(), test_case.text.size(), &reason, &position), test_case.kind);
+		EXPECT_EQ(reason, test_case.reason);
+		EXPECT_EQ(position, test_case.position);
+		EXPECT_EQ(Utf8Proc::IsValid(test_case.text.data(), test_case.text.size()),
+		          test_case.kind != UnicodeKind::INVALID);
+	}
+}
+
 } // namespace vellum

@@ -3,6 +3,8 @@
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/value.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,17 +15,8 @@
 namespace vellum {
 namespace {
 
-ErrorData Caught(const std::function<void()> &action) {
-	try {
-		action();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	return ErrorData();
-}
-
 void ExpectError(const std::function<void()> &action, ExceptionType type, const std::string &message) {
-	auto error = Caught(action);
+	auto error = CaptureError(action);
 	ASSERT_TRUE(error.HasError()) << "expected: " << message;
 	EXPECT_EQ(error.Type(), type);
 	EXPECT_EQ(error.RawMessage(), message);

@@ -4,6 +4,8 @@
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/value_operations/value_operations.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,15 +14,6 @@
 
 namespace vellum {
 namespace {
-
-std::string CaughtMessage(const std::function<void()> &action) {
-	try {
-		action();
-	} catch (std::exception &ex) {
-		return ErrorData(ex).RawMessage();
-	}
-	return "no error";
-}
 
 Value IntList(std::vector<Value> values) {
 	return Value::LIST(LogicalType::INTEGER, vector<Value>(std::move(values)));
@@ -32,9 +25,8 @@ Value NullInt() {
 
 TEST(ValueOperations, NullHandlingOfBothFamilies) {
 	auto one = Value::INTEGER(1);
-	EXPECT_EQ(CaughtMessage([&]() { ValueOperations::Equals(NullInt(), one); }), "Comparison on NULL values");
-	EXPECT_EQ(CaughtMessage([&]() { ValueOperations::GreaterThanEquals(one, NullInt()); }),
-	          "Comparison on NULL values");
+	EXPECT_EQ(ErrorMessage([&]() { ValueOperations::Equals(NullInt(), one); }), "Comparison on NULL values");
+	EXPECT_EQ(ErrorMessage([&]() { ValueOperations::GreaterThanEquals(one, NullInt()); }), "Comparison on NULL values");
 	EXPECT_TRUE(ValueOperations::NotDistinctFrom(NullInt(), NullInt()));
 	EXPECT_FALSE(ValueOperations::NotDistinctFrom(NullInt(), one));
 	EXPECT_TRUE(ValueOperations::DistinctFrom(one, NullInt()));

@@ -1,7 +1,7 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/value.hpp"
 
-#include "error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "serialization_test_helpers.hpp"
 
 #include <gtest/gtest.h>

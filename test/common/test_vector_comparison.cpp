@@ -5,6 +5,8 @@
 #include "vellum/common/types/list_entry.hpp"
 #include "vellum/common/vector_operations/vector_operations.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,30 +16,6 @@ namespace vellum {
 namespace {
 
 using namespace comparison_test; // NOLINT: test helpers
-
-enum class Comparison : uint8_t { EQUALS, NOT_EQUALS, GREATER_THAN, GREATER_THAN_EQUALS, LESS_THAN, LESS_THAN_EQUALS };
-
-const std::vector<Comparison> ALL_COMPARISONS = {Comparison::EQUALS,       Comparison::NOT_EQUALS,
-                                                 Comparison::GREATER_THAN, Comparison::GREATER_THAN_EQUALS,
-                                                 Comparison::LESS_THAN,    Comparison::LESS_THAN_EQUALS};
-
-template <class T>
-bool ReferenceComparison(Comparison comparison, const T &left, const T &right) {
-	switch (comparison) {
-	case Comparison::EQUALS:
-		return vellum::Equals::Operation(left, right);
-	case Comparison::NOT_EQUALS:
-		return vellum::NotEquals::Operation(left, right);
-	case Comparison::GREATER_THAN:
-		return vellum::GreaterThan::Operation(left, right);
-	case Comparison::GREATER_THAN_EQUALS:
-		return vellum::GreaterThanEquals::Operation(left, right);
-	case Comparison::LESS_THAN:
-		return vellum::LessThan::Operation(left, right);
-	default:
-		return vellum::LessThanEquals::Operation(left, right);
-	}
-}
 
 void RunComparison(Comparison comparison, Vector &left, Vector &right, Vector &result, idx_t count) {
 	switch (comparison) {
@@ -262,7 +240,7 @@ TEST(VectorComparison, TypeMismatchesAreInternalErrors) {
 			right.Slice(sel, 2);
 		}
 		Vector result(LogicalType::BOOLEAN);
-		EXPECT_EQ(CaughtMessage([&]() { test_case.run(left, right, result); }), test_case.message);
+		EXPECT_EQ(ErrorMessage([&]() { test_case.run(left, right, result); }), test_case.message);
 	}
 }
 
@@ -283,12 +261,12 @@ TEST(VectorComparison, EightBitKernelsAcceptBooleans) {
 TEST(VectorComparison, UnsupportedTypesAndResultTypes) {
 	Vector bits(LogicalType(LogicalTypeId::VALIDITY), data_ptr_t(nullptr));
 	Vector result(LogicalType::BOOLEAN);
-	EXPECT_EQ(CaughtMessage([&]() { VectorOperations::Equals(bits, bits, result, 0); }), "Invalid type for comparison");
+	EXPECT_EQ(ErrorMessage([&]() { VectorOperations::Equals(bits, bits, result, 0); }), "Invalid type for comparison");
 
 	auto left = MakeFlat<int32_t>(LogicalType::INTEGER, {1});
 	auto right = MakeFlat<int32_t>(LogicalType::INTEGER, {1});
 	Vector wrong_result(LogicalType::INTEGER);
-	EXPECT_EQ(CaughtMessage([&]() { VectorOperations::Equals(left, right, wrong_result, 1); }),
+	EXPECT_EQ(ErrorMessage([&]() { VectorOperations::Equals(left, right, wrong_result, 1); }),
 	          "Expected vector of type BOOL, but found vector of type INT32");
 }
 

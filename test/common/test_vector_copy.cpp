@@ -1,4 +1,4 @@
-#include "error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types.hpp"

@@ -1,5 +1,5 @@
 #include "column_data_test_data.hpp"
-#include "error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"

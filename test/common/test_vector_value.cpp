@@ -1,4 +1,6 @@
-#include "error_message.hpp"
+#include "../helpers/enum_type_builder.hpp"
+#include "../helpers/error_capture.hpp"
+#include "fsst_test_decoder.hpp"
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/printer.hpp"
@@ -10,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,7 @@ void ExpectSameValue(const Value &actual, const Value &expected) {
 }
 
 LogicalType TestEnum() {
-	Vector strings(LogicalType::VARCHAR, 3);
-	auto data = FlatVector::GetData<string_t>(strings);
-	data[0] = StringVector::AddString(strings, "red");
-	data[1] = StringVector::AddString(strings, "green");
-	data[2] = StringVector::AddString(strings, "blue");
-	return LogicalType::ENUM(strings, 3);
+	return EnumOf({"red", "green", "blue"});
 }
 
 LogicalType PairType() {
@@ -118,18 +114,7 @@ std::vector<ValueRow> NestedRows() {
 
 //! An FSST vector whose row 0 decodes to "hello" + " " + "world!!!".
 Vector FsstVector(const LogicalType &type) {
-	auto decoder = std::make_shared<vellum_fsst_decoder_t>();
-	memset(decoder.get(), 0, sizeof(vellum_fsst_decoder_t));
-	auto set_symbol = [&](unsigned char code, const std::string &symbol) {
-		uint64_t word = 0;
-		memcpy(&word, symbol.data(), symbol.size());
-		decoder->symbol[code] = word;
-		decoder->len[code] = static_cast<unsigned char>(symbol.size());
-	};
-	set_symbol(0, "hello");
-	set_symbol(1, " ");
-	set_symbol(2, "world!!!");
-	shared_ptr<void> shared_decoder(decoder);
+	auto shared_decoder = TestFsstDecoder();
 	Vector result(type, 4);
 	result.SetVectorType(VectorType::FSST_VECTOR);
 	FSSTVector::RegisterDecoder(result, shared_decoder, 64);

@@ -1,4 +1,4 @@
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "cast_test_helpers.hpp"
 
 #include "vellum/common/error_data.hpp"

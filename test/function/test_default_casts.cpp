@@ -1,4 +1,4 @@
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "cast_test_helpers.hpp"
 
 #include "vellum/common/error_data.hpp"
@@ -500,12 +500,8 @@ TEST(DefaultCasts, RaiseTheFirstFailureWithoutAnErrorSlot) {
 		SCOPED_TRACE(test_case.source_type.ToString() + " -> " + test_case.target_type.ToString());
 		auto source = FromText(test_case.source_type, test_case.source);
 		Vector result(test_case.target_type);
-		std::string message = "(no exception raised)";
-		try {
-			VectorOperations::DefaultCast(source, result, test_case.source.size());
-		} catch (ConversionException &ex) {
-			message = ErrorData(ex).RawMessage();
-		}
+		auto message = ErrorMessage<ConversionException>(
+		    [&]() { VectorOperations::DefaultCast(source, result, test_case.source.size()); });
 		EXPECT_EQ(message, test_case.error.empty() ? "(no exception raised)" : test_case.error);
 	}
 }

@@ -19,30 +19,17 @@
 #include "vellum/planner/expression/bound_constant_expression.hpp"
 #include "vellum/planner/expression/bound_function_expression.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
+#include "function_test_helpers.hpp"
 
 #include <gtest/gtest.h>
 
 namespace vellum {
 namespace {
 
-void Body(DataChunk &, ExpressionState &, Vector &) {
-}
-
-//! A column of a table: typed, never foldable.
-class ColumnExpression : public Expression {
-public:
-	explicit ColumnExpression(LogicalType type) : Expression(std::move(type)) {
-	}
-	bool IsFoldable() const override {
-		return false;
-	}
-	unique_ptr<Expression> Copy() const override {
-		auto copy = make_uniq<ColumnExpression>(return_type);
-		CopyProperties(*copy);
-		return std::move(copy);
-	}
-};
+using function_test::ColumnExpression;
+using function_test::EmptyBody;
+using function_test::PayloadData;
 
 LogicalType T() {
 	return LogicalType::TEMPLATE("T");
@@ -69,7 +56,7 @@ vector<unique_ptr<Expression>> Arguments(ARGS... arguments) {
 }
 
 ScalarFunction Templated(vector<LogicalType> arguments, LogicalType return_type) {
-	return ScalarFunction("f", std::move(arguments), std::move(return_type), Body);
+	return ScalarFunction("f", std::move(arguments), std::move(return_type), EmptyBody);
 }
 
 //! What the bind callbacks of the test functions saw.
@@ -80,19 +67,6 @@ struct BindLog {
 	int bind_expressions = 0;
 };
 BindLog bind_log;
-
-//! Bind data that records its payload.
-struct PayloadData : public FunctionData {
-	explicit PayloadData(int payload) : payload(payload) {
-	}
-	int payload;
-	unique_ptr<FunctionData> Copy() const override {
-		return make_uniq<PayloadData>(payload);
-	}
-	bool Equals(const FunctionData &other) const override {
-		return payload == other.Cast<PayloadData>().payload;
-	}
-};
 
 unique_ptr<FunctionData> BindCounting(ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &) {
 	bind_log.binds++;
@@ -308,7 +282,7 @@ TEST_F(FunctionBinding, UnresolvedTemplatesAreRefused) {
 
 TEST_F(FunctionBinding, NullArgumentsFoldTheCall) {
 	ScalarFunctionSet set("add_one");
-	set.AddFunction(ScalarFunction("add_one", {LogicalType::INTEGER}, LogicalType::INTEGER, Body, BindCounting));
+	set.AddFunction(ScalarFunction("add_one", {LogicalType::INTEGER}, LogicalType::INTEGER, EmptyBody, BindCounting));
 	Register(set);
 
 	auto folded = BindCall("add_one", Arguments(Constant(Value())));
@@ -335,9 +309,9 @@ TEST_F(FunctionBinding, NullArgumentsFoldTheCall) {
 
 TEST_F(FunctionBinding, NullFoldingRespectsTheOverload) {
 	ScalarFunctionSet set("pick");
-	set.AddFunction(ScalarFunction("pick", {T()}, T(), Body));
-	set.AddFunction(ScalarFunction("pick", {LogicalType::DATE, LogicalType::DATE}, LogicalType::DATE, Body, nullptr,
-	                               nullptr, nullptr, nullptr, LogicalType(LogicalTypeId::INVALID),
+	set.AddFunction(ScalarFunction("pick", {T()}, T(), EmptyBody));
+	set.AddFunction(ScalarFunction("pick", {LogicalType::DATE, LogicalType::DATE}, LogicalType::DATE, EmptyBody,
+	                               nullptr, nullptr, nullptr, nullptr, LogicalType(LogicalTypeId::INVALID),
 	                               FunctionStability::CONSISTENT, FunctionNullHandling::SPECIAL_HANDLING));
 	Register(set);
 
@@ -352,7 +326,7 @@ TEST_F(FunctionBinding, NullFoldingRespectsTheOverload) {
 
 TEST_F(FunctionBinding, NoMatchAndMissingNames) {
 	ScalarFunctionSet set("only_date");
-	set.AddFunction(ScalarFunction("only_date", {LogicalType::DATE}, LogicalType::DATE, Body));
+	set.AddFunction(ScalarFunction("only_date", {LogicalType::DATE}, LogicalType::DATE, EmptyBody));
 	Register(set);
 
 	ErrorData error;
@@ -368,7 +342,8 @@ TEST_F(FunctionBinding, NoMatchAndMissingNames) {
 
 TEST_F(FunctionBinding, BindCallbacks) {
 	FunctionBinder plain(context);
-	auto extended = ScalarFunction("ext", {LogicalType::INTEGER}, LogicalType::INTEGER, Body, nullptr, BindExtended);
+	auto extended =
+	    ScalarFunction("ext", {LogicalType::INTEGER}, LogicalType::INTEGER, EmptyBody, nullptr, BindExtended);
 	EXPECT_EQ(ErrorMessage<InternalException>(
 	              [&] { plain.BindScalarFunction(extended, Arguments(Column(LogicalType::INTEGER))); }),
 	          "Function 'ext' has a 'bind_extended' but the FunctionBinder was created without a reference to a Binder");
@@ -395,7 +370,7 @@ TEST_F(FunctionBinding, BindCallbacks) {
 TEST_F(FunctionBinding, BindExpressionMayReplaceTheCall) {
 	FunctionBinder binder(context);
 	auto function = ScalarFunction("count_args", {LogicalType::INTEGER, LogicalType::INTEGER}, LogicalType::INTEGER,
-	                               Body, BindCounting);
+	                               EmptyBody, BindCounting);
 	function.bind_expression = ReplaceWithConstant;
 	auto replaced = binder.BindScalarFunction(function, Arguments(Column(LogicalType::INTEGER),
 	                                                              Column(LogicalType::INTEGER)));
@@ -421,7 +396,8 @@ TEST_F(FunctionBinding, Collations) {
 	          "Cannot combine types with different collation!");
 
 	FunctionBinder binder(context);
-	auto concat = ScalarFunction("concat", {LogicalType::VARCHAR, LogicalType::VARCHAR}, LogicalType::VARCHAR, Body);
+	auto concat =
+	    ScalarFunction("concat", {LogicalType::VARCHAR, LogicalType::VARCHAR}, LogicalType::VARCHAR, EmptyBody);
 	auto propagated = binder.BindScalarFunction(concat, Arguments(Column(LogicalType::VARCHAR), Column(nocase)));
 	EXPECT_EQ(StringType::GetCollation(propagated->return_type), "nocase");
 	// the collated argument needs no cast to its VARCHAR parameter
@@ -439,7 +415,7 @@ TEST_F(FunctionBinding, Collations) {
 	EXPECT_EQ(StringType::GetCollation(pushed_call.return_type), "nocase");
 	EXPECT_EQ(StringType::GetCollation(pushed_call.children[0]->return_type), "nocase");
 
-	auto not_varchar = ScalarFunction("len", {LogicalType::VARCHAR}, LogicalType::BIGINT, Body);
+	auto not_varchar = ScalarFunction("len", {LogicalType::VARCHAR}, LogicalType::BIGINT, EmptyBody);
 	EXPECT_EQ(binder.BindScalarFunction(not_varchar, Arguments(Column(nocase)))->return_type, LogicalType::BIGINT);
 
 	auto broken = concat;
@@ -488,7 +464,8 @@ TEST_F(FunctionBinding, StubsOfExtensions) {
 	EXPECT_FALSE(ExtensionHelper::CanAutoloadExtension("JSON"));
 	EXPECT_FALSE(ExtensionHelper::CanAutoloadExtension(""));
 
-	auto stub = ScalarFunction("mystery", {LogicalType::VARCHAR}, LogicalType::VARCHAR, Body, BindExtensionFunction);
+	auto stub =
+	    ScalarFunction("mystery", {LogicalType::VARCHAR}, LogicalType::VARCHAR, EmptyBody, BindExtensionFunction);
 	stub.function_info = make_shared_ptr<ExtensionFunctionInfo>("not_a_known_extension");
 	vector<unique_ptr<Expression>> arguments = Arguments(Column(LogicalType::VARCHAR));
 	EXPECT_EQ(ErrorMessage<BinderException>([&] { BindExtensionFunction(context, stub, arguments); }),

@@ -7,19 +7,19 @@
 #include "vellum/function/function_set.hpp"
 #include "vellum/planner/expression/bound_constant_expression.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
+#include "function_test_helpers.hpp"
 
 #include <gtest/gtest.h>
 
 namespace vellum {
 namespace {
 
+using function_test::PayloadData;
+
 void BodyA(DataChunk &, ExpressionState &, Vector &) {
 }
 void BodyB(DataChunk &, ExpressionState &, Vector &) {
-}
-unique_ptr<FunctionData> BindA(ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &) {
-	return nullptr;
 }
 unique_ptr<FunctionData> BindB(ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &) {
 	return nullptr;
@@ -35,19 +35,6 @@ void PragmaAction(ClientContext &, const FunctionParameters &) {
 ScalarFunction MakeScalar(std::string name, vector<LogicalType> arguments, LogicalType return_type) {
 	return ScalarFunction(std::move(name), std::move(arguments), std::move(return_type), BodyA);
 }
-
-//! Bind data that compares by its payload.
-struct PayloadData : public FunctionData {
-	explicit PayloadData(int payload) : payload(payload) {
-	}
-	int payload;
-	unique_ptr<FunctionData> Copy() const override {
-		return make_uniq<PayloadData>(payload);
-	}
-	bool Equals(const FunctionData &other) const override {
-		return payload == other.Cast<PayloadData>().payload;
-	}
-};
 
 TEST(FunctionRecords, CallTextShowsCatalogAndSchemaOnlyOutsideSystemAndMain) {
 	struct Case {

@@ -9,30 +9,21 @@
 #include "vellum/planner/expression/bound_cast_expression.hpp"
 #include "vellum/planner/expression/bound_constant_expression.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
+#include "function_test_helpers.hpp"
 
 #include <gtest/gtest.h>
 
 namespace vellum {
 namespace {
 
-void Body(DataChunk &, ExpressionState &, Vector &) {
-}
-
-//! A column of a table: typed, never foldable.
-class ColumnExpression : public Expression {
-public:
-	explicit ColumnExpression(LogicalType type) : Expression(std::move(type)) {
-	}
-	bool IsFoldable() const override {
-		return false;
-	}
-};
+using function_test::ColumnExpression;
+using function_test::EmptyBody;
 
 ScalarFunction Overload(vector<LogicalType> arguments, LogicalType return_type = LogicalType::INTEGER,
                         LogicalType varargs = LogicalType(LogicalTypeId::INVALID)) {
-	return ScalarFunction("f", std::move(arguments), std::move(return_type), Body, nullptr, nullptr, nullptr, nullptr,
-	                      std::move(varargs));
+	return ScalarFunction("f", std::move(arguments), std::move(return_type), EmptyBody, nullptr, nullptr, nullptr,
+	                      nullptr, std::move(varargs));
 }
 
 ScalarFunctionSet MakeSet(vector<ScalarFunction> overloads) {

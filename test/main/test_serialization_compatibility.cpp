@@ -1,20 +1,12 @@
 #include "vellum/common/error_data.hpp"
 #include "vellum/main/serialization_compatibility.hpp"
 
+#include "../helpers/error_capture.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vellum {
 namespace {
-
-template <class FUNC>
-ErrorData CaptureError(FUNC func) {
-	try {
-		func();
-	} catch (std::exception &ex) {
-		return ErrorData(ex);
-	}
-	return ErrorData();
-}
 
 TEST(SerializationCompatibility, ReleaseNamesMapToSerializationVersions) {
 	struct Case {

@@ -15,7 +15,7 @@
 #include "vellum/parser/expression/star_expression.hpp"
 #include "vellum/parser/expression/window_expression.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include <gtest/gtest.h>
 

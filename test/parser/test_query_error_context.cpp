@@ -28,6 +28,8 @@ TEST(QueryErrorContext, MarksTheErrorOnItsLine) {
 	    {"SELECT x FROM t", 7, false, "M\n\nSELECT x FROM t\n       ^"},
 	    // wide characters take two columns
 	    {"SELECT '日本' + x", 16, true, "M\n\nLINE 1: SELECT '日本' + x\n" + std::string(22, ' ') + "^"},
+	    // a combining mark joins its base character: one column for both
+	    {"SELECT 'e\xCC\x81' + x", 15, true, "M\n\nLINE 1: SELECT 'e\xCC\x81' + x\n" + std::string(21, ' ') + "^"},
 	    // a tab has no width in a valid line
 	    {"\tSELECT y", 8, true, "M\n\nLINE 1: \tSELECT y\n               ^"},
 	    // an invalid line counts one column per byte, tabs included

@@ -7,7 +7,7 @@
 #include "vellum/parser/expression/constant_expression.hpp"
 #include "vellum/parser/qualified_name.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "../common/serialization_test_helpers.hpp"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "vellum/parser/parsed_data/create_view_info.hpp"
 #include "vellum/parser/query_node/select_node.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "../common/serialization_test_helpers.hpp"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/statement/select_statement.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "../common/serialization_test_helpers.hpp"
 
 #include <gtest/gtest.h>

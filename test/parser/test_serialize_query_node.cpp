@@ -8,7 +8,7 @@
 #include "vellum/parser/query_node/set_operation_node.hpp"
 #include "vellum/parser/statement/select_statement.hpp"
 
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 #include "../common/serialization_test_helpers.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "../common/error_message.hpp"
+#include "../helpers/error_capture.hpp"
 
 #include "vellum/common/allocator.hpp"
 #include "vellum/common/enum_util.hpp"

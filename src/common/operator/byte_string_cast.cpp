@@ -51,19 +51,6 @@ void FinalizeBits(string_t &bits) {
 	bits.Finalize();
 }
 
-int HexValue(char c) {
-	if (c >= '0' && c <= '9') {
-		return c - '0';
-	}
-	if (c >= 'a' && c <= 'f') {
-		return c - 'a' + 10;
-	}
-	if (c >= 'A' && c <= 'F') {
-		return c - 'A' + 10;
-	}
-	return -1;
-}
-
 //! The 16 bytes of a stored UUID, big-endian, the top bit restored.
 void UUIDToBytes(hugeint_t input, uint8_t bytes[16]) {
 	uint64_t upper = static_cast<uint64_t>(input.upper) ^ UUID_TOP_BIT;
@@ -104,7 +91,7 @@ bool UUIDFromString(const char *text, idx_t length, bool strict, hugeint_t &resu
 			}
 			continue;
 		}
-		int value = HexValue(text[i]);
+		int32_t value = Blob::HEX_MAP[static_cast<uint8_t>(text[i])];
 		if (value < 0 || digits >= 32) {
 			return false;
 		}

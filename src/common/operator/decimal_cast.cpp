@@ -21,12 +21,6 @@ namespace vellum {
 
 namespace {
 
-//! 10^0 to 10^39 as doubles, the scale factors and bounds of the floating-point casts.
-const double DOUBLE_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
-                                       1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
-                                       1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39};
-
 std::string DecimalTypeText(uint8_t width, uint8_t scale) {
 	return StringUtil::Format("DECIMAL(%d,%d)", int32_t(width), int32_t(scale));
 }
@@ -74,11 +68,7 @@ bool BooleanToDecimal(bool input, DST &result, CastParameters &parameters, uint8
 	if (scale >= width) {
 		return ReportValueOutOfRange("1", parameters, width, scale);
 	}
-	if constexpr (std::is_same<DST, hugeint_t>::value) {
-		result = Hugeint::POWERS_OF_TEN[scale];
-	} else {
-		result = static_cast<DST>(NumericHelper::POWERS_OF_TEN[scale]);
-	}
+	result = NumericHelper::PowerOfTen<DST>(scale);
 	return true;
 }
 
@@ -95,8 +85,8 @@ bool UhugeintToDecimal(uhugeint_t input, DST &result, CastParameters &parameters
 
 template <class SRC, class DST>
 bool FloatingToDecimal(SRC input, DST &result, CastParameters &parameters, uint8_t width, uint8_t scale) {
-	double value = std::round(static_cast<double>(input) * DOUBLE_POWERS_OF_TEN[scale]);
-	double limit = DOUBLE_POWERS_OF_TEN[width];
+	double value = std::round(static_cast<double>(input) * NumericHelper::DOUBLE_POWERS_OF_TEN[scale]);
+	double limit = NumericHelper::DOUBLE_POWERS_OF_TEN[width];
 	if (!(value > -limit && value < limit)) {
 		// The negated test also catches NaN; the infinities lie beyond the bound.
 		HandleCastError::AssignError(StringUtil::Format("Could not cast value %f to DECIMAL(%d,%d)",
@@ -132,7 +122,7 @@ bool DecimalToFloating(SRC input, DST &result, uint8_t scale) {
 	// Below the bound the stored integer converts exactly and one division suffices; above
 	// it the integer and fraction parts are converted apart to keep the fraction's digits.
 	constexpr int64_t EXACT_BOUND = std::is_same<DST, float>::value ? (int64_t(1) << 24) : (int64_t(1) << 53);
-	auto divisor = static_cast<DST>(DOUBLE_POWERS_OF_TEN[scale]);
+	auto divisor = static_cast<DST>(NumericHelper::DOUBLE_POWERS_OF_TEN[scale]);
 	if constexpr (std::is_same<SRC, hugeint_t>::value) {
 		if (scale == 0 || (input >= hugeint_t(-EXACT_BOUND) && input <= hugeint_t(EXACT_BOUND))) {
 			DST converted;

@@ -60,23 +60,6 @@ struct DecimalCastData {
 	T limit;
 };
 
-inline bool IsSpace(char c) {
-	return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-inline bool IsDigit(char c) {
-	return c >= '0' && c <= '9';
-}
-
-template <class T>
-T PowerOfTen(uint8_t exponent) {
-	if constexpr (std::is_same<T, hugeint_t>::value) {
-		return Hugeint::POWERS_OF_TEN[exponent];
-	} else {
-		return static_cast<T>(NumericHelper::POWERS_OF_TEN[exponent]);
-	}
-}
-
 template <class T>
 T MaxValue() {
 	if constexpr (std::is_same<T, hugeint_t>::value) {
@@ -260,7 +243,7 @@ bool ParseExponent(const char *buffer, idx_t length, int32_t &exponent) {
 	}
 	int32_t value = 0;
 	bool any_digit = false;
-	while (pos < length && IsDigit(buffer[pos])) {
+	while (pos < length && StringUtil::CharacterIsDigit(buffer[pos])) {
 		value = value * 10 + (buffer[pos] - '0');
 		if (value > 32768) {
 			return false;
@@ -268,7 +251,7 @@ bool ParseExponent(const char *buffer, idx_t length, int32_t &exponent) {
 		any_digit = true;
 		pos++;
 		if (pos < length && buffer[pos] == '_') {
-			if (pos + 1 >= length || !IsDigit(buffer[pos + 1])) {
+			if (pos + 1 >= length || !StringUtil::CharacterIsDigit(buffer[pos + 1])) {
 				return false;
 			}
 			pos++;
@@ -279,12 +262,12 @@ bool ParseExponent(const char *buffer, idx_t length, int32_t &exponent) {
 	}
 	if (pos < length && buffer[pos] == SEPARATOR) {
 		pos++;
-		if (pos < length && IsDigit(buffer[pos])) {
+		if (pos < length && StringUtil::CharacterIsDigit(buffer[pos])) {
 			return false;
 		}
 	}
 	for (; pos < length; pos++) {
-		if (!IsSpace(buffer[pos])) {
+		if (!StringUtil::CharacterIsSpace(buffer[pos])) {
 			return false;
 		}
 	}
@@ -301,7 +284,7 @@ bool ParseExponent(const char *buffer, idx_t length, int32_t &exponent) {
 //! underscore or a refused digit.
 template <class T, bool NEGATIVE, bool FRACTION>
 bool ReadDigits(const char *buffer, idx_t length, idx_t &pos, DecimalCastData<T> &state, bool &any_digit) {
-	while (pos < length && IsDigit(buffer[pos])) {
+	while (pos < length && StringUtil::CharacterIsDigit(buffer[pos])) {
 		auto digit = static_cast<uint8_t>(buffer[pos] - '0');
 		bool accepted =
 		    FRACTION ? HandleFractionDigit<T, NEGATIVE>(state, digit) : HandleIntegerDigit<T, NEGATIVE>(state, digit);
@@ -311,7 +294,7 @@ bool ReadDigits(const char *buffer, idx_t length, idx_t &pos, DecimalCastData<T>
 		any_digit = true;
 		pos++;
 		if (pos < length && buffer[pos] == '_') {
-			if (pos + 1 >= length || !IsDigit(buffer[pos + 1])) {
+			if (pos + 1 >= length || !StringUtil::CharacterIsDigit(buffer[pos + 1])) {
 				return false;
 			}
 			pos++;
@@ -345,9 +328,9 @@ bool ScanNumber(const char *buffer, idx_t length, DecimalCastData<T> &state) {
 		}
 	}
 	char next = buffer[pos];
-	if (IsSpace(next)) {
+	if (StringUtil::CharacterIsSpace(next)) {
 		for (; pos < length; pos++) {
-			if (!IsSpace(buffer[pos])) {
+			if (!StringUtil::CharacterIsSpace(buffer[pos])) {
 				return false;
 			}
 		}
@@ -369,7 +352,7 @@ bool ScanNumber(const char *buffer, idx_t length, DecimalCastData<T> &state) {
 template <class T, char SEPARATOR>
 bool ParseDecimal(const char *buffer, idx_t length, DecimalCastData<T> &state) {
 	idx_t pos = 0;
-	while (pos < length && IsSpace(buffer[pos])) {
+	while (pos < length && StringUtil::CharacterIsSpace(buffer[pos])) {
 		pos++;
 	}
 	if (pos == length) {
@@ -413,7 +396,7 @@ bool TryDecimalStringCast(const char *string_ptr, idx_t string_size, T &result, 
 	state.round_up = false;
 	state.excess_fraction_digits = 0;
 	state.exponent_type = ExponentType::NONE;
-	state.limit = PowerOfTen<T>(width);
+	state.limit = NumericHelper::PowerOfTen<T>(width);
 	if (!ParseDecimal<T, SEPARATOR>(string_ptr, string_size, state)) {
 		HandleCastError::AssignError(StringUtil::Format("Could not convert string \"%s\" to DECIMAL(%d,%d)",
 		                                                std::string(string_ptr, string_size), int32_t(width),

@@ -7,57 +7,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <limits>
-#include <type_traits>
 
 namespace vellum {
 
 namespace {
-
-//! The magnitude is taken in the unsigned type of the same width, so that the minimum
-//! of a signed type (-128, -9223372036854775808) needs no wider arithmetic.
-template <class T>
-string_t FormatInteger(T value, Vector &vector) {
-	using UNSIGNED = typename std::make_unsigned<T>::type;
-	bool negative = value < 0;
-	auto magnitude =
-	    negative ? static_cast<UNSIGNED>(UNSIGNED(0) - static_cast<UNSIGNED>(value)) : static_cast<UNSIGNED>(value);
-	idx_t length = static_cast<idx_t>(NumericHelper::UnsignedLength<UNSIGNED>(magnitude)) + (negative ? 1 : 0);
-	auto result = StringVector::EmptyString(vector, length);
-	auto data = result.GetDataWriteable();
-	auto start = NumericHelper::FormatUnsigned<UNSIGNED>(magnitude, data + length);
-	if (negative) {
-		*--start = '-';
-	}
-	result.Finalize();
-	return result;
-}
-
-//! The digits of a HUGEINT, sized first and written in place. The minimum cannot be
-//! negated to print its magnitude and is copied as text.
-string_t FormatHugeint(hugeint_t value, Vector &vector) {
-	if (value == hugeint_t(std::numeric_limits<int64_t>::min(), 0)) {
-		return StringVector::AddString(vector, Hugeint::HUGEINT_MINIMUM_STRING);
-	}
-	bool negative = value < hugeint_t(0);
-	if (negative) {
-		value = -value;
-	}
-	idx_t length = static_cast<idx_t>(NumericHelper::UnsignedLength<hugeint_t>(value)) + (negative ? 1 : 0);
-	auto result = StringVector::EmptyString(vector, length);
-	auto data = result.GetDataWriteable();
-	char *start;
-	if (value.upper == 0) {
-		start = NumericHelper::FormatUnsigned<uint64_t>(value.lower, data + length);
-	} else {
-		start = NumericHelper::FormatUnsigned<hugeint_t>(value, data + length);
-	}
-	if (negative) {
-		*--start = '-';
-	}
-	result.Finalize();
-	return result;
-}
 
 //! fmt's default "{}" form: the shortest text that reads back as the same value, in
 //! exponent form for decimal exponents below -4 or from 16 on. The engine's text also
@@ -81,47 +34,47 @@ string_t StringCast::Operation(bool input, Vector &result) {
 
 template <>
 string_t StringCast::Operation(int8_t input, Vector &result) {
-	return FormatInteger<int8_t>(input, result);
+	return NumericHelper::FormatSigned<int8_t>(input, result);
 }
 
 template <>
 string_t StringCast::Operation(int16_t input, Vector &result) {
-	return FormatInteger<int16_t>(input, result);
+	return NumericHelper::FormatSigned<int16_t>(input, result);
 }
 
 template <>
 string_t StringCast::Operation(int32_t input, Vector &result) {
-	return FormatInteger<int32_t>(input, result);
+	return NumericHelper::FormatSigned<int32_t>(input, result);
 }
 
 template <>
 string_t StringCast::Operation(int64_t input, Vector &result) {
-	return FormatInteger<int64_t>(input, result);
+	return NumericHelper::FormatSigned<int64_t>(input, result);
 }
 
 template <>
 string_t StringCast::Operation(uint8_t input, Vector &result) {
-	return FormatInteger<uint8_t>(input, result);
+	return NumericHelper::FormatSigned<uint8_t>(input, result);
 }
 
 template <>
 string_t StringCast::Operation(uint16_t input, Vector &result) {
-	return FormatInteger<uint16_t>(input, result);
+	return NumericHelper::FormatSigned<uint16_t>(input, result);
 }
 
 template <>
 string_t StringCast::Operation(uint32_t input, Vector &result) {
-	return FormatInteger<uint32_t>(input, result);
+	return NumericHelper::FormatSigned<uint32_t>(input, result);
 }
 
 template <>
 string_t StringCast::Operation(uint64_t input, Vector &result) {
-	return FormatInteger<uint64_t>(input, result);
+	return NumericHelper::FormatSigned<uint64_t>(input, result);
 }
 
 template <>
 string_t StringCast::Operation(hugeint_t input, Vector &result) {
-	return FormatHugeint(input, result);
+	return NumericHelper::FormatSigned<hugeint_t>(input, result);
 }
 
 template <>

@@ -8,10 +8,6 @@ namespace vellum {
 
 namespace {
 
-bool IsInfinite(timestamp_t input) {
-	return input == timestamp_t::infinity() || input == timestamp_t::ninfinity();
-}
-
 constexpr int64_t MICROS_PER_MILLI = 1000;
 constexpr int64_t MICROS_PER_SECOND = 1000000;
 constexpr int64_t NANOS_PER_MICRO = 1000;
@@ -42,7 +38,7 @@ bool TryCast::Operation(timestamp_t input, date_t &result, bool strict) {
 
 template <>
 bool TryCast::Operation(timestamp_t input, dtime_t &result, bool strict) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return false;
 	}
 	result = Timestamp::GetTime(input);
@@ -51,7 +47,7 @@ bool TryCast::Operation(timestamp_t input, dtime_t &result, bool strict) {
 
 template <>
 bool TryCast::Operation(timestamp_t input, dtime_tz_t &result, bool strict) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return false;
 	}
 	result = dtime_tz_t(Timestamp::GetTime(input), 0);
@@ -124,7 +120,7 @@ bool TryCast::Operation(timestamp_t input, timestamp_ns_t &result, bool strict) 
 //===--------------------------------------------------------------------===//
 template <>
 timestamp_t CastTimestampUsToMs::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return timestamp_t(Timestamp::GetEpochRounded(input, MICROS_PER_MILLI));
@@ -132,7 +128,7 @@ timestamp_t CastTimestampUsToMs::Operation(timestamp_t input) {
 
 template <>
 timestamp_t CastTimestampUsToSec::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return timestamp_t(Timestamp::GetEpochRounded(input, MICROS_PER_SECOND));
@@ -140,7 +136,7 @@ timestamp_t CastTimestampUsToSec::Operation(timestamp_t input) {
 
 template <>
 timestamp_t CastTimestampUsToNs::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return timestamp_t(Timestamp::GetEpochNanoSeconds(input));
@@ -148,7 +144,7 @@ timestamp_t CastTimestampUsToNs::Operation(timestamp_t input) {
 
 template <>
 timestamp_t CastTimestampMsToUs::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return Timestamp::FromEpochMs(input.value);
@@ -156,7 +152,7 @@ timestamp_t CastTimestampMsToUs::Operation(timestamp_t input) {
 
 template <>
 timestamp_t CastTimestampSecToUs::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return Timestamp::FromEpochSeconds(input.value);
@@ -164,7 +160,7 @@ timestamp_t CastTimestampSecToUs::Operation(timestamp_t input) {
 
 template <>
 timestamp_t CastTimestampNsToUs::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return Timestamp::FromEpochNanoSeconds(input.value);
@@ -172,7 +168,7 @@ timestamp_t CastTimestampNsToUs::Operation(timestamp_t input) {
 
 template <>
 timestamp_t CastTimestampMsToNs::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return CastTimestampUsToNs::Operation<timestamp_t, timestamp_t>(
@@ -181,7 +177,7 @@ timestamp_t CastTimestampMsToNs::Operation(timestamp_t input) {
 
 template <>
 timestamp_t CastTimestampSecToMs::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return CastTimestampUsToMs::Operation<timestamp_t, timestamp_t>(
@@ -190,7 +186,7 @@ timestamp_t CastTimestampSecToMs::Operation(timestamp_t input) {
 
 template <>
 timestamp_t CastTimestampSecToNs::Operation(timestamp_t input) {
-	if (IsInfinite(input)) {
+	if (!Timestamp::IsFinite(input)) {
 		return input;
 	}
 	return CastTimestampUsToNs::Operation<timestamp_t, timestamp_t>(
@@ -246,7 +242,7 @@ bool TryCastToTimestampNS::Operation(date_t input, timestamp_t &result, bool str
 	if (!TryCast::Operation<date_t, timestamp_t>(input, result, strict)) {
 		return false;
 	}
-	if (IsInfinite(result)) {
+	if (!Timestamp::IsFinite(result)) {
 		return true;
 	}
 	return TryMultiplyOperator::Operation<int64_t, int64_t, int64_t>(result.value, NANOS_PER_MICRO, result.value);
@@ -257,7 +253,7 @@ bool TryCastToTimestampMS::Operation(date_t input, timestamp_t &result, bool str
 	if (!TryCast::Operation<date_t, timestamp_t>(input, result, strict)) {
 		return false;
 	}
-	if (!IsInfinite(result)) {
+	if (!!Timestamp::IsFinite(result)) {
 		result.value /= MICROS_PER_MILLI;
 	}
 	return true;
@@ -268,7 +264,7 @@ bool TryCastToTimestampSec::Operation(date_t input, timestamp_t &result, bool st
 	if (!TryCast::Operation<date_t, timestamp_t>(input, result, strict)) {
 		return false;
 	}
-	if (!IsInfinite(result)) {
+	if (!!Timestamp::IsFinite(result)) {
 		result.value /= MICROS_PER_SECOND;
 	}
 	return true;

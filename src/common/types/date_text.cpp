@@ -1,30 +1,20 @@
 #include "vellum/common/exception.hpp"
+#include "vellum/common/string_util.hpp"
 #include "vellum/common/types/date.hpp"
 #include "vellum/common/types/string_type.hpp"
+#include "vellum/common/types/temporal_text.hpp"
 
 namespace vellum {
-
-namespace {
-
-bool IsDigit(char c) {
-	return c >= '0' && c <= '9';
-}
-
-bool IsSpace(char c) {
-	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-} // namespace
 
 //===--------------------------------------------------------------------===//
 // Parsing
 //===--------------------------------------------------------------------===//
 bool Date::ParseDoubleDigit(const char *buf, size_t len, size_t &pos, int32_t &result) {
-	if (pos >= len || !IsDigit(buf[pos])) {
+	if (pos >= len || !StringUtil::CharacterIsDigit(buf[pos])) {
 		return false;
 	}
 	result = buf[pos++] - '0';
-	if (pos < len && IsDigit(buf[pos])) {
+	if (pos < len && StringUtil::CharacterIsDigit(buf[pos])) {
 		result = result * 10 + (buf[pos++] - '0');
 	}
 	return true;
@@ -62,7 +52,7 @@ DateCastResult Date::TryConvertDate(const char *buf, size_t len, size_t &pos, da
 	if (len == 0) {
 		return DateCastResult::ERROR_INCORRECT_FORMAT;
 	}
-	while (pos < len && IsSpace(buf[pos])) {
+	while (pos < len && StringUtil::CharacterIsSpace(buf[pos])) {
 		pos++;
 	}
 	if (pos >= len) {
@@ -76,7 +66,7 @@ DateCastResult Date::TryConvertDate(const char *buf, size_t len, size_t &pos, da
 			return DateCastResult::ERROR_INCORRECT_FORMAT;
 		}
 	}
-	if (!IsDigit(buf[pos])) {
+	if (!StringUtil::CharacterIsDigit(buf[pos])) {
 		if (TryConvertDateSpecial(buf, len, pos, PINF)) {
 			result = negative ? date_t::ninfinity() : date_t::infinity();
 		} else if (TryConvertDateSpecial(buf, len, pos, EPOCH)) {
@@ -84,7 +74,7 @@ DateCastResult Date::TryConvertDate(const char *buf, size_t len, size_t &pos, da
 		} else {
 			return DateCastResult::ERROR_INCORRECT_FORMAT;
 		}
-		while (pos < len && IsSpace(buf[pos])) {
+		while (pos < len && StringUtil::CharacterIsSpace(buf[pos])) {
 			pos++;
 		}
 		special = true;
@@ -93,7 +83,7 @@ DateCastResult Date::TryConvertDate(const char *buf, size_t len, size_t &pos, da
 
 	int32_t year = 0;
 	size_t year_digits = 0;
-	while (pos < len && IsDigit(buf[pos])) {
+	while (pos < len && StringUtil::CharacterIsDigit(buf[pos])) {
 		// Nine digits at most: a tenth would not fit the calendar, whatever its value.
 		if (year > 99999999) {
 			return DateCastResult::ERROR_RANGE;
@@ -130,8 +120,9 @@ DateCastResult Date::TryConvertDate(const char *buf, size_t len, size_t &pos, da
 	}
 
 	// The era suffix " (BC)": year n before Christ is astronomical year 1 - n.
-	if (len - pos >= 5 && IsSpace(buf[pos]) && buf[pos + 1] == '(' && (buf[pos + 2] == 'B' || buf[pos + 2] == 'b') &&
-	    (buf[pos + 3] == 'C' || buf[pos + 3] == 'c') && buf[pos + 4] == ')') {
+	if (len - pos >= 5 && StringUtil::CharacterIsSpace(buf[pos]) && buf[pos + 1] == '(' &&
+	    (buf[pos + 2] == 'B' || buf[pos + 2] == 'b') && (buf[pos + 3] == 'C' || buf[pos + 3] == 'c') &&
+	    buf[pos + 4] == ')') {
 		if (year <= 0) {
 			return DateCastResult::ERROR_INCORRECT_FORMAT;
 		}
@@ -140,13 +131,13 @@ DateCastResult Date::TryConvertDate(const char *buf, size_t len, size_t &pos, da
 	}
 
 	if (strict) {
-		while (pos < len && IsSpace(buf[pos])) {
+		while (pos < len && StringUtil::CharacterIsSpace(buf[pos])) {
 			pos++;
 		}
 		if (pos < len) {
 			return DateCastResult::ERROR_INCORRECT_FORMAT;
 		}
-	} else if (pos < len && IsDigit(buf[pos])) {
+	} else if (pos < len && StringUtil::CharacterIsDigit(buf[pos])) {
 		return DateCastResult::ERROR_INCORRECT_FORMAT;
 	}
 	return TryFromDate(year, month, day, result) ? DateCastResult::SUCCESS : DateCastResult::ERROR_RANGE;
@@ -162,33 +153,9 @@ std::string Date::ToString(date_t date) {
 	if (date == date_t::ninfinity()) {
 		return NINF.text;
 	}
-	int32_t year, month, day;
-	Convert(date, year, month, day);
-	const bool before_christ = year <= 0;
-	if (before_christ) {
-		year = 1 - year;
-	}
-	// At most seven year digits, padded to four; "-MM-DD" and " (BC)".
-	char buffer[32];
-	char *position = buffer + 16;
-	char *const year_end = position;
-	do {
-		*--position = static_cast<char>('0' + year % 10);
-		year /= 10;
-	} while (year != 0);
-	while (year_end - position < 4) {
-		*--position = '0';
-	}
-	std::string result(position, year_end);
-	result += '-';
-	result += static_cast<char>('0' + month / 10);
-	result += static_cast<char>('0' + month % 10);
-	result += '-';
-	result += static_cast<char>('0' + day / 10);
-	result += static_cast<char>('0' + day % 10);
-	if (before_christ) {
-		result += " (BC)";
-	}
+	DateText text(date);
+	std::string result(text.Length(), '\0');
+	text.Write(&result[0]);
 	return result;
 }
 

@@ -23,12 +23,8 @@ char *FormatDecimal(UNSIGNED magnitude, bool negative, uint8_t width, uint8_t sc
 	} else {
 		UNSIGNED integer_part = magnitude / power;
 		UNSIGNED fraction = magnitude - integer_part * power;
-		char *fraction_end = position;
-		position = NumericHelper::FormatUnsigned<UNSIGNED>(fraction, position);
 		// The fraction always has exactly `scale` digits, leading zeros included.
-		while (fraction_end - position < scale) {
-			*--position = '0';
-		}
+		position = NumericHelper::FormatUnsignedPadded<UNSIGNED>(fraction, scale, position);
 		*--position = '.';
 		// A type whose scale equals its width has no integer digits at all.
 		if (width > scale) {

@@ -1,6 +1,7 @@
 #include "vellum/common/types/hugeint.hpp"
 
 #include "vellum/common/exception.hpp"
+#include "vellum/common/types/numeric_helper.hpp"
 #include "vellum/common/types/uhugeint.hpp"
 
 #include <cmath>
@@ -371,22 +372,14 @@ std::string Hugeint::ToString(hugeint_t input) {
 	if (negative) {
 		NegateInPlace<true>(input);
 	}
-	// 39 digits at most, written from the back.
+	// 39 digits at most and the sign, written from the back.
 	char buffer[40];
 	char *end = buffer + sizeof(buffer);
-	char *position = end;
-	uint128 magnitude = ToNative(input);
-	do {
-		*--position = static_cast<char>('0' + static_cast<int>(magnitude % 10));
-		magnitude /= 10;
-	} while (magnitude != 0);
-	std::string result;
-	result.reserve(static_cast<size_t>(end - position) + 1);
+	char *position = NumericHelper::FormatUnsigned<hugeint_t>(input, end);
 	if (negative) {
-		result += '-';
+		*--position = '-';
 	}
-	result.append(position, end);
-	return result;
+	return std::string(position, end);
 }
 
 } // namespace vellum

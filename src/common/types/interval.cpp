@@ -2,6 +2,8 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/date.hpp"
+#include "vellum/common/types/numeric_helper.hpp"
+#include "vellum/common/types/temporal_text.hpp"
 #include "vellum/common/types/time.hpp"
 #include "vellum/common/types/timestamp.hpp"
 #include "vellum/function/scalar/operator/add.hpp"
@@ -111,7 +113,7 @@ dtime_tz_t Interval::Add(dtime_tz_t left, interval_t right, date_t &date) {
 }
 
 date_t Interval::Add(date_t left, interval_t right) {
-	if (left == date_t::infinity() || left == date_t::ninfinity()) {
+	if (!Date::IsFinite(left)) {
 		return left;
 	}
 	date_t result = left;
@@ -145,7 +147,7 @@ date_t Interval::Add(date_t left, interval_t right) {
 }
 
 timestamp_t Interval::Add(timestamp_t left, interval_t right) {
-	if (left == timestamp_t::infinity() || left == timestamp_t::ninfinity()) {
+	if (!Timestamp::IsFinite(left)) {
 		return left;
 	}
 	date_t date;
@@ -160,8 +162,7 @@ timestamp_t Interval::Add(timestamp_t left, interval_t right) {
 // Differences
 //===--------------------------------------------------------------------===//
 interval_t Interval::GetDifference(timestamp_t timestamp_1, timestamp_t timestamp_2) {
-	if (timestamp_1 == timestamp_t::infinity() || timestamp_1 == timestamp_t::ninfinity() ||
-	    timestamp_2 == timestamp_t::infinity() || timestamp_2 == timestamp_t::ninfinity()) {
+	if (!Timestamp::IsFinite(timestamp_1) || !Timestamp::IsFinite(timestamp_2)) {
 		throw InvalidInputException("Cannot subtract infinite timestamps");
 	}
 	int64_t difference;
@@ -233,19 +234,12 @@ namespace {
 
 char *WriteNumber(char *position, int64_t value) {
 	uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-	char digits[20];
-	int count = 0;
-	do {
-		digits[count++] = static_cast<char>('0' + magnitude % 10);
-		magnitude /= 10;
-	} while (magnitude != 0);
 	if (value < 0) {
 		*position++ = '-';
 	}
-	while (count > 0) {
-		*position++ = digits[--count];
-	}
-	return position;
+	auto digits = NumericHelper::UnsignedLength<uint64_t>(magnitude);
+	NumericHelper::FormatUnsigned<uint64_t>(magnitude, position + digits);
+	return position + digits;
 }
 
 char *WritePart(char *position, char *start, int64_t count, const char *unit) {
@@ -259,12 +253,6 @@ char *WritePart(char *position, char *start, int64_t count, const char *unit) {
 	if (count != 1 && count != -1) {
 		*position++ = 's';
 	}
-	return position;
-}
-
-char *WriteTwoDigits(char *position, uint64_t value) {
-	*position++ = static_cast<char>('0' + value / 10);
-	*position++ = static_cast<char>('0' + value % 10);
 	return position;
 }
 
@@ -300,30 +288,8 @@ uint64_t IntervalToStringCast::Format(interval_t interval, char *buffer) {
 		const uint64_t minutes = magnitude / static_cast<uint64_t>(Interval::MICROS_PER_MINUTE);
 		magnitude %= static_cast<uint64_t>(Interval::MICROS_PER_MINUTE);
 		const uint64_t seconds = magnitude / static_cast<uint64_t>(Interval::MICROS_PER_SEC);
-		uint64_t fraction = magnitude % static_cast<uint64_t>(Interval::MICROS_PER_SEC);
-		if (hours < 10) {
-			*position++ = '0';
-		}
-		position = WriteNumber(position, static_cast<int64_t>(hours));
-		*position++ = ':';
-		position = WriteTwoDigits(position, minutes);
-		*position++ = ':';
-		position = WriteTwoDigits(position, seconds);
-		if (fraction != 0) {
-			char digits[6];
-			for (int i = 5; i >= 0; i--) {
-				digits[i] = static_cast<char>('0' + fraction % 10);
-				fraction /= 10;
-			}
-			int length = 6;
-			while (digits[length - 1] == '0') {
-				length--;
-			}
-			*position++ = '.';
-			for (int i = 0; i < length; i++) {
-				*position++ = digits[i];
-			}
-		}
+		const uint64_t fraction = magnitude % static_cast<uint64_t>(Interval::MICROS_PER_SEC);
+		position = TimeText(hours, minutes, seconds, fraction, 6).Write(position);
 	}
 	if (position == buffer) {
 		static const char zero[] = "00:00:00";

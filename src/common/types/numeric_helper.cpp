@@ -1,6 +1,8 @@
 #include "vellum/common/types/numeric_helper.hpp"
 
-#include <cstring>
+#include "vellum/common/types/vector.hpp"
+
+#include <limits>
 
 namespace vellum {
 
@@ -23,6 +25,11 @@ const int64_t NumericHelper::POWERS_OF_TEN[] = {1,
                                                 10000000000000000,
                                                 100000000000000000,
                                                 1000000000000000000};
+
+const double NumericHelper::DOUBLE_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                                      1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
+                                                      1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39};
 
 const char NumericHelper::DIGIT_PAIRS[] = "00010203040506070809"
                                           "10111213141516171819"
@@ -101,14 +108,61 @@ char *NumericHelper::FormatUnsigned(hugeint_t value, char *end) {
 	while (value.upper > 0) {
 		uint64_t remainder;
 		value = Hugeint::DivModPositive(value, chunk_divisor, remainder);
-		char *chunk_end = end;
-		end = FormatUnsigned<uint64_t>(remainder, end);
 		// Every chunk but the leading one keeps its leading zeros.
-		const int written = static_cast<int>(chunk_end - end);
-		memset(end - (chunk_digits - written), '0', static_cast<size_t>(chunk_digits - written));
-		end -= chunk_digits - written;
+		end = FormatUnsignedPadded<uint64_t>(remainder, chunk_digits, end);
 	}
 	return FormatUnsigned<uint64_t>(value.lower, end);
+}
+
+template <class T>
+string_t NumericHelper::FormatSigned(T value, Vector &vector) {
+	using UNSIGNED = typename std::make_unsigned<T>::type;
+	bool negative = value < 0;
+	auto magnitude =
+	    negative ? static_cast<UNSIGNED>(UNSIGNED(0) - static_cast<UNSIGNED>(value)) : static_cast<UNSIGNED>(value);
+	idx_t length = static_cast<idx_t>(UnsignedLength<UNSIGNED>(magnitude)) + (negative ? 1 : 0);
+	auto result = StringVector::EmptyString(vector, length);
+	auto data = result.GetDataWriteable();
+	auto start = FormatUnsigned<UNSIGNED>(magnitude, data + length);
+	if (negative) {
+		*--start = '-';
+	}
+	result.Finalize();
+	return result;
+}
+
+template string_t NumericHelper::FormatSigned<int8_t>(int8_t value, Vector &vector);
+template string_t NumericHelper::FormatSigned<int16_t>(int16_t value, Vector &vector);
+template string_t NumericHelper::FormatSigned<int32_t>(int32_t value, Vector &vector);
+template string_t NumericHelper::FormatSigned<int64_t>(int64_t value, Vector &vector);
+template string_t NumericHelper::FormatSigned<uint8_t>(uint8_t value, Vector &vector);
+template string_t NumericHelper::FormatSigned<uint16_t>(uint16_t value, Vector &vector);
+template string_t NumericHelper::FormatSigned<uint32_t>(uint32_t value, Vector &vector);
+template string_t NumericHelper::FormatSigned<uint64_t>(uint64_t value, Vector &vector);
+
+template <>
+string_t NumericHelper::FormatSigned(hugeint_t value, Vector &vector) {
+	if (value == hugeint_t(std::numeric_limits<int64_t>::min(), 0)) {
+		return StringVector::AddString(vector, Hugeint::HUGEINT_MINIMUM_STRING);
+	}
+	bool negative = value < hugeint_t(0);
+	if (negative) {
+		value = -value;
+	}
+	idx_t length = static_cast<idx_t>(UnsignedLength<hugeint_t>(value)) + (negative ? 1 : 0);
+	auto result = StringVector::EmptyString(vector, length);
+	auto data = result.GetDataWriteable();
+	char *start;
+	if (value.upper == 0) {
+		start = FormatUnsigned<uint64_t>(value.lower, data + length);
+	} else {
+		start = FormatUnsigned<hugeint_t>(value, data + length);
+	}
+	if (negative) {
+		*--start = '-';
+	}
+	result.Finalize();
+	return result;
 }
 
 template <>

@@ -1,9 +1,11 @@
+#include "vellum/common/string_util.hpp"
 #include "vellum/common/types/time.hpp"
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/date.hpp"
 #include "vellum/common/types/interval.hpp"
 #include "vellum/common/types/string_type.hpp"
+#include "vellum/common/types/temporal_text.hpp"
 #include "vellum/common/types/timestamp.hpp"
 #include "vellum/function/scalar/operator/multiply.hpp"
 
@@ -13,16 +15,8 @@ namespace vellum {
 
 namespace {
 
-bool IsDigit(char c) {
-	return c >= '0' && c <= '9';
-}
-
-bool IsSpace(char c) {
-	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 void SkipSpaces(const char *buf, size_t len, size_t &pos) {
-	while (pos < len && IsSpace(buf[pos])) {
+	while (pos < len && StringUtil::CharacterIsSpace(buf[pos])) {
 		pos++;
 	}
 }
@@ -30,6 +24,18 @@ void SkipSpaces(const char *buf, size_t len, size_t &pos) {
 void AppendTwoDigits(std::string &target, int32_t value) {
 	target += static_cast<char>('0' + value / 10);
 	target += static_cast<char>('0' + value % 10);
+}
+
+//! The time of day of a whole finite timestamp text; with use_offset the offset in the text
+//! is applied first.
+bool TryConvertTimeOfTimestamp(const char *buf, size_t len, bool use_offset, int32_t *nanos, dtime_t &result) {
+	timestamp_t timestamp;
+	if (Timestamp::TryConvertTimestamp(buf, len, timestamp, use_offset, nanos, false) != TimestampCastResult::SUCCESS ||
+	    !Timestamp::IsFinite(timestamp)) {
+		return false;
+	}
+	result = Timestamp::GetTime(timestamp);
+	return true;
 }
 
 } // namespace
@@ -111,12 +117,12 @@ bool Time::TryConvertInternal(const char *buf, size_t len, size_t &pos, dtime_t 
 		*nanos = 0;
 	}
 	SkipSpaces(buf, len, pos);
-	if (pos >= len || !IsDigit(buf[pos])) {
+	if (pos >= len || !StringUtil::CharacterIsDigit(buf[pos])) {
 		return false;
 	}
 	int32_t hour = 0;
 	size_t hour_digits = 0;
-	while (pos < len && IsDigit(buf[pos])) {
+	while (pos < len && StringUtil::CharacterIsDigit(buf[pos])) {
 		// Nine digits keep the total within 64-bit microseconds.
 		if (++hour_digits > 9) {
 			return false;
@@ -169,7 +175,7 @@ bool Time::TryConvertInternal(const char *buf, size_t len, size_t &pos, dtime_t 
 		pos++;
 		// Digits beyond the precision are consumed and dropped: truncation, not rounding.
 		int32_t weight = nanos ? 100000000 : 100000;
-		while (pos < len && IsDigit(buf[pos])) {
+		while (pos < len && StringUtil::CharacterIsDigit(buf[pos])) {
 			fraction += (buf[pos++] - '0') * weight;
 			weight /= 10;
 		}
@@ -201,14 +207,7 @@ bool Time::TryConvertTime(const char *buf, size_t len, size_t &pos, dtime_t &res
 	if (strict) {
 		return false;
 	}
-	// A full timestamp text gives its time of day.
-	timestamp_t timestamp;
-	if (Timestamp::TryConvertTimestamp(buf, len, timestamp, false, nanos, false) != TimestampCastResult::SUCCESS ||
-	    timestamp == timestamp_t::infinity() || timestamp == timestamp_t::ninfinity()) {
-		return false;
-	}
-	result = Timestamp::GetTime(timestamp);
-	return true;
+	return TryConvertTimeOfTimestamp(buf, len, false, nanos, result);
 }
 
 bool Time::TryConvertTimeTZ(const char *buf, size_t len, size_t &pos, dtime_tz_t &result, bool &has_offset, bool strict,
@@ -219,12 +218,10 @@ bool Time::TryConvertTimeTZ(const char *buf, size_t len, size_t &pos, dtime_tz_t
 		if (strict) {
 			return false;
 		}
-		timestamp_t timestamp;
-		if (Timestamp::TryConvertTimestamp(buf, len, timestamp, true, nanos, false) != TimestampCastResult::SUCCESS ||
-		    timestamp == timestamp_t::infinity() || timestamp == timestamp_t::ninfinity()) {
+		if (!TryConvertTimeOfTimestamp(buf, len, true, nanos, time)) {
 			return false;
 		}
-		result = dtime_tz_t(Timestamp::GetTime(timestamp), 0);
+		result = dtime_tz_t(time, 0);
 		return true;
 	}
 	if (time.micros > Interval::MICROS_PER_DAY) {
@@ -258,59 +255,17 @@ bool Time::TryConvertTimeTZ(const char *buf, size_t len, size_t &pos, dtime_tz_t
 // Text
 //===--------------------------------------------------------------------===//
 std::string Time::ToString(dtime_t time) {
-	int32_t hour, minute, second, micros;
-	Convert(time, hour, minute, second, micros);
-	std::string result;
-	result.reserve(15);
-	if (hour >= 100) {
-		result += std::to_string(hour / 100);
-		hour %= 100;
-	}
-	AppendTwoDigits(result, hour);
-	result += ':';
-	AppendTwoDigits(result, minute);
-	result += ':';
-	AppendTwoDigits(result, second);
-	if (micros != 0) {
-		char fraction[7];
-		for (int i = 5; i >= 0; i--) {
-			fraction[i] = static_cast<char>('0' + micros % 10);
-			micros /= 10;
-		}
-		int length = 6;
-		while (fraction[length - 1] == '0') {
-			length--;
-		}
-		result += '.';
-		result.append(fraction, static_cast<size_t>(length));
-	}
+	TimeText text(time);
+	std::string result(text.Length(), '\0');
+	text.Write(&result[0]);
 	return result;
 }
 
 std::string Time::ToString(dtime_ns_t time) {
-	int32_t hour, minute, second, micros;
-	Convert(dtime_t(time.micros / Interval::NANOS_PER_MICRO), hour, minute, second, micros);
-	std::string result;
-	AppendTwoDigits(result, hour);
-	result += ':';
-	AppendTwoDigits(result, minute);
-	result += ':';
-	AppendTwoDigits(result, second);
-	int64_t fraction =
-	    static_cast<int64_t>(micros) * Interval::NANOS_PER_MICRO + time.micros % Interval::NANOS_PER_MICRO;
-	if (fraction != 0) {
-		char digits[9];
-		for (int i = 8; i >= 0; i--) {
-			digits[i] = static_cast<char>('0' + fraction % 10);
-			fraction /= 10;
-		}
-		size_t length = 9;
-		while (digits[length - 1] == '0') {
-			length--;
-		}
-		result += '.';
-		result.append(digits, length);
-	}
+	TimeText text(dtime_t(time.micros / Interval::NANOS_PER_MICRO),
+	              static_cast<int32_t>(time.micros % Interval::NANOS_PER_MICRO));
+	std::string result(text.Length(), '\0');
+	text.Write(&result[0]);
 	return result;
 }
 

@@ -13,10 +13,6 @@ namespace vellum {
 
 namespace {
 
-bool IsFinite(timestamp_t timestamp) {
-	return timestamp != timestamp_t::infinity() && timestamp != timestamp_t::ninfinity();
-}
-
 //! Floor division for the day split: -1 microsecond belongs to the previous day.
 int64_t FloorDivide(int64_t value, int64_t divisor) {
 	return value < 0 ? (value + 1) / divisor - 1 : value / divisor;
@@ -86,7 +82,7 @@ date_t Timestamp::GetDate(timestamp_t timestamp) {
 }
 
 dtime_t Timestamp::GetTime(timestamp_t timestamp) {
-	if (!IsFinite(timestamp)) {
+	if (!Timestamp::IsFinite(timestamp)) {
 		throw ConversionException("Can't get TIME of infinite TIMESTAMP");
 	}
 	const date_t date = GetDate(timestamp);
@@ -94,7 +90,7 @@ dtime_t Timestamp::GetTime(timestamp_t timestamp) {
 }
 
 dtime_ns_t Timestamp::GetTimeNs(timestamp_ns_t timestamp) {
-	if (!IsFinite(timestamp)) {
+	if (!Timestamp::IsFinite(timestamp)) {
 		throw ConversionException("Can't get TIME_NS of infinite TIMESTAMP");
 	}
 	const date_t date = GetDate(timestamp_t(FloorDivide(timestamp.value, Interval::NANOS_PER_MICRO)));
@@ -114,7 +110,7 @@ bool Timestamp::TryFromDatetime(date_t date, dtime_t time, timestamp_t &result) 
 		return false;
 	}
 	result = timestamp_t(value);
-	return IsFinite(result);
+	return Timestamp::IsFinite(result);
 }
 
 bool Timestamp::TryFromDatetime(date_t date, dtime_tz_t timetz, timestamp_t &result) {
@@ -126,7 +122,7 @@ bool Timestamp::TryFromDatetime(date_t date, dtime_tz_t timetz, timestamp_t &res
 	if (!TryAddOperator::Operation(result.value, shift, result.value)) {
 		return false;
 	}
-	return IsFinite(result);
+	return Timestamp::IsFinite(result);
 }
 
 timestamp_t Timestamp::FromDatetime(date_t date, dtime_t time) {
@@ -233,7 +229,7 @@ timestamp_ns_t Timestamp::TimestampNsFromEpochMicros(int64_t micros) {
 }
 
 bool Timestamp::TryFromTimestampNanos(timestamp_t timestamp, int32_t nanos, timestamp_ns_t &result) {
-	if (!IsFinite(timestamp)) {
+	if (!Timestamp::IsFinite(timestamp)) {
 		result = timestamp_ns_t(timestamp.value);
 		return true;
 	}
@@ -243,7 +239,7 @@ bool Timestamp::TryFromTimestampNanos(timestamp_t timestamp, int32_t nanos, time
 		return false;
 	}
 	result = timestamp_ns_t(value);
-	return IsFinite(result);
+	return Timestamp::IsFinite(result);
 }
 
 timestamp_t Timestamp::GetCurrentTimestamp() {

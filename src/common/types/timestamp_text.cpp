@@ -1,6 +1,8 @@
 #include "vellum/common/exception.hpp"
+#include "vellum/common/string_util.hpp"
 #include "vellum/common/types/interval.hpp"
 #include "vellum/common/types/string_type.hpp"
+#include "vellum/common/types/temporal_text.hpp"
 #include "vellum/common/types/timestamp.hpp"
 #include "vellum/function/scalar/operator/subtract.hpp"
 
@@ -8,21 +10,9 @@ namespace vellum {
 
 namespace {
 
-bool IsDigit(char c) {
-	return c >= '0' && c <= '9';
-}
-
-bool IsSpace(char c) {
-	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool IsTimeZoneCharacter(char c) {
-	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '/' || c == '_' || c == '+' ||
-	       c == '-';
-}
-
-bool IsFinite(timestamp_t timestamp) {
-	return timestamp != timestamp_t::infinity() && timestamp != timestamp_t::ninfinity();
+	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || StringUtil::CharacterIsDigit(c) || c == '/' ||
+	       c == '_' || c == '+' || c == '-';
 }
 
 bool IsUTC(string_t name) {
@@ -35,7 +25,7 @@ bool IsUTC(string_t name) {
 }
 
 TimestampCastResult FinishTrailingText(const char *str, size_t len, size_t pos) {
-	while (pos < len && IsSpace(str[pos])) {
+	while (pos < len && StringUtil::CharacterIsSpace(str[pos])) {
 		pos++;
 	}
 	return pos < len ? TimestampCastResult::ERROR_INCORRECT_FORMAT : TimestampCastResult::SUCCESS;
@@ -58,7 +48,7 @@ bool Timestamp::TryParseUTCOffset(const char *str, size_t &pos, size_t len, int 
 	if (sign_character != '+' && sign_character != '-') {
 		return false;
 	}
-	if (!IsDigit(str[position + 1]) || !IsDigit(str[position + 2])) {
+	if (!StringUtil::CharacterIsDigit(str[position + 1]) || !StringUtil::CharacterIsDigit(str[position + 2])) {
 		return false;
 	}
 	const int sign = sign_character == '-' ? -1 : 1;
@@ -74,7 +64,8 @@ bool Timestamp::TryParseUTCOffset(const char *str, size_t &pos, size_t len, int 
 		position++;
 		pos = position;
 	}
-	if (position + 2 > len || !IsDigit(str[position]) || !IsDigit(str[position + 1])) {
+	if (position + 2 > len || !StringUtil::CharacterIsDigit(str[position]) ||
+	    !StringUtil::CharacterIsDigit(str[position + 1])) {
 		return true;
 	}
 	minute_offset = sign * ((str[position] - '0') * 10 + (str[position + 1] - '0'));
@@ -86,7 +77,8 @@ bool Timestamp::TryParseUTCOffset(const char *str, size_t &pos, size_t len, int 
 
 	position++;
 	pos = position;
-	if (position + 2 <= len && IsDigit(str[position]) && IsDigit(str[position + 1])) {
+	if (position + 2 <= len && StringUtil::CharacterIsDigit(str[position]) &&
+	    StringUtil::CharacterIsDigit(str[position + 1])) {
 		second_offset = sign * ((str[position] - '0') * 10 + (str[position + 1] - '0'));
 		pos = position + 2;
 	}
@@ -152,7 +144,8 @@ TimestampCastResult Timestamp::TryConvertTimestampTZ(const char *str, size_t len
 			int64_t shifted;
 			// A shifted value landing on an infinity would silently turn a finite text
 			// into infinity, so it is out of range like any other overflow.
-			if (!TrySubtractOperator::Operation(result.value, delta, shifted) || !IsFinite(timestamp_t(shifted))) {
+			if (!TrySubtractOperator::Operation(result.value, delta, shifted) ||
+			    !Timestamp::IsFinite(timestamp_t(shifted))) {
 				return TimestampCastResult::ERROR_RANGE;
 			}
 			result = timestamp_t(shifted);
@@ -265,21 +258,24 @@ std::string Timestamp::ToString(timestamp_t timestamp) {
 	date_t date;
 	dtime_t time;
 	Convert(timestamp, date, time);
-	return Date::ToString(date) + " " + Time::ToString(time);
+	TimestampText text(date, TimeText(time));
+	std::string result(text.Length(), '\0');
+	text.Write(&result[0]);
+	return result;
 }
 
 std::string Timestamp::ToString(timestamp_ns_t timestamp) {
-	if (timestamp == timestamp_t::infinity()) {
-		return Date::PINF.text;
-	}
-	if (timestamp == timestamp_t::ninfinity()) {
-		return Date::NINF.text;
+	if (!IsFinite(timestamp)) {
+		return ToString(timestamp_t(timestamp.value));
 	}
 	date_t date;
 	dtime_t time;
 	int32_t nanos;
 	Convert(timestamp, date, time, nanos);
-	return Date::ToString(date) + " " + Time::ToString(dtime_ns_t(time.micros * Interval::NANOS_PER_MICRO + nanos));
+	TimestampText text(date, TimeText(time, nanos));
+	std::string result(text.Length(), '\0');
+	text.Write(&result[0]);
+	return result;
 }
 
 } // namespace vellum

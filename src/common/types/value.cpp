@@ -3,6 +3,7 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/common/types/extra_value_info.hpp"
+#include "vellum/common/utf8proc_wrapper.hpp"
 #include "vellum/common/value_operations/value_operations.hpp"
 
 #include <cmath>
@@ -12,67 +13,15 @@ namespace vellum {
 
 namespace {
 
-enum class UnicodeCheck : uint8_t { VALID, BYTE_SEQUENCE_MISMATCH, INVALID_CODE_POINT };
-
-//! Classifies bytes as UTF-8. A malformed sequence (an impossible lead byte, a missing or
-//! unexpected continuation byte, a truncated sequence) is a byte-sequence mismatch; a
-//! well-formed sequence that encodes an overlong form, a surrogate or a code point above
-//! U+10FFFF is an invalid code point.
-UnicodeCheck AnalyzeUnicode(const char *data, idx_t length) {
-	auto bytes = reinterpret_cast<const uint8_t *>(data);
-	idx_t pos = 0;
-	while (pos < length) {
-		uint8_t lead = bytes[pos];
-		if (lead < 0x80) {
-			pos++;
-			continue;
-		}
-		idx_t extra;
-		uint32_t code_point;
-		uint32_t minimum;
-		if ((lead & 0xE0) == 0xC0) {
-			extra = 1;
-			code_point = lead & 0x1F;
-			minimum = 0x80;
-		} else if ((lead & 0xF0) == 0xE0) {
-			extra = 2;
-			code_point = lead & 0x0F;
-			minimum = 0x800;
-		} else if ((lead & 0xF8) == 0xF0) {
-			extra = 3;
-			code_point = lead & 0x07;
-			minimum = 0x10000;
-		} else {
-			// a continuation byte without a lead, or a lead byte no encoding uses
-			return UnicodeCheck::BYTE_SEQUENCE_MISMATCH;
-		}
-		if (pos + extra >= length) {
-			// truncated sequence
-			return UnicodeCheck::BYTE_SEQUENCE_MISMATCH;
-		}
-		for (idx_t i = 1; i <= extra; i++) {
-			uint8_t continuation = bytes[pos + i];
-			if ((continuation & 0xC0) != 0x80) {
-				return UnicodeCheck::BYTE_SEQUENCE_MISMATCH;
-			}
-			code_point = (code_point << 6) | (continuation & 0x3F);
-		}
-		if (code_point < minimum || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-			return UnicodeCheck::INVALID_CODE_POINT;
-		}
-		pos += extra + 1;
-	}
-	return UnicodeCheck::VALID;
-}
-
 void CheckUnicode(const char *data, idx_t length) {
-	auto check = AnalyzeUnicode(data, length);
-	if (check == UnicodeCheck::VALID) {
+	auto reason = UnicodeInvalidReason::BYTE_SEQUENCE_MISMATCH;
+	if (Utf8Proc::Analyze(data, length, &reason) != UnicodeKind::INVALID) {
 		return;
 	}
-	const char *reason =
-	    check == UnicodeCheck::BYTE_SEQUENCE_MISMATCH ? "Invalid unicode (byte sequence mismatch)" : "Invalid unicode";
-	throw InvalidInputException(std::string(reason) + " detected in value construction");
+	const char *text = reason == UnicodeInvalidReason::BYTE_SEQUENCE_MISMATCH
+	                       ? "Invalid unicode (byte sequence mismatch)"
+	                       : "Invalid unicode";
+	throw InvalidInputException(std::string(text) + " detected in value construction");
 }
 
 } // namespace
@@ -198,7 +147,7 @@ bool Value::NotDistinctFrom(const Value &lvalue, const Value &rvalue) {
 }
 
 bool Value::StringIsValid(const char *str, idx_t length) {
-	return AnalyzeUnicode(str, length) == UnicodeCheck::VALID;
+	return Utf8Proc::IsValid(str, length);
 }
 
 bool Value::FloatIsFinite(float value) {
@@ -233,12 +182,12 @@ bool Value::IsFinite(double value) {
 
 template <>
 bool Value::IsFinite(date_t value) {
-	return value.days != std::numeric_limits<int32_t>::max() && value.days != -std::numeric_limits<int32_t>::max();
+	return Date::IsFinite(value);
 }
 
 template <>
 bool Value::IsFinite(timestamp_t value) {
-	return value.value != std::numeric_limits<int64_t>::max() && value.value != -std::numeric_limits<int64_t>::max();
+	return Timestamp::IsFinite(value);
 }
 
 template <>

@@ -3,6 +3,7 @@
 #include "vellum/common/exception_format_value.hpp"
 #include "vellum/common/optional_idx.hpp"
 #include "vellum/common/typedefs.hpp"
+#include "vellum/common/vector.hpp"
 #include "vellum/parser/query_error_context.hpp"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace vellum {
 enum class CatalogType : uint8_t;
 class EntryLookupInfo;
 class Expression;
+class LogicalType;
 class ParsedExpression;
 class TableRef;
 
@@ -273,6 +275,15 @@ public:
 	template <typename... ARGS>
 	explicit BinderException(const TableRef &ref, const std::string &msg, ARGS... params)
 	    : BinderException(ConstructMessage(msg, params...), Exception::InitializeExtraInfo(ref)) {}
+
+	//! No overload of a function accepts the argument types: "No function matches the given
+	//! name and argument types '%s'. ..." with the call and the candidates (the text of every
+	//! overload tried) listed; extra info "NO_MATCHING_FUNCTION", the name, the catalog and
+	//! schema when given, the call and the candidates. Carries no query position: the caller
+	//! adds the position of the call it reports.
+	static BinderException NoMatchingFunction(const std::string &catalog_name, const std::string &schema_name,
+	                                          const std::string &name, const vector<LogicalType> &arguments,
+	                                          const vector<std::string> &candidates);
 };
 
 class IOException : public Exception {

@@ -7,10 +7,37 @@
 
 namespace vellum {
 
-//! The engine's one place for UTF-8 code points, grapheme clusters and display widths, over
-//! the utf8proc library's character data. Static functions only, no state.
+//! What Utf8Proc::Analyze finds in a byte string.
+enum class UnicodeKind : uint8_t {
+	INVALID = 0,
+	//! Every byte is below 0x80.
+	ASCII = 1,
+	//! Valid, with at least one multi-byte sequence.
+	MULTIBYTE = 2
+};
+
+//! Why Utf8Proc::Analyze found a byte string invalid.
+enum class UnicodeInvalidReason : uint8_t {
+	//! A byte that cannot start a sequence, a continuation byte that is not of the form
+	//! 10xxxxxx, or a sequence cut off by the end of the input.
+	BYTE_SEQUENCE_MISMATCH = 0,
+	//! A well-formed sequence that encodes an overlong form, a surrogate (U+D800 to U+DFFF)
+	//! or a value above U+10FFFF.
+	INVALID_CODE_POINT = 1
+};
+
+//! The engine's one place for UTF-8 validation, code points, grapheme clusters and display
+//! widths, over the utf8proc library's character data. Static functions only, no state.
 class Utf8Proc {
 public:
+	//! Classifies the bytes as ASCII, other valid UTF-8 or invalid. For invalid bytes the
+	//! reason and the byte offset of the faulty sequence are written to the outputs that are
+	//! given. Reads nothing beyond `length`; NUL bytes are valid ASCII.
+	static UnicodeKind Analyze(const char *text, idx_t length, UnicodeInvalidReason *invalid_reason = nullptr,
+	                           idx_t *invalid_position = nullptr);
+	//! True unless Analyze finds the bytes invalid.
+	static bool IsValid(const char *text, idx_t length);
+
 	//! The code point that starts at `text` and its byte length in `length`. Returns -1, and
 	//! leaves `length` unwritten, for a byte that cannot start a sequence and for an encoded
 	//! surrogate. Requires: the sequence lies within the caller's string (continuation bytes

@@ -15,6 +15,7 @@
 #include "vellum/common/operator/numeric_cast.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/common/typedefs.hpp"
+#include "vellum/common/types/blob.hpp"
 #include "vellum/function/scalar/operator/add.hpp"
 #include "vellum/function/scalar/operator/multiply.hpp"
 #include "vellum/function/scalar/operator/subtract.hpp"
@@ -289,17 +290,12 @@ private:
 namespace integer_cast {
 
 inline bool IsHexDigit(char c) {
-	return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+	return Blob::HEX_MAP[static_cast<uint8_t>(c)] >= 0;
 }
 
+//! Requires: IsHexDigit(c).
 inline uint8_t HexDigitValue(char c) {
-	if (c >= '0' && c <= '9') {
-		return static_cast<uint8_t>(c - '0');
-	}
-	if (c >= 'a' && c <= 'f') {
-		return static_cast<uint8_t>(c - 'a' + 10);
-	}
-	return static_cast<uint8_t>(c - 'A' + 10);
+	return static_cast<uint8_t>(Blob::HEX_MAP[static_cast<uint8_t>(c)]);
 }
 
 inline bool IsBinaryDigit(char c) {

@@ -12,6 +12,12 @@ namespace vellum {
 //! characters stands for itself, and every other byte is written as a
 //! backslash, "x" and two hexadecimal digits.
 struct Blob {
+	//! The digits of the escapes, by value.
+	static constexpr const char *HEX_TABLE = "0123456789ABCDEF";
+	//! The value of a hexadecimal digit character of either case, indexed by the
+	//! character's byte; -1 for every other byte.
+	static const int32_t HEX_MAP[256];
+
 	//! The escaped text of the bytes; the digits are upper case.
 	static std::string ToString(string_t blob);
 

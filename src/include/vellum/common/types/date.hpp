@@ -69,6 +69,9 @@ public:
 	static const DateSpecial NINF;  // "-infinity", also "-inf" at the end of the input
 	static const DateSpecial EPOCH; // "epoch"
 
+	//! False for the two infinities.
+	static bool IsFinite(date_t date) { return date != date_t::infinity() && date != date_t::ninfinity(); }
+
 	static const int32_t NORMAL_DAYS[13];
 	static const int32_t LEAP_DAYS[13];
 	static const int32_t CUMULATIVE_DAYS[13];

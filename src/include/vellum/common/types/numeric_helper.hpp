@@ -1,6 +1,8 @@
 #pragma once
 
+#include "vellum/common/typedefs.hpp"
 #include "vellum/common/types/hugeint.hpp"
+#include "vellum/common/types/string_type.hpp"
 #include "vellum/common/types/uhugeint.hpp"
 
 #include <cstdint>
@@ -8,6 +10,8 @@
 #include <type_traits>
 
 namespace vellum {
+
+class Vector;
 
 //! Decimal digits of integers without allocation: digit counting by comparison and
 //! right-to-left writing two digits per division. Callers size their output with
@@ -17,8 +21,22 @@ public:
 	static constexpr uint8_t CACHED_POWERS_OF_TEN = 19;
 	//! 10^0 to 10^18.
 	static const int64_t POWERS_OF_TEN[CACHED_POWERS_OF_TEN];
+	//! 10^0 to 10^39 as doubles: the scale factors and bounds of the floating-point
+	//! DECIMAL casts.
+	static const double DOUBLE_POWERS_OF_TEN[40];
 	//! "00" to "99", so digit pair n starts at 2 * n.
 	static const char DIGIT_PAIRS[201];
+
+	//! 10^exponent in T, a DECIMAL storage type of 16 to 128 bits, read from the table of
+	//! its width. Requires: the power fits T.
+	template <class T>
+	static T PowerOfTen(idx_t exponent) {
+		if constexpr (std::is_same<T, hugeint_t>::value) {
+			return Hugeint::POWERS_OF_TEN[exponent];
+		} else {
+			return static_cast<T>(POWERS_OF_TEN[exponent]);
+		}
+	}
 
 	//! The number of decimal digits of a non-negative value; 1 for 0.
 	template <class T>
@@ -45,6 +63,24 @@ public:
 		return end;
 	}
 
+	//! As FormatUnsigned, with '0' written in front until there are at least `width`
+	//! digits.
+	template <class T>
+	static char *FormatUnsignedPadded(T value, int width, char *end) {
+		char *start = FormatUnsigned<T>(value, end);
+		while (end - start < width) {
+			*--start = '0';
+		}
+		return start;
+	}
+
+	//! The decimal text of an integer of 8 to 64 bits or of a HUGEINT, "-" in front of a
+	//! negative one, in a new string of the vector allocated at its exact length. The
+	//! magnitude is taken in the unsigned type of the same width, so that the minimum of a
+	//! signed type needs no wider arithmetic.
+	template <class T>
+	static string_t FormatSigned(T value, Vector &vector);
+
 	//! Decimal text: "-" for negative values, "0" for zero.
 	template <class T>
 	static std::string ToString(T value) {
@@ -68,6 +104,10 @@ int NumericHelper::UnsignedLength(hugeint_t value);
 //! takes at most two 128-bit divisions.
 template <>
 char *NumericHelper::FormatUnsigned(hugeint_t value, char *end);
+
+//! The minimum cannot be negated to print its magnitude and is copied as text.
+template <>
+string_t NumericHelper::FormatSigned(hugeint_t value, Vector &vector);
 
 template <>
 std::string NumericHelper::ToString(hugeint_t value);

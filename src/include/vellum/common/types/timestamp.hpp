@@ -98,6 +98,10 @@ struct TimestampComponents {
 //! `ConversionException`; parsers return a result code and never throw or allocate.
 class Timestamp {
 public:
+	//! False for the two infinities.
+	static bool IsFinite(timestamp_t timestamp) {
+		return timestamp != timestamp_t::infinity() && timestamp != timestamp_t::ninfinity();
+	}
 	//! The date of a timestamp (rounded toward -infinity); infinities map to the date ones.
 	static date_t GetDate(timestamp_t timestamp);
 	//! Throws `ConversionException` for an infinite timestamp.
