@@ -371,13 +371,22 @@ bool CatalogSet::RenameEntryInternal(CatalogTransaction transaction, CatalogEntr
                                      const std::string &new_name, AlterInfo &alter_info, set_lock_t &set_lock) {
 	auto &context = *transaction.context;
 	auto existing = map.GetEntry(new_name);
+	bool name_taken = false;
 	if (existing) {
-		auto &visible = GetEntryForTransaction(transaction, *existing);
-		if (!visible.deleted) {
-			old_entry.UndoAlter(context, alter_info);
-			throw CatalogException("Could not rename \"%s\" to \"%s\": another entry with this name already exists!",
-			                       old_entry.name, new_name);
-		}
+		name_taken = !GetEntryForTransaction(transaction, *existing).deleted;
+	} else if (CreateDefaultEntry(transaction, new_name, set_lock)) {
+		// A built-in entry that nobody looked up yet holds the name as well. Asking only
+		// now, after the markers below were pushed, would leave the old name dropped in a
+		// transaction that stays usable: a commit would lose the entry.
+		name_taken = true;
+	}
+	if (!set_lock.owns_lock()) {
+		set_lock.lock();
+	}
+	if (name_taken) {
+		old_entry.UndoAlter(context, alter_info);
+		throw CatalogException("Could not rename \"%s\" to \"%s\": another entry with this name already exists!",
+		                       old_entry.name, new_name);
 	}
 
 	// The old name's chain reads, top down: deletion marker, rename marker,
@@ -403,7 +412,13 @@ bool CatalogSet::RenameEntryInternal(CatalogTransaction transaction, CatalogEntr
 
 bool CatalogSet::AlterOwnership(CatalogTransaction transaction, ChangeOwnershipInfo &info) {
 	std::unique_lock<std::mutex> write_lock(catalog.GetWriteLock());
-	auto entry = GetEntryInternal(transaction, info.name);
+	optional_ptr<CatalogEntry> entry;
+	{
+		// Readers may add default entries to the map under the set's lock alone. The lock
+		// is released again before the owner is looked up, which may enter this very set.
+		std::lock_guard<std::mutex> set_lock(catalog_lock);
+		entry = GetEntryInternal(transaction, info.name);
+	}
 	if (!entry) {
 		return false;
 	}

@@ -27,6 +27,9 @@ struct RandomState {
 
 namespace {
 
+//! 1 - 2^-53, the largest double below 1.
+constexpr double LARGEST_FRACTION_BELOW_ONE = 1.0 - 1.0 / 9007199254740992.0;
+
 uint64_t SeedFromOperatingSystem() {
 	uint64_t seed = 0;
 	if (getrandom(&seed, sizeof(seed), 0) == static_cast<ssize_t>(sizeof(seed))) {
@@ -63,7 +66,10 @@ double RandomEngine::NextRandom32() {
 }
 
 double RandomEngine::NextRandom() {
-	return std::ldexp(static_cast<double>(NextRandomInteger64()), -64);
+	auto fraction = std::ldexp(static_cast<double>(NextRandomInteger64()), -64);
+	// the top 1024 of the 2^64 draws round to 2^64 as a double; keeping them below 1 keeps
+	// every range draw below its maximum, so a draw used as an index stays in bounds
+	return fraction < 1.0 ? fraction : LARGEST_FRACTION_BELOW_ONE;
 }
 
 double RandomEngine::NextRandom(double min, double max) {

@@ -110,16 +110,17 @@ uint64_t StringUtil::CIHash(const std::string &str) {
 }
 
 bool StringUtil::CILessThan(const std::string &s1, const std::string &s2) {
-	// the position just past the shorter string compares as a NUL byte
-	idx_t length = std::min(s1.size(), s2.size()) + (s1.size() != s2.size() ? 1 : 0);
+	idx_t length = std::min(s1.size(), s2.size());
 	for (idx_t i = 0; i < length; i++) {
-		unsigned char c1 = i < s1.size() ? AsciiUpper(s1[i]) : 0;
-		unsigned char c2 = i < s2.size() ? AsciiUpper(s2[i]) : 0;
+		unsigned char c1 = AsciiUpper(s1[i]);
+		unsigned char c2 = AsciiUpper(s2[i]);
 		if (c1 != c2) {
 			return c1 < c2;
 		}
 	}
-	return false;
+	// A proper prefix sorts first, also when the longer name continues with a NUL byte: ordered
+	// maps of names must not treat two names as one that CIEquals tells apart.
+	return s1.size() < s2.size();
 }
 
 idx_t StringUtil::CIFind(const vector<std::string> &vec, const std::string &str) {

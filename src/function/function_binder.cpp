@@ -282,9 +282,7 @@ idx_t FunctionBinder::BindFunction(const std::string &name, PragmaFunctionSet &f
 	auto &candidate = functions.functions[entry.GetIndex()];
 	for (idx_t i = 0; i < parameters.size(); i++) {
 		auto &target = ParameterType(candidate, i);
-		// the connection's casts are not registered per database yet: the built-in casts are
-		// the only ones there are
-		parameters[i] = parameters[i].DefaultCastAs(target);
+		parameters[i] = parameters[i].CastAs(context, target);
 	}
 	return entry.GetIndex();
 }

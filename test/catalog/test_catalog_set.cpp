@@ -511,6 +511,35 @@ TEST(CatalogSetDefaults, MissingDefaultEntryDuringScanIsAnInternalError) {
 	context.transaction.Rollback();
 }
 
+TEST(CatalogSetDefaults, RenameOntoADefaultNameIsRefusedBeforeAnythingChanges) {
+	TestDatabase database;
+	ClientContext context(database.db);
+	context.transaction.BeginTransaction();
+	auto &system = Catalog::GetSystemCatalog(context);
+	CatalogSet set(system, make_uniq<TestGenerator>(system, std::vector<std::string>{"taken"}));
+	auto transaction = system.GetCatalogTransaction(context);
+	EntryEvents events;
+	auto mine = make_uniq<TestEntry>(system, "mine", 1, &events);
+	mine->internal = true;
+	ASSERT_TRUE(set.CreateEntry(transaction, "mine", std::move(mine), LogicalDependencyList()));
+
+	// The built-in entry holds its name although it was never looked up: the rename is
+	// refused like one onto any other visible entry, and the old name stays as it was.
+	TestAlterInfo info("mine", "taken", 2);
+	info.allow_internal = true;
+	EXPECT_EQ(ErrorMessage<CatalogException>([&]() { set.AlterEntry(transaction, "mine", info); }),
+	          "Could not rename \"mine\" to \"taken\": another entry with this name already exists!");
+	EXPECT_EQ(events.undo_alters.load(), 1);
+	EXPECT_EQ(set.GetEntryDetailed(transaction, "mine").outcome, CatalogSetLookupOutcome::FOUND);
+	EXPECT_EQ(Payload(set.GetEntry(transaction, "mine")), 1);
+	EXPECT_EQ(Payload(set.GetEntry(transaction, "taken")), 42);
+	context.transaction.Commit();
+
+	context.transaction.BeginTransaction();
+	EXPECT_EQ(Payload(set.GetEntry(system.GetCatalogTransaction(context), "mine")), 1);
+	context.transaction.Commit();
+}
+
 // ---------------------------------------------------------------------------
 // Concurrency
 // ---------------------------------------------------------------------------
@@ -645,6 +674,108 @@ TEST(CatalogSetConcurrency, LookupsAgainstConcurrentCreateAndDrop) {
 	for (int i = 0; i < NAMES; i++) {
 		auto name = name_of(i);
 		EXPECT_EQ(set.GetEntry(transaction, name) != nullptr, committed.count(name) > 0) << name;
+	}
+	context.transaction.Commit();
+}
+
+// Renames touch two chains under one pair of locks. Writers rename, create and drop
+// among a small pool of names; a refused rename or a write-write conflict rolls the
+// transaction back. No other error may occur, a reader keeps its snapshot, and in
+// the end every name has at most one visible version, stored under that name.
+TEST(CatalogSetConcurrency, RenamesAgainstConcurrentWriters) {
+	TestDatabase database;
+	auto &catalog = database.GetCatalog();
+	CatalogSet set(catalog);
+	constexpr int NAMES = 8;
+	constexpr int WRITERS = 4;
+	constexpr int ROUNDS = 200;
+	auto name_of = [](int i) { return "n" + std::to_string(i); };
+
+	std::atomic<bool> failed{false};
+	std::atomic<int> renames{0};
+	std::vector<std::thread> threads;
+	for (int w = 0; w < WRITERS; w++) {
+		threads.emplace_back([&, w]() {
+			std::mt19937 random(static_cast<uint32_t>(100 + w));
+			ClientContext context(database.db);
+			for (int round = 0; round < ROUNDS && !failed; round++) {
+				context.transaction.BeginTransaction();
+				try {
+					auto transaction = catalog.GetCatalogTransaction(context);
+					auto name = name_of(static_cast<int>(random() % NAMES));
+					auto other = name_of(static_cast<int>(random() % NAMES));
+					switch (random() % 4) {
+					case 0:
+						set.CreateEntry(transaction, name, make_uniq<TestEntry>(catalog, name, round),
+						                LogicalDependencyList());
+						break;
+					case 1:
+						set.DropEntry(transaction, name, false);
+						break;
+					default: {
+						TestAlterInfo info(name, other, round);
+						if (set.AlterEntry(transaction, name, info) && name != other) {
+							renames++;
+						}
+						break;
+					}
+					}
+					context.transaction.Commit();
+				} catch (TransactionException &) {
+					context.transaction.Rollback();
+				} catch (CatalogException &ex) {
+					// only the refused rename onto a visible name is expected
+					if (std::string(ex.what()).find("Could not rename") == std::string::npos) {
+						ADD_FAILURE() << ex.what();
+						failed = true;
+					}
+					context.transaction.Rollback();
+				} catch (std::exception &ex) {
+					ADD_FAILURE() << ex.what();
+					failed = true;
+					context.transaction.Rollback();
+				}
+			}
+		});
+	}
+	threads.emplace_back([&]() {
+		ClientContext context(database.db);
+		for (int round = 0; round < ROUNDS && !failed; round++) {
+			context.transaction.BeginTransaction();
+			auto transaction = catalog.GetCatalogTransaction(context);
+			std::vector<CatalogEntry *> first_look;
+			for (int i = 0; i < NAMES; i++) {
+				first_look.push_back(set.GetEntry(transaction, name_of(i)).get());
+			}
+			for (int i = 0; i < NAMES; i++) {
+				if (set.GetEntry(transaction, name_of(i)).get() != first_look[i]) {
+					ADD_FAILURE() << "snapshot of " << name_of(i) << " changed within a transaction";
+					failed = true;
+				}
+			}
+			context.transaction.Commit();
+		}
+	});
+	for (auto &thread : threads) {
+		thread.join();
+	}
+	EXPECT_FALSE(failed.load());
+	EXPECT_GT(renames.load(), 0);
+
+	// Every chain ends with at most one visible version, and lookups and the committed
+	// scan agree on which names exist.
+	ClientContext context(database.db);
+	context.transaction.BeginTransaction();
+	auto transaction = catalog.GetCatalogTransaction(context);
+	std::set<std::string> committed;
+	set.Scan([&](CatalogEntry &entry) { EXPECT_TRUE(committed.insert(entry.name).second) << entry.name; });
+	for (int i = 0; i < NAMES; i++) {
+		auto name = name_of(i);
+		auto entry = set.GetEntry(transaction, name);
+		EXPECT_EQ(entry != nullptr, committed.count(name) > 0) << name;
+		if (entry) {
+			EXPECT_EQ(entry->name, name);
+		}
 	}
 	context.transaction.Commit();
 }

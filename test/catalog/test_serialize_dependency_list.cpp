@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vellum {
 namespace {
 
@@ -61,6 +64,14 @@ TEST(SerializeDependencyList, CatalogOnTheReaderStackNamesTheDependency) {
 	auto read =
 	    FromBytes<LogicalDependency>(bytes, [&](Deserializer &deserializer) { deserializer.PushContext(catalog); });
 	EXPECT_EQ(read.catalog, "memdb");
+}
+
+TEST(SerializeDependencyList, PropertyNamesFollowTheFormat) {
+	using Names = std::vector<std::string>;
+	EXPECT_EQ(PropertyNames(CatalogEntryInfo()), (Names{"100 type", "101 schema", "102 name"}));
+	EXPECT_EQ(PropertyNames(Dependency(CatalogType::TABLE_ENTRY, "main", "t", "db")),
+	          (Names{"100 entry", "101 catalog"}));
+	EXPECT_EQ(PropertyNames(LogicalDependencyList()), (Names{"100 set"}));
 }
 
 } // namespace

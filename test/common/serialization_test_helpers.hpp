@@ -3,6 +3,7 @@
 #include "vellum/common/serializer/binary_deserializer.hpp"
 #include "vellum/common/serializer/binary_serializer.hpp"
 #include "vellum/common/serializer/memory_stream.hpp"
+#include "vellum/common/serializer/serializer.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/main/serialization_compatibility.hpp"
 
@@ -28,6 +29,80 @@ inline SerializationOptions WithDefaultValues() {
 	SerializationOptions options;
 	options.write_default_values = true;
 	return options;
+}
+
+//! Options that write every property, defaults included, for the newest target:
+//! the whole layout of a class, every version-gated property with it.
+inline SerializationOptions EveryProperty() {
+	SerializationOptions options;
+	options.write_default_values = true;
+	options.compatibility = SerializationCompatibility::Latest();
+	return options;
+}
+
+//! A serializer that writes nothing and records the properties of the outermost
+//! object as "id name". The binary encoding drops property names, so this is how
+//! tests pin them: encodings that keep names (JSON) persist them.
+class PropertyRecorder : public Serializer {
+public:
+	explicit PropertyRecorder(SerializationOptions options_p) : Serializer(std::move(options_p)) {}
+
+	std::vector<std::string> properties;
+
+	using Serializer::WriteValue;
+
+	void OnPropertyBegin(field_id_t field_id, const char *tag) override { Record(field_id, tag); }
+	void OnPropertyEnd() override {}
+	void OnOptionalPropertyBegin(field_id_t field_id, const char *tag, bool present) override {
+		if (present) {
+			Record(field_id, tag);
+		}
+	}
+	void OnOptionalPropertyEnd(bool present) override {}
+	void OnObjectBegin() override { depth++; }
+	void OnObjectEnd() override { depth--; }
+	void OnListBegin(idx_t count) override {}
+	void OnListEnd() override {}
+	void OnNullableBegin(bool present) override {}
+	void OnNullableEnd() override {}
+	void WriteNull() override {}
+	void WriteValue(char value) override {}
+	void WriteValue(bool value) override {}
+	void WriteValue(uint8_t value) override {}
+	void WriteValue(int8_t value) override {}
+	void WriteValue(uint16_t value) override {}
+	void WriteValue(int16_t value) override {}
+	void WriteValue(uint32_t value) override {}
+	void WriteValue(int32_t value) override {}
+	void WriteValue(uint64_t value) override {}
+	void WriteValue(int64_t value) override {}
+	void WriteValue(hugeint_t value) override {}
+	void WriteValue(uhugeint_t value) override {}
+	void WriteValue(float value) override {}
+	void WriteValue(double value) override {}
+	void WriteValue(const string_t value) override {}
+	void WriteValue(const std::string &value) override {}
+	void WriteValue(const char *value) override {}
+	void WriteDataPtr(const_data_ptr_t ptr, idx_t count) override {}
+
+private:
+	void Record(field_id_t field_id, const char *tag) {
+		if (depth == 1) {
+			properties.push_back(std::to_string(field_id) + " " + tag);
+		}
+	}
+
+	idx_t depth = 0;
+};
+
+//! The properties an object writes at its own level, in order, as "id name".
+template <class T>
+std::vector<std::string> PropertyNames(const T &object, SerializationOptions options = EveryProperty()) {
+	PropertyRecorder recorder(std::move(options));
+	recorder.OnObjectBegin();
+	object.Serialize(recorder);
+	recorder.OnObjectEnd();
+	return recorder.properties;
 }
 
 //! The bytes of one top-level object, as BinarySerializer::Serialize writes it.

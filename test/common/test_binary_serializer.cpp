@@ -6,6 +6,7 @@
 #include "vellum/common/serializer/encoding_util.hpp"
 #include "vellum/common/serializer/memory_stream.hpp"
 #include "vellum/common/types.hpp"
+#include "vellum/common/types/value.hpp"
 
 #include "../helpers/error_capture.hpp"
 
@@ -928,6 +929,38 @@ TEST(BinarySerializer, EncodingsWithoutCharactersRefuseThem) {
 	auto read_error = CaptureError([&]() { deserializer.ReadChar(); });
 	EXPECT_EQ(read_error.Type(), ExceptionType::NOT_IMPLEMENTED);
 	EXPECT_EQ(read_error.RawMessage(), "ReadChar not implemented");
+}
+
+TEST(BinarySerializer, ValueDefaultsCompareAsNotDistinct) {
+	struct Case {
+		const char *name;
+		Value value;
+		Value default_value;
+		bool written;
+	};
+	const Case cases[] = {
+	    {"NULL against a NULL default", Value(), Value(), false},
+	    {"NULL of another type against a NULL default", Value(LogicalType::VARCHAR), Value(), false},
+	    {"NULL against a non-NULL default", Value(), Value::INTEGER(1), true},
+	    {"value equal to the default", Value::INTEGER(1), Value::INTEGER(1), false},
+	    {"value other than the default", Value::INTEGER(2), Value::INTEGER(1), true},
+	    {"value against a NULL default", Value::INTEGER(2), Value(), true},
+	};
+	for (auto &test_case : cases) {
+		SCOPED_TRACE(test_case.name);
+		auto bytes = WriteBytes([&](Serializer &serializer) {
+			serializer.WritePropertyWithDefault<Value>(100, "v", test_case.value, test_case.default_value);
+		});
+		EXPECT_EQ(!bytes.empty(), test_case.written);
+		// An absent property reads back as the default the reader names.
+		auto with_end = bytes;
+		with_end.insert(with_end.end(), {0xFF, 0xFF});
+		MemoryStream stream(with_end.data(), with_end.size());
+		BinaryDeserializer deserializer(stream);
+		auto read = deserializer.ReadPropertyWithExplicitDefault<Value>(100, "v", test_case.default_value);
+		deserializer.OnObjectEnd();
+		EXPECT_TRUE(Value::NotDistinctFrom(read, test_case.written ? test_case.value : test_case.default_value));
+	}
 }
 
 } // namespace

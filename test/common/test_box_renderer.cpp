@@ -380,6 +380,52 @@ TEST_F(BoxRendererTest, ColumnsThatDoNotFitAreRemovedFromTheMiddle) {
 )"));
 }
 
+TEST_F(BoxRendererTest, HiddenRowsAndColumnsTogether) {
+	std::vector<std::string> names;
+	std::vector<LogicalType> types;
+	for (idx_t c = 0; c < 9; c++) {
+		names.push_back("column_" + std::to_string(c));
+		types.push_back(LogicalType::INTEGER);
+	}
+	TestTable table(context, names, types, 30, [](idx_t row, idx_t) -> Cell { return std::to_string(row + 1); });
+	BoxRendererConfig config;
+	config.max_width = 80;
+	// The marker stands under the narrower neighbour of each kept column and in the middle of
+	// the "…" column; the footer carries the shown rows and the shown columns.
+	EXPECT_EQ(Render(table, config), Table(R"(
+┌──────────┬──────────┬──────────┬───┬──────────┬──────────┬──────────┐
+│ column_0 │ column_1 │ column_2 │ … │ column_6 │ column_7 │ column_8 │
+│  int32   │  int32   │  int32   │   │  int32   │  int32   │  int32   │
+├──────────┼──────────┼──────────┼───┼──────────┼──────────┼──────────┤
+│        1 │        1 │        1 │ … │        1 │        1 │        1 │
+│        2 │        2 │        2 │ … │        2 │        2 │        2 │
+│        3 │        3 │        3 │ … │        3 │        3 │        3 │
+│        4 │        4 │        4 │ … │        4 │        4 │        4 │
+│        5 │        5 │        5 │ … │        5 │        5 │        5 │
+│        6 │        6 │        6 │ … │        6 │        6 │        6 │
+│        7 │        7 │        7 │ … │        7 │        7 │        7 │
+│        8 │        8 │        8 │ … │        8 │        8 │        8 │
+│        9 │        9 │        9 │ … │        9 │        9 │        9 │
+│       10 │       10 │       10 │ … │       10 │       10 │       10 │
+│        · │        · │        · │ · │        · │        · │        · │
+│        · │        · │        · │ · │        · │        · │        · │
+│        · │        · │        · │ · │        · │        · │        · │
+│       21 │       21 │       21 │ … │       21 │       21 │       21 │
+│       22 │       22 │       22 │ … │       22 │       22 │       22 │
+│       23 │       23 │       23 │ … │       23 │       23 │       23 │
+│       24 │       24 │       24 │ … │       24 │       24 │       24 │
+│       25 │       25 │       25 │ … │       25 │       25 │       25 │
+│       26 │       26 │       26 │ … │       26 │       26 │       26 │
+│       27 │       27 │       27 │ … │       27 │       27 │       27 │
+│       28 │       28 │       28 │ … │       28 │       28 │       28 │
+│       29 │       29 │       29 │ … │       29 │       29 │       29 │
+│       30 │       30 │       30 │ … │       30 │       30 │       30 │
+├──────────┴──────────┴──────────┴───┴──────────┴──────────┴──────────┤
+│ 30 rows (20 shown)                              9 columns (6 shown) │
+└─────────────────────────────────────────────────────────────────────┘
+)"));
+}
+
 TEST_F(BoxRendererTest, PivotedTableHasOneLinePerColumn) {
 	TestTable table(context, {"id", "name"}, {LogicalType::INTEGER, LogicalType::VARCHAR}, 3,
 	                Rows({{"1", "a"}, {"2", std::nullopt}, {"3", "c"}}));
@@ -736,6 +782,31 @@ TEST_F(BoxRendererTest, SingleLargeRowGetsAReadableRowInFooterMode) {
 	EXPECT_EQ(ss.TextsOf(ResultRenderType::NULL_VALUE),
 	          (std::vector<std::string>{"(1.23 million)", "(-2.15 billion)"}));
 	EXPECT_EQ(ss.TextsOf(ResultRenderType::VALUE), (std::vector<std::string>{"1234567", "-2147483648"}));
+}
+
+TEST_F(BoxRendererTest, ReadableRowKeepsItsPlaceWhenColumnsAreRemoved) {
+	std::vector<std::string> names;
+	std::vector<LogicalType> types;
+	for (idx_t c = 0; c < 9; c++) {
+		names.push_back("c" + std::to_string(c));
+		types.push_back(LogicalType::BIGINT);
+	}
+	TestTable table(context, names, types, 1, [](idx_t, idx_t) -> Cell { return "1234567"; });
+	BoxRendererConfig config;
+	config.large_number_rendering = LargeNumberRendering::FOOTER;
+	// The summaries widen the columns, so three of them make way for the "…" column; the
+	// numbers stand centred above their summaries.
+	EXPECT_EQ(Render(table, config), Table(R"(
+┌────────────────┬────────────────┬────────────────┬───┬────────────────┬────────────────┬────────────────┐
+│       c0       │       c1       │       c2       │ … │       c6       │       c7       │       c8       │
+│     int64      │     int64      │     int64      │   │     int64      │     int64      │     int64      │
+├────────────────┼────────────────┼────────────────┼───┼────────────────┼────────────────┼────────────────┤
+│    1234567     │    1234567     │    1234567     │ … │    1234567     │    1234567     │    1234567     │
+│ (1.23 million) │ (1.23 million) │ (1.23 million) │ … │ (1.23 million) │ (1.23 million) │ (1.23 million) │
+├────────────────┴────────────────┴────────────────┴───┴────────────────┴────────────────┴────────────────┤
+│ 1 rows                                                                              9 columns (6 shown) │
+└─────────────────────────────────────────────────────────────────────────────────────────────────────────┘
+)"));
 }
 
 TEST_F(BoxRendererTest, ReadableRowNeedsEveryColumnLargeAndNumeric) {

@@ -348,3 +348,162 @@ TEST(DefaultCastsTest, NullCastLetsOnlyNullsThrough) {
 	EXPECT_EQ(error.Type(), ExceptionType::CONVERSION);
 	EXPECT_EQ(error.RawMessage(), "Unimplemented type for cast (UINTEGER -> INTERVAL)");
 }
+
+namespace {
+
+// A reference for the integer pairs: every value of the twelve integer types fits in a sign
+// and a 128-bit magnitude, so range checks there cannot wrap.
+struct WideInteger {
+	bool negative;
+	unsigned __int128 magnitude;
+
+	bool operator<(const WideInteger &other) const {
+		if (negative != other.negative) {
+			return negative;
+		}
+		return negative ? magnitude > other.magnitude : magnitude < other.magnitude;
+	}
+	std::string ToString() const {
+		std::string digits;
+		auto rest = magnitude;
+		do {
+			digits.insert(digits.begin(), char('0' + int(rest % 10)));
+			rest /= 10;
+		} while (rest != 0);
+		return (negative ? "-" : "") + digits;
+	}
+};
+
+WideInteger Wide(__int128 value) {
+	if (value < 0) {
+		return {true, static_cast<unsigned __int128>(-(value + 1)) + 1};
+	}
+	return {false, static_cast<unsigned __int128>(value)};
+}
+
+WideInteger WideUnsigned(unsigned __int128 value) {
+	return {false, value};
+}
+
+template <class T>
+struct IntegerTraits {
+	static WideInteger ToWide(T value) {
+		if constexpr (std::is_signed<T>::value) {
+			return Wide(value);
+		} else {
+			return WideUnsigned(value);
+		}
+	}
+	static T FromWide(const WideInteger &value) {
+		return value.negative ? static_cast<T>(-static_cast<__int128>(value.magnitude - 1) - 1)
+		                      : static_cast<T>(value.magnitude);
+	}
+	static WideInteger Min() {
+		return ToWide(std::numeric_limits<T>::min());
+	}
+	static WideInteger Max() {
+		return ToWide(std::numeric_limits<T>::max());
+	}
+};
+
+template <>
+struct IntegerTraits<hugeint_t> {
+	static WideInteger ToWide(hugeint_t value) {
+		auto bits = (static_cast<unsigned __int128>(static_cast<uint64_t>(value.upper)) << 64) | value.lower;
+		return Wide(static_cast<__int128>(bits));
+	}
+	static hugeint_t FromWide(const WideInteger &value) {
+		auto bits = value.negative ? static_cast<unsigned __int128>(-static_cast<__int128>(value.magnitude - 1) - 1)
+		                           : value.magnitude;
+		return hugeint_t(static_cast<int64_t>(static_cast<uint64_t>(bits >> 64)), static_cast<uint64_t>(bits));
+	}
+	static WideInteger Min() {
+		return ToWide(HUGEINT_MIN);
+	}
+	static WideInteger Max() {
+		return ToWide(HUGEINT_MAX);
+	}
+};
+
+template <>
+struct IntegerTraits<uhugeint_t> {
+	static WideInteger ToWide(uhugeint_t value) {
+		return WideUnsigned((static_cast<unsigned __int128>(value.upper) << 64) | value.lower);
+	}
+	static uhugeint_t FromWide(const WideInteger &value) {
+		return uhugeint_t(static_cast<uint64_t>(value.magnitude >> 64), static_cast<uint64_t>(value.magnitude));
+	}
+	static WideInteger Min() {
+		return WideUnsigned(0);
+	}
+	static WideInteger Max() {
+		return ToWide(UHUGEINT_MAX);
+	}
+};
+
+template <class F>
+void ForEachIntegerType(F &&f) {
+	f(int8_t(), "INT8");
+	f(int16_t(), "INT16");
+	f(int32_t(), "INT32");
+	f(int64_t(), "INT64");
+	f(hugeint_t(0), "INT128");
+	f(uint8_t(), "UINT8");
+	f(uint16_t(), "UINT16");
+	f(uint32_t(), "UINT32");
+	f(uint64_t(), "UINT64");
+	f(uhugeint_t(0), "UINT128");
+}
+
+//! The values at, just inside and just beyond every type's bounds, and around zero.
+std::vector<WideInteger> BoundaryValues() {
+	std::vector<WideInteger> bounds {Wide(0), Wide(1), Wide(-1)};
+	ForEachIntegerType([&](auto value, const char *) {
+		using T = decltype(value);
+		bounds.push_back(IntegerTraits<T>::Min());
+		bounds.push_back(IntegerTraits<T>::Max());
+	});
+	std::vector<WideInteger> result;
+	for (auto &bound : bounds) {
+		result.push_back(bound);
+		// one beyond each bound, except beyond the largest 128-bit magnitude
+		if (bound.negative) {
+			result.push_back({true, bound.magnitude + 1});
+		} else if (bound.magnitude + 1 != 0) {
+			result.push_back({false, bound.magnitude + 1});
+		}
+		// one inside each bound; inside -1 lies zero, which is already there
+		if (bound.magnitude > 1 || (bound.magnitude == 1 && !bound.negative)) {
+			result.push_back({bound.negative, bound.magnitude - 1});
+		}
+	}
+	return result;
+}
+
+} // namespace
+
+// Every ordered pair of integer types, at the bounds of every type: a value converts exactly
+// when it lies in the target's range, and then unchanged; nothing wraps.
+TEST(NumericTryCast, EveryIntegerPairRejectsExactlyTheValuesOutOfRange) {
+	auto values = BoundaryValues();
+	ForEachIntegerType([&](auto source_value, const char *source_name) {
+		using SRC = decltype(source_value);
+		ForEachIntegerType([&](auto target_value, const char *target_name) {
+			using DST = decltype(target_value);
+			for (auto &value : values) {
+				if (value < IntegerTraits<SRC>::Min() || IntegerTraits<SRC>::Max() < value) {
+					continue;
+				}
+				SCOPED_TRACE(std::string(source_name) + " " + value.ToString() + " to " + target_name);
+				auto input = IntegerTraits<SRC>::FromWide(value);
+				bool fits = !(value < IntegerTraits<DST>::Min()) && !(IntegerTraits<DST>::Max() < value);
+				DST result = IntegerTraits<DST>::FromWide(Wide(0));
+				ASSERT_EQ((TryCast::Operation<SRC, DST>(input, result)), fits);
+				if (fits) {
+					auto back = IntegerTraits<DST>::ToWide(result);
+					EXPECT_TRUE(!(back < value) && !(value < back)) << back.ToString();
+				}
+			}
+		});
+	});
+}

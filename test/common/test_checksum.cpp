@@ -24,6 +24,31 @@ TEST(Checksum, KnownValues) {
 	EXPECT_EQ(5381ULL ^ ChecksumRemainder("abc", 3), 0xce08a02f9b314db0ULL);
 }
 
+TEST(Checksum, RemainderIsPublishedMurmurHash64A) {
+	// the word loop of the hash is never reached through Checksum, but the function is exposed
+	struct Row {
+		const char *bytes;
+		uint64_t hash;
+	};
+	const Row rows[] = {{"", 0x9bfae0a4e613fc3cULL},
+	                    {"abc", 0xce08a02f9b3158b5ULL},
+	                    {"abcdefgh", 0xf00269b7d2cffc63ULL},
+	                    {"abcdefghij", 0x9be8b2a9eb1e0544ULL}};
+	for (auto &row : rows) {
+		SCOPED_TRACE(row.bytes);
+		EXPECT_EQ(ChecksumRemainder(row.bytes, strlen(row.bytes)), row.hash);
+	}
+}
+
+TEST(Checksum, LongRangeWithTail) {
+	// 25 words and a 3-byte tail of the bytes 0, 1, 2, ...
+	std::vector<data_t> bytes(203);
+	for (size_t i = 0; i < bytes.size(); i++) {
+		bytes[i] = static_cast<data_t>(i);
+	}
+	EXPECT_EQ(Checksum(bytes.data(), bytes.size()), 0x2b27ec562da35b85ULL);
+}
+
 TEST(Checksum, IndependentOfAlignment) {
 	std::vector<data_t> source(203);
 	for (size_t i = 0; i < source.size(); i++) {

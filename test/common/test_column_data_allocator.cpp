@@ -94,6 +94,57 @@ TEST(ColumnDataAllocator, InMemoryPairIsTheAddress) {
 	          "cannot obtain the buffer manager for in memory allocations");
 }
 
+namespace {
+
+//! An allocator whose hook fails while `fail_next` is set, as a memory limit would.
+bool fail_next = false;
+
+data_ptr_t FailingAllocate(PrivateAllocatorData *private_data, idx_t size) {
+	if (fail_next) {
+		return nullptr;
+	}
+	return Allocator::DefaultAllocate(private_data, size);
+}
+
+} // namespace
+
+TEST(ColumnDataAllocator, InMemoryFailedBlockIsNotKept) {
+	Allocator failing(FailingAllocate, Allocator::DefaultFree, Allocator::DefaultReallocate, nullptr);
+	ColumnDataAllocator allocator(failing);
+	auto first = Allocate(allocator, 4000);
+	fail_next = true;
+	EXPECT_THROW(Allocate(allocator, 4000), OutOfMemoryException);
+	fail_next = false;
+	EXPECT_EQ(Capacities(allocator), std::vector<idx_t> {4096});
+	EXPECT_EQ(allocator.AllocationSize(), 4096u);
+
+	// the next request gets a block with memory of its own, not bytes behind the first block
+	ChunkManagementState state;
+	auto second = Allocate(allocator, 4000);
+	auto first_ptr = allocator.GetDataPointer(state, first.block_id, first.offset);
+	auto second_ptr = allocator.GetDataPointer(state, second.block_id, second.offset);
+	EXPECT_EQ(Capacities(allocator), (std::vector<idx_t> {4096, 8192}));
+	EXPECT_TRUE(second_ptr + 4000 <= first_ptr || second_ptr >= first_ptr + 4096);
+	memset(second_ptr, 0xCD, 4000);
+}
+
+TEST(ColumnDataAllocator, InMemoryInitializeOpensOneBlockOfItsOwn) {
+	ColumnDataAllocator parent(Allocator::DefaultAllocator());
+	Allocate(parent, 100);
+	ColumnDataAllocator continuing(parent);
+	continuing.Initialize(parent);
+	EXPECT_EQ(continuing.AllocationSize(), 0u);
+	// the copied record's bytes belong to the parent: one block of our own, filled on
+	ChunkManagementState state;
+	auto first = Allocate(continuing, 100);
+	for (int i = 0; i < 20; i++) {
+		Allocate(continuing, 100);
+	}
+	EXPECT_EQ(continuing.BlockCount(), 2u);
+	EXPECT_EQ(continuing.AllocationSize(), 8192u) << "grown from the copied block's 4096";
+	memset(continuing.GetDataPointer(state, first.block_id, first.offset), 0xEF, 2100);
+}
+
 TEST_F(BufferManagedAllocatorTest, BlocksAreAtLeastOneBufferManagerBlock) {
 	ColumnDataAllocator allocator(buffer_manager);
 	auto block_size = buffer_manager.GetBlockSize();

@@ -5,6 +5,7 @@
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/common/types/hash.hpp"
+#include "vellum/common/types/value.hpp"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,47 @@ TEST(DataChunk, AppendWithAndWithoutResizing) {
 	narrow.Initialize(Allocator::DefaultAllocator(), {LogicalType::INTEGER});
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { narrow.Append(source); }),
 	          "Column counts of appending chunk doesn't match!");
+}
+
+TEST(DataChunk, AppendGrowsNestedColumnsAndResetRestoresThem) {
+	auto pair = LogicalType::STRUCT({{"a", LogicalType::INTEGER}, {"b", LogicalType::VARCHAR}});
+	vector<LogicalType> types {LogicalType::LIST(LogicalType::INTEGER), pair};
+	DataChunk batch;
+	batch.Initialize(Allocator::DefaultAllocator(), types);
+	for (idx_t i = 0; i < 2048; i++) {
+		auto number = Value::INTEGER(static_cast<int32_t>(i));
+		batch.SetValue(0, i, Value::LIST(LogicalType::INTEGER, {number}));
+		batch.SetValue(1, i, Value::STRUCT(pair, {number, Value("field text long enough for the heap")}));
+	}
+	batch.SetRowCount(2048);
+
+	DataChunk target;
+	target.Initialize(Allocator::DefaultAllocator(), types);
+	for (idx_t round = 0; round < 3; round++) {
+		target.Append(batch, true);
+	}
+	EXPECT_EQ(target.RowCount(), 6144u);
+	EXPECT_EQ(target.GetCapacity(), 8192u);
+	for (idx_t row : {idx_t(0), idx_t(2047), idx_t(2048), idx_t(5000), idx_t(6143)}) {
+		SCOPED_TRACE(row);
+		auto expected = Value::INTEGER(static_cast<int32_t>(row % 2048));
+		EXPECT_TRUE(Value::NotDistinctFrom(ListValue::GetChildren(target.GetValue(0, row))[0], expected));
+		auto fields = StructValue::GetChildren(target.GetValue(1, row));
+		EXPECT_TRUE(Value::NotDistinctFrom(fields[0], expected));
+		EXPECT_EQ(StringValue::Get(fields[1]), "field text long enough for the heap");
+	}
+	// rows past the initial capacity can be marked NULL, down to the struct's fields
+	target.SetValue(1, 6000, Value(pair));
+	EXPECT_TRUE(target.GetValue(1, 6000).IsNull());
+	EXPECT_TRUE(StructVector::GetEntries(target.columns[1])[0]->GetValue(6000).IsNull());
+
+	target.Reset();
+	EXPECT_EQ(target.GetCapacity(), 2048u);
+	EXPECT_EQ(ListVector::GetListSize(target.columns[0]), 0u);
+	target.Append(batch);
+	auto fields = StructValue::GetChildren(target.GetValue(1, 7));
+	EXPECT_TRUE(Value::NotDistinctFrom(fields[0], Value::INTEGER(7)));
+	EXPECT_TRUE(FlatVector::Validity(target.columns[1]).AllValid());
 }
 
 TEST(DataChunk, CopyReferenceAndMove) {

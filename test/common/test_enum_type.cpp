@@ -1,3 +1,4 @@
+#include "../helpers/enum_type_builder.hpp"
 #include "../helpers/error_capture.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
@@ -125,6 +126,32 @@ TEST(EnumType, TheDictionaryReferencesTheCallersStrings) {
 	strings.reset();
 	// and keeps it alive
 	EXPECT_EQ(EnumType::GetString(type, 0).GetString(), "a string longer than twelve bytes");
+}
+
+TEST(EnumType, DictionariesFromConstantAndSlicedVectorsReadBack) {
+	// a single value held as a constant vector
+	Vector constant(Value("a string longer than twelve bytes"));
+	auto single = LogicalType::ENUM(constant, 1);
+	EXPECT_EQ(single.ToString(), "ENUM('a string longer than twelve bytes')");
+	EXPECT_EQ(EnumType::GetPos(single, string_t("a string longer than twelve bytes")), 0);
+
+	// a dictionary vector whose rows are the strings in another order than its storage
+	auto strings = Strings({"x", "a string longer than twelve bytes", "z"});
+	SelectionVector reverse(3);
+	for (idx_t i = 0; i < 3; i++) {
+		reverse.SetIndex(i, 2 - i);
+	}
+	Vector sliced(*strings, reverse, 3);
+	auto type = LogicalType::ENUM(sliced, 3);
+	EXPECT_EQ(type.ToString(), "ENUM('z', 'a string longer than twelve bytes', 'x')");
+	EXPECT_EQ(EnumType::GetPos(type, string_t("z")), 0);
+	EXPECT_EQ(EnumType::GetString(type, 2).GetString(), "x");
+	EXPECT_EQ(type, EnumOf({"z", "a string longer than twelve bytes", "x"}));
+	// the caller's vectors are left as they were
+	EXPECT_EQ(sliced.GetVectorType(), VectorType::DICTIONARY_VECTOR);
+	EXPECT_EQ(constant.GetVectorType(), VectorType::CONSTANT_VECTOR);
+	strings.reset();
+	EXPECT_EQ(EnumType::GetString(type, 1).GetString(), "a string longer than twelve bytes");
 }
 
 TEST(EnumType, AccessorsNeedTheDictionary) {

@@ -203,6 +203,14 @@ TEST(LogicalType, RegularUpdateStopsAtListsMapsUnionsAndArrays) {
 	EXPECT_FALSE(LogicalType::ARRAY(LogicalType::INTEGER, 2).SupportsRegularUpdate());
 	EXPECT_FALSE(LogicalType::UNION({{"a", LogicalType::INTEGER}}).SupportsRegularUpdate());
 	EXPECT_TRUE(LogicalType(LogicalType::VARCHAR).SupportsRegularUpdate());
+	// every type of the fixed list answers, the nested ones without children included
+	for (auto &type : LogicalType::AllTypes()) {
+		SCOPED_TRACE(type.ToString());
+		auto id = type.id();
+		bool updated_out_of_place = id == LogicalTypeId::LIST || id == LogicalTypeId::MAP || id == LogicalTypeId::UNION ||
+		                        id == LogicalTypeId::ARRAY;
+		EXPECT_EQ(type.SupportsRegularUpdate(), !updated_out_of_place);
+	}
 }
 
 TEST(LogicalType, AliasesAreSharedUntilCopied) {

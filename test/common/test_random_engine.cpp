@@ -35,6 +35,45 @@ TEST(RandomEngine, FollowsPcg32) {
 	}
 }
 
+TEST(RandomEngine, KnownSequenceOfSeed42) {
+	// fixed values: results of random() after setseed() must not change between releases
+	RandomEngine engine(42);
+	const uint32_t expected[] = {0xc2f57bd6u, 0x6b07c4a9u, 0x72b7b29bu, 0x44215383u};
+	for (auto value : expected) {
+		EXPECT_EQ(engine.NextRandomInteger(), value);
+	}
+	RandomEngine wide(42);
+	EXPECT_EQ(wide.NextRandomInteger64(), 14048270773501019305ULL);
+	RandomEngine fraction(42);
+	EXPECT_EQ(fraction.NextRandom(), 0.7615582846147212);
+	RandomEngine fraction32(42);
+	EXPECT_EQ(fraction32.NextRandom32(), 0.7615582845173776);
+	RandomEngine ranged(7);
+	EXPECT_EQ(ranged.NextRandomInteger(7, 100), 34u);
+	RandomEngine ranged32(7);
+	EXPECT_EQ(ranged32.NextRandomInteger32(7, 100), 34u);
+}
+
+TEST(RandomEngine, SixtyFourBitDrawsStayBelowOne) {
+	// with this seed the first two outputs are 0xffffffff and 0xfffffdcf: their 64 bits
+	// round to 2^64 as a double, which must not make the fraction 1 or the integer max
+	const int64_t seed = 1394654477787282013LL;
+	RandomEngine probe(seed);
+	ASSERT_EQ(probe.NextRandomInteger(), 0xffffffffu);
+	ASSERT_EQ(probe.NextRandomInteger(), 0xfffffdcfu);
+
+	RandomEngine fraction(seed);
+	auto value = fraction.NextRandom();
+	EXPECT_LT(value, 1.0);
+	EXPECT_GT(value, 0.9999999);
+	RandomEngine ranged(seed);
+	EXPECT_EQ(ranged.NextRandomInteger(0, 16), 15u);
+	RandomEngine full(seed);
+	EXPECT_EQ(full.NextRandomInteger(0, 0xffffffffu), 0xfffffffeu);
+	RandomEngine scaled(seed);
+	EXPECT_LT(scaled.NextRandom(-2.0, 3.0), 3.0);
+}
+
 TEST(RandomEngine, SeedingIsDeterministic) {
 	RandomEngine constructed(42);
 	RandomEngine reseeded(7);

@@ -11,6 +11,7 @@
 
 #include "../helpers/enum_type_builder.hpp"
 #include "../helpers/error_capture.hpp"
+#include "serialization_test_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,76 @@ TEST(SerializeTypes, LegacyModifiersInTheBaseRecordAreIgnored) {
 	                     END});
 	auto read = Deserialize<LogicalType>(bytes);
 	EXPECT_EQ(read, LogicalType::DECIMAL(5, 2));
+}
+
+TEST(SerializeTypes, ExtensionInformationLayout) {
+	LogicalType type(LogicalTypeId::BLOB);
+	auto info = make_uniq<ExtensionTypeInfo>();
+	info->modifiers.emplace_back(Value::INTEGER(10), "precision");
+	info->properties.emplace("crs", Value("x"));
+	type.SetExtensionInfo(std::move(info));
+	auto bytes = Serialize(type);
+	EXPECT_EQ(bytes, Concat({TypeId(LogicalTypeId::BLOB),
+	                         InfoOfKind(1),
+	                         // 103 "extension_info", present
+	                         {0x67, 0x00, 0x01},
+	                         // 100 "modifiers": one modifier, 100 "value" and 101 "label"
+	                         {0x64, 0x00, 0x01, 0x64, 0x00},
+	                         Serialize(Value::INTEGER(10)),
+	                         {0x65, 0x00},
+	                         Text("precision"),
+	                         END,
+	                         // 101 "properties": one entry, 0 "key" and 1 "value"
+	                         {0x65, 0x00, 0x01, 0x00, 0x00},
+	                         Text("crs"),
+	                         {0x01, 0x00},
+	                         Serialize(Value("x")),
+	                         END,
+	                         END,
+	                         END,
+	                         END}));
+	auto read_type = Deserialize<LogicalType>(bytes);
+	auto read = read_type.GetExtensionInfo();
+	ASSERT_TRUE(read);
+	ASSERT_EQ(read->modifiers.size(), 1u);
+	EXPECT_EQ(read->modifiers[0].label, "precision");
+	EXPECT_EQ(read->properties.at("crs"), Value("x"));
+}
+
+TEST(SerializeTypes, PropertyNamesFollowTheFormat) {
+	using serialization_test::PropertyNames;
+	using Names = std::vector<std::string>;
+	EXPECT_EQ(PropertyNames(LogicalType::DECIMAL(4, 1)), (Names{"100 id", "101 type_info"}));
+
+	// 102 "modifiers" of the base record is read but never written.
+	const Names base = {"100 type", "101 alias", "103 extension_info"};
+	struct Case {
+		LogicalType type;
+		Names own;
+	};
+	const Case cases[] = {
+	    {LogicalType::JSON(), {}},
+	    {LogicalType::DECIMAL(4, 1), {"200 width", "201 scale"}},
+	    {LogicalType::VARCHAR_COLLATION("nocase"), {"200 collation"}},
+	    {LogicalType::LIST(LogicalType::INTEGER), {"200 child_type"}},
+	    {LogicalType::STRUCT({{"a", LogicalType::INTEGER}}), {"200 child_types"}},
+	    {EnumOf({"a"}), {"200 values_count", "201 values"}},
+	    {LogicalType::USER("t"), {"200 user_type_name", "201 catalog", "202 schema", "203 user_type_modifiers"}},
+	    {LogicalType::AGGREGATE_STATE(aggregate_state_t("sum", LogicalType::HUGEINT, {})),
+	     {"200 function_name", "201 return_type", "202 bound_argument_types"}},
+	    {LogicalType::ARRAY(LogicalType::INTEGER, optional_idx(2)), {"200 child_type", "201 size"}},
+	    {LogicalType::ANY_PARAMS(LogicalType::VARCHAR, 20), {"200 target_type", "201 cast_score"}},
+	    {LogicalType::INTEGER_LITERAL(Value::INTEGER(3)), {"200 constant_value"}},
+	    {LogicalType::TEMPLATE("T"), {"200 name"}},
+	};
+	for (auto &test_case : cases) {
+		SCOPED_TRACE(test_case.type.ToString());
+		ASSERT_TRUE(test_case.type.AuxInfo());
+		auto expected = base;
+		expected.insert(expected.end(), test_case.own.begin(), test_case.own.end());
+		EXPECT_EQ(PropertyNames(*test_case.type.AuxInfo()), expected);
+	}
+	EXPECT_EQ(PropertyNames(interval_t{0, 0, 0}), (Names{"1 months", "2 days", "3 micros"}));
 }
 
 } // namespace

@@ -65,6 +65,9 @@ TEST(StringUtilCase, OrderingComparesUpperCase) {
 	EXPECT_FALSE(StringUtil::CILessThan("abc", "ABC"));
 	EXPECT_FALSE(StringUtil::CILessThan("ABC", "abc"));
 	EXPECT_TRUE(StringUtil::CILessThan("ab", "abc"));
+	// A name that continues with a NUL byte is another name, so it must not sort as equal.
+	EXPECT_TRUE(StringUtil::CILessThan("ab", std::string("ab\0", 3)));
+	EXPECT_FALSE(StringUtil::CILessThan(std::string("ab\0", 3), "ab"));
 	EXPECT_FALSE(StringUtil::CILessThan("abc", "ab"));
 	EXPECT_TRUE(StringUtil::CILessThan("", "a"));
 	EXPECT_FALSE(StringUtil::CILessThan("", ""));

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <string>
 
 namespace vellum {
 namespace {
@@ -113,6 +116,8 @@ TEST(ValueSerialization, EveryPhysicalTypeRoundTrips) {
 	    Value::ARRAY(LogicalType::SMALLINT, {Value::SMALLINT(1), Value::SMALLINT(2)}),
 	    Value::LIST(LogicalType::LIST(LogicalType::INTEGER), {Value::LIST(LogicalType::INTEGER, {Value::INTEGER(4)}),
 	                                                          Value(LogicalType::LIST(LogicalType::INTEGER))}),
+	    Value::MAP(LogicalType::VARCHAR, LogicalType::INTEGER, {Value("k")}, {Value::INTEGER(1)}),
+	    Value::UNION({{"n", LogicalType::INTEGER}, {"s", LogicalType::VARCHAR}}, 1, Value("u")),
 	};
 	for (auto &value : values) {
 		SCOPED_TRACE(value.type().ToString());
@@ -199,6 +204,54 @@ TEST(ValueSerialization, ValueWithoutTypeNeedsItFromTheReader) {
 	const LogicalType smallint(LogicalTypeId::SMALLINT);
 	auto read = FromBytes<Value>(bytes, [&](Deserializer &deserializer) { deserializer.PushContext(smallint); });
 	ExpectSameValue(Value::SMALLINT(5), read);
+}
+
+TEST(ValueSerialization, PropertyNamesFollowTheFormat) {
+	using Names = std::vector<std::string>;
+	EXPECT_EQ(PropertyNames(Value::INTEGER(1)), (Names{"100 type", "101 is_null", "102 value"}));
+	EXPECT_EQ(PropertyNames(Value(LogicalType::INTEGER)), (Names{"100 type", "101 is_null"}));
+}
+
+TEST(ValueSerialization, StoredChildCountMustFitTheType) {
+	// A STRUCT(a INTEGER) or INTEGER[1] value, with the children stored by hand.
+	auto nested = [](LogicalType type, int children) {
+		Bytes list;
+		for (int i = 0; i < children; i++) {
+			list = Concat({list, Field(101), {0x00}, Field(102), Signed(i), END});
+		}
+		return Concat({Field(100),
+		               ToBytes(type),
+		               Field(101),
+		               {0x00},
+		               Field(102),
+		               Field(100),
+		               Unsigned(children),
+		               list,
+		               END,
+		               END});
+	};
+	auto struct_type = LogicalType::STRUCT({{"a", LogicalType::INTEGER}});
+	auto array_type = LogicalType::ARRAY(LogicalType::INTEGER, optional_idx(1));
+	EXPECT_EQ(StructValue::GetChildren(FromBytes<Value>(nested(struct_type, 1))).size(), 1u);
+	EXPECT_EQ(ArrayValue::GetChildren(FromBytes<Value>(nested(array_type, 1))).size(), 1u);
+	struct Case {
+		LogicalType type;
+		int children;
+		std::string message;
+	};
+	const Case cases[] = {
+	    {struct_type, 2,
+	     "Failed to deserialize: a value of type STRUCT(a INTEGER) holds 2 children, but its type has 1"},
+	    {struct_type, 0,
+	     "Failed to deserialize: a value of type STRUCT(a INTEGER) holds 0 children, but its type has 1"},
+	    {array_type, 2, "Failed to deserialize: a value of type INTEGER[1] holds 2 children, but its type has 1"},
+	    {array_type, 0, "Failed to deserialize: a value of type INTEGER[1] holds 0 children, but its type has 1"},
+	};
+	for (auto &test_case : cases) {
+		SCOPED_TRACE(test_case.message);
+		auto bytes = nested(test_case.type, test_case.children);
+		EXPECT_EQ(ErrorMessage<SerializationException>([&]() { FromBytes<Value>(bytes); }), test_case.message);
+	}
 }
 
 } // namespace

@@ -236,6 +236,55 @@ TEST(VectorFlatten, SequenceUsesItsStoredCount) {
 	EXPECT_EQ(FlatVector::GetData<int64_t>(selected)[2], 106);
 }
 
+TEST(VectorFlatten, FlattenedRowsBeyondTheStandardSizeCanBeMarkedNull) {
+	// every flattened row must be coverable by the mask, or a later NULL overruns the bitmap
+	struct Case {
+		const char *name;
+		std::function<void(Vector &)> make;
+		int64_t first_value;
+	};
+	std::vector<Case> cases = {
+	    {"sequence", [](Vector &v) { v.Sequence(7, 1, 3000); }, 7},
+	    {"constant without a mask",
+	     [](Vector &v) {
+		     v.Initialize(false, 1);
+		     v.SetVectorType(VectorType::CONSTANT_VECTOR);
+		     ConstantVector::GetData<int64_t>(v)[0] = 7;
+	     },
+	     7},
+	};
+	for (auto &test_case : cases) {
+		SCOPED_TRACE(test_case.name);
+		Vector vector(LogicalType::BIGINT, false, false);
+		test_case.make(vector);
+		vector.Flatten(3000);
+		EXPECT_GE(FlatVector::Validity(vector).Capacity(), 3000u);
+		FlatVector::SetNull(vector, 2999, true);
+		EXPECT_TRUE(FlatVector::IsNull(vector, 2999));
+		EXPECT_EQ(FlatVector::Validity(vector).CountValid(3000), 2999u);
+		EXPECT_EQ(FlatVector::GetData<int64_t>(vector)[0], test_case.first_value);
+	}
+}
+
+TEST(VectorFlatten, DictionaryOverALongSequenceReadsEverySelectedRow) {
+	Vector sequence(LogicalType::BIGINT, false, false);
+	sequence.Sequence(0, 2, 5000);
+	SelectionVector sel(3);
+	sel.SetIndex(0, 4999);
+	sel.SetIndex(1, 3);
+	sel.SetIndex(2, 2500);
+	Vector dictionary(sequence, sel, 3);
+	ASSERT_EQ(dictionary.GetVectorType(), VectorType::DICTIONARY_VECTOR);
+
+	UnifiedVectorFormat format;
+	dictionary.ToUnifiedFormat(3, format);
+	auto data = UnifiedVectorFormat::GetData<int64_t>(format);
+	EXPECT_EQ(data[format.sel->GetIndex(0)], 9998);
+	EXPECT_EQ(data[format.sel->GetIndex(1)], 6);
+	EXPECT_EQ(data[format.sel->GetIndex(2)], 5000);
+	EXPECT_TRUE(format.validity.RowIsValid(format.sel->GetIndex(0)));
+}
+
 TEST(VectorFlatten, SelectionFormOnlyForFsstAndSequence) {
 	sel_t indexes[] = {0};
 	auto constant = IntegerConstant(1);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,17 @@ TEST(VectorValue, ResolvesConstantSequenceAndDictionaryLayouts) {
 	Vector constant_child(Value("only"));
 	Vector dictionary(constant_child, SelectionVector(first_indexes), 4);
 	ExpectSameValue(dictionary.GetValue(3), Value("only"));
+}
+
+TEST(VectorValue, SequenceRowsPastTheRangeWrapLikeTheirFlatForm) {
+	Vector sequence(LogicalType::BIGINT, false, false);
+	sequence.Sequence(9223372036854775806LL, 1, 3);
+	auto last = sequence.GetValue(2);
+	EXPECT_EQ(sequence.ToString(3),
+	          "SEQUENCE BIGINT: 3 = [ 9223372036854775806, 9223372036854775807, -9223372036854775808]");
+	sequence.Flatten(3);
+	ExpectSameValue(last, sequence.GetValue(2));
+	ExpectSameValue(last, Value::BIGINT(std::numeric_limits<int64_t>::min()));
 }
 
 TEST(VectorValue, FsstRowsAreDecompressed) {
@@ -492,6 +504,22 @@ TEST(VectorValue, ReferenceValueKeepsTheTypeAndSharesNothing) {
 		strings.Reference(text);
 	}
 	EXPECT_EQ(StringValue::Get(strings.GetValue(0)), "a text that lives in the vector's own heap");
+}
+
+TEST(VectorValue, ReferenceValueOfANarrowerTypeFillsTheVectorsOwnStorage) {
+	// same type id, different storage: the constant is laid out for the vector's type, into
+	// which the value is cast
+	Vector decimals(LogicalType::DECIMAL(18, 3), 4);
+	decimals.Reference(Value::DECIMAL(int16_t(12), 4, 1));
+	EXPECT_EQ(decimals.GetVectorType(), VectorType::CONSTANT_VECTOR);
+	ExpectSameValue(decimals.GetValue(2), Value::DECIMAL(int64_t(1200), 18, 3));
+
+	auto wide_struct = LogicalType::STRUCT({{"a", LogicalType::DECIMAL(18, 3)}});
+	Vector structs(wide_struct, 4);
+	structs.Reference(Value::STRUCT(LogicalType::STRUCT({{"a", LogicalType::DECIMAL(4, 1)}}),
+	                                {Value::DECIMAL(int16_t(12), 4, 1)}));
+	EXPECT_EQ(StructVector::GetEntries(structs)[0]->GetType(), LogicalType::DECIMAL(18, 3));
+	ExpectSameValue(structs.GetValue(1), Value::STRUCT(wide_struct, {Value::DECIMAL(int64_t(1200), 18, 3)}));
 }
 
 TEST(VectorValue, ConstantReferenceOfRows) {

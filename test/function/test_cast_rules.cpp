@@ -61,6 +61,19 @@ TEST(CastRules, SpecialSources) {
 	    {"string literal to ANY", LogicalTypeId::STRING_LITERAL, LogicalType::ANY, 5},
 	    {"string literal to a bare DECIMAL", LogicalTypeId::STRING_LITERAL, LogicalTypeId::DECIMAL, -1},
 	    {"string literal to a bare LIST", LogicalTypeId::STRING_LITERAL, LogicalTypeId::LIST, -1},
+	    {"string literal to a collated VARCHAR", LogicalTypeId::STRING_LITERAL, LogicalType::VARCHAR_COLLATION("nocase"),
+	     1},
+	    {"string literal to a MAP", LogicalTypeId::STRING_LITERAL,
+	     LogicalType::MAP(LogicalType::VARCHAR, LogicalType::INTEGER), 20},
+	    {"string literal to a struct without children", LogicalTypeId::STRING_LITERAL, LogicalType::STRUCT({}), 20},
+	    {"string literal to a struct with a bare DECIMAL", LogicalTypeId::STRING_LITERAL,
+	     LogicalType::STRUCT({{"a", LogicalTypeId::DECIMAL}}), -1},
+	    {"string literal to a list of bare DECIMAL", LogicalTypeId::STRING_LITERAL,
+	     LogicalType::LIST(LogicalTypeId::DECIMAL), -1},
+	    {"string literal to an ARRAY", LogicalTypeId::STRING_LITERAL, LogicalType::ARRAY(LogicalType::INTEGER, 3), 20},
+	    {"string literal to VARIANT", LogicalTypeId::STRING_LITERAL, LogicalType::VARIANT(), 20},
+	    {"string literal to a union", LogicalTypeId::STRING_LITERAL, LogicalType::UNION({{"a", LogicalType::INTEGER}}),
+	     20},
 	});
 	auto five = LogicalType::INTEGER_LITERAL(Value::INTEGER(5));
 	auto three_hundred = LogicalType::INTEGER_LITERAL(Value::INTEGER(300));
@@ -71,6 +84,12 @@ TEST(CastRules, SpecialSources) {
 	    {"literal to its own type", five, LogicalType::INTEGER, 0},
 	    {"literal to DECIMAL", five, LogicalType::DECIMAL(18, 3), 105},
 	    {"literal that does not fit", three_hundred, LogicalType::TINYINT, -1},
+	    {"literal to HUGEINT", five, LogicalType::HUGEINT, 13},
+	    {"literal to UHUGEINT", five, LogicalType::UHUGEINT, 20},
+	    {"literal to VARCHAR", five, LogicalType::VARCHAR, -1},
+	    {"negative literal to an unsigned type", LogicalType::INTEGER_LITERAL(Value::INTEGER(-1)),
+	     LogicalType::UTINYINT, -1},
+	    {"BIGINT literal that fits INTEGER", LogicalType::INTEGER_LITERAL(Value::BIGINT(7)), LogicalType::INTEGER, 12},
 	});
 }
 

@@ -3,6 +3,10 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/value.hpp"
+#include "vellum/common/types/vector.hpp"
+#include "vellum/function/cast/bound_cast_info.hpp"
+#include "vellum/function/cast/cast_function_set.hpp"
+#include "vellum/function/cast/cast_parameters.hpp"
 #include "vellum/function/function_binder.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
@@ -317,6 +321,26 @@ TEST_F(OverloadResolution, PragmaParametersAreCastInPlace) {
 	EXPECT_EQ(binder.BindFunction(set.name, set, number, error), 0u);
 	EXPECT_EQ(number[0].type().id(), LogicalTypeId::VARCHAR);
 	EXPECT_EQ(StringValue::Get(number[0]), "42");
+}
+
+//! Writes the same text into every row, so that a test can tell that this cast ran.
+bool RegisteredTextCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters) {
+	result.SetVectorType(VectorType::CONSTANT_VECTOR);
+	ConstantVector::GetData<string_t>(result)[0] = StringVector::AddString(result, "registered");
+	return true;
+}
+
+TEST_F(OverloadResolution, PragmaParametersUseTheCastsOfTheDatabase) {
+	PragmaFunctionSet set("table_info");
+	set.AddFunction(PragmaFunction::PragmaCall("table_info", NoQuery, {LogicalType::VARCHAR}));
+	// a cast that an extension registered serves both the choice and the conversion
+	CastFunctionSet::Get(context).RegisterCastFunction(LogicalType::INTEGER, LogicalType::VARCHAR,
+	                                                   BoundCastInfo(RegisteredTextCast), 1);
+	FunctionBinder binder(context);
+	ErrorData error;
+	vector<Value> parameters {Value::INTEGER(42)};
+	EXPECT_EQ(binder.BindFunction(set.name, set, parameters, error), 0u);
+	EXPECT_EQ(parameters[0].ToString(), "registered");
 }
 
 } // namespace

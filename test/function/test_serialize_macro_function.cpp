@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vellum {
 namespace {
 
@@ -132,6 +135,19 @@ TEST(SerializeMacroFunction, Failures) {
 	macro->parameters.push_back(make_uniq<ConstantExpression>(Value::INTEGER(3)));
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { ToBytes(*macro, ForVersion(1)); }),
 	          "Failed to cast expression to type - expression type mismatch");
+}
+
+TEST(SerializeMacroFunction, PropertyNamesFollowTheFormat) {
+	using Names = std::vector<std::string>;
+	EXPECT_EQ(PropertyNames(*AddMacro()),
+	          (Names{"100 type", "101 parameters", "102 default_parameters", "103 types", "200 expression"}));
+	EXPECT_EQ(PropertyNames(TableMacroFunction()),
+	          (Names{"100 type", "101 parameters", "102 default_parameters", "103 types", "200 query_node"}));
+	// Before version 6 there are no "types", whatever the options say.
+	auto options = WithDefaultValues();
+	options.compatibility = SerializationCompatibility::FromIndex(5);
+	EXPECT_EQ(PropertyNames(*AddMacro(), options),
+	          (Names{"100 type", "101 parameters", "102 default_parameters", "200 expression"}));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vellum {
 namespace {
 
@@ -34,6 +37,11 @@ TEST(SerializeExtensionInstallInfo, SideFileBytes) {
 	EXPECT_EQ(full_read->repository_url, full.repository_url);
 	EXPECT_EQ(full_read->version, full.version);
 	EXPECT_EQ(full_read->etag, full.etag);
+}
+
+TEST(SerializeExtensionInstallInfo, PropertyNamesFollowTheFormat) {
+	EXPECT_EQ(PropertyNames(ExtensionInstallInfo()),
+	          (std::vector<std::string>{"100 mode", "101 full_path", "102 repository_url", "103 version", "104 etag"}));
 }
 
 } // namespace

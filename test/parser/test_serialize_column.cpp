@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vellum {
 namespace {
 
@@ -131,6 +134,17 @@ TEST(SerializeColumn, TableColumnAndQualifiedColumnName) {
 	EXPECT_EQ(read_name.schema, "");
 	EXPECT_EQ(read_name, name);
 	EXPECT_EQ(read_name.ToString(), "c.t.x");
+}
+
+TEST(SerializeColumn, PropertyNamesFollowTheFormat) {
+	using Names = std::vector<std::string>;
+	EXPECT_EQ(PropertyNames(ColumnDefinition("a", LogicalType::INTEGER)),
+	          (Names{"100 name", "101 type", "102 expression", "103 category", "104 compression_type", "105 comment",
+	                 "106 tags"}));
+	EXPECT_EQ(PropertyNames(ColumnList()), (Names{"100 columns"}));
+	EXPECT_EQ(PropertyNames(TableColumn("a", LogicalType::INTEGER)), (Names{"100 name", "101 type"}));
+	EXPECT_EQ(PropertyNames(ColumnIndex()), (Names{"1 index", "2 child_indexes"}));
+	EXPECT_EQ(PropertyNames(QualifiedColumnName()), (Names{"100 catalog", "101 schema", "102 table", "103 column"}));
 }
 
 } // namespace

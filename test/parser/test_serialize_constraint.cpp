@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vellum {
 namespace {
 
@@ -103,6 +106,16 @@ TEST(SerializeConstraint, UnknownKindIsRefused) {
 		          }),
 		          "Unsupported type for deserialization of Constraint!");
 	}
+}
+
+TEST(SerializeConstraint, PropertyNamesFollowTheFormat) {
+	using Names = std::vector<std::string>;
+	EXPECT_EQ(PropertyNames(NotNullConstraint(LogicalIndex(0))), (Names{"100 type", "200 index"}));
+	EXPECT_EQ(PropertyNames(CheckConstraint(nullptr)), (Names{"100 type", "200 expression"}));
+	EXPECT_EQ(PropertyNames(UniqueConstraint()), (Names{"100 type", "200 is_primary_key", "201 index", "202 columns"}));
+	EXPECT_EQ(PropertyNames(ForeignKeyConstraint()),
+	          (Names{"100 type", "200 pk_columns", "201 fk_columns", "202 fk_type", "203 schema", "204 table",
+	                 "205 pk_keys", "206 fk_keys"}));
 }
 
 } // namespace

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vellum {
 namespace {
 
@@ -307,6 +310,38 @@ TEST(SerializeCreateInfo, ColumnInfoRoundTrips) {
 	EXPECT_EQ(read.names, info.names);
 	EXPECT_EQ(read.types, info.types);
 	EXPECT_EQ(ToBytes(ColumnInfo()), END);
+}
+
+TEST(SerializeCreateInfo, PropertyNamesFollowTheFormat) {
+	using Names = std::vector<std::string>;
+	const Names base = {"100 type",        "101 catalog", "102 schema",  "103 temporary", "104 internal",
+	                    "105 on_conflict", "106 sql",     "107 comment", "108 tags",      "109 dependencies"};
+	auto with_base = [&](Names own) {
+		Names result = base;
+		result.insert(result.end(), own.begin(), own.end());
+		return result;
+	};
+	EXPECT_EQ(PropertyNames(CreateSchemaInfo()), base);
+	EXPECT_EQ(PropertyNames(CreateTableInfo()),
+	          with_base({"200 table", "201 columns", "202 constraints", "203 query"}));
+	EXPECT_EQ(PropertyNames(CreateViewInfo()), with_base({"200 view_name", "201 aliases", "202 types", "203 query",
+	                                                      "204 names", "205 column_comments"}));
+	EXPECT_EQ(PropertyNames(CreateSequenceInfo()),
+	          with_base({"200 name", "201 usage_count", "202 increment", "203 min_value", "204 max_value",
+	                     "205 start_value", "206 cycle"}));
+	EXPECT_EQ(PropertyNames(CreateTypeInfo()), with_base({"200 name", "201 logical_type"}));
+	// 202 "index_type" is read but never written.
+	EXPECT_EQ(PropertyNames(CreateIndexInfo()),
+	          with_base({"200 name", "201 table", "203 constraint_type", "204 parsed_expressions", "205 scan_types",
+	                     "206 names", "207 column_ids", "208 options", "209 index_type_name"}));
+	CreateMacroInfo macro(CatalogType::MACRO_ENTRY, make_uniq<ScalarMacroFunction>(), {});
+	EXPECT_EQ(PropertyNames(macro), with_base({"200 name", "201 function", "202 extra_functions"}));
+	EXPECT_EQ(PropertyNames(ColumnInfo()), (Names{"100 names", "101 types"}));
+
+	// Before version 2 there is no "dependencies", whatever the options say.
+	auto options = WithDefaultValues();
+	options.compatibility = SerializationCompatibility::FromIndex(1);
+	EXPECT_EQ(PropertyNames(CreateSchemaInfo(), options), Names(base.begin(), base.end() - 1));
 }
 
 } // namespace

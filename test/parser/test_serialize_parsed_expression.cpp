@@ -26,6 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace vellum {
 namespace {
 
@@ -348,6 +352,59 @@ TEST(SerializeParsedExpression, EnumsAsNamesWriteTheNameTables) {
 	EXPECT_STREQ(EnumUtil::ToChars(SampleMethod::SYSTEM_SAMPLE), "System");
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([]() { EnumUtil::ToChars(static_cast<SubqueryType>(9)); }),
 	          "Enum value: unrecognized enum value \"9\" for enum \"SubqueryType\"");
+}
+
+TEST(SerializeParsedExpression, PropertyNamesFollowTheFormat) {
+	// Every property of every class, defaults included, for the newest target.
+	const std::vector<std::string> common = {"100 class", "101 type", "102 alias", "103 query_location"};
+	const std::map<ExpressionClass, std::vector<std::string>> own = {
+	    {ExpressionClass::BETWEEN, {"200 input", "201 lower", "202 upper"}},
+	    {ExpressionClass::CASE, {"200 case_checks", "201 else_expr"}},
+	    {ExpressionClass::CAST, {"200 child", "201 cast_type", "202 try_cast"}},
+	    {ExpressionClass::COLLATE, {"200 child", "201 collation"}},
+	    {ExpressionClass::COLUMN_REF, {"200 column_names"}},
+	    {ExpressionClass::COMPARISON, {"200 left", "201 right"}},
+	    {ExpressionClass::CONJUNCTION, {"200 children"}},
+	    {ExpressionClass::CONSTANT, {"200 value"}},
+	    {ExpressionClass::DEFAULT, {}},
+	    {ExpressionClass::FUNCTION,
+	     {"200 function_name", "201 schema", "202 children", "203 filter", "204 order_bys", "205 distinct",
+	      "206 is_operator", "207 export_state", "208 catalog"}},
+	    {ExpressionClass::LAMBDA, {"200 lhs", "201 expr", "202 syntax_type"}},
+	    {ExpressionClass::OPERATOR, {"200 children"}},
+	    {ExpressionClass::PARAMETER, {"200 identifier"}},
+	    {ExpressionClass::POSITIONAL_REFERENCE, {"200 index"}},
+	    {ExpressionClass::STAR,
+	     {"200 relation_name", "201 exclude_list", "202 replace_list", "203 columns", "204 expr",
+	      "206 qualified_exclude_list", "207 rename_list"}},
+	    {ExpressionClass::SUBQUERY, {"200 subquery_type", "201 subquery", "202 child", "203 comparison_type"}},
+	    {ExpressionClass::WINDOW,
+	     {"200 function_name", "201 schema", "202 catalog", "203 children", "204 partitions", "205 orders", "206 start",
+	      "207 end", "208 start_expr", "209 end_expr", "210 offset_expr", "211 default_expr", "212 ignore_nulls",
+	      "213 filter_expr", "214 exclude_clause", "215 distinct", "216 arg_orders"}},
+	};
+	auto expressions = OneOfEachClass();
+	expressions.push_back(make_uniq<LambdaRefExpression>(0, "x"));
+	for (auto &expression : expressions) {
+		SCOPED_TRACE(EnumUtil::ToChars(expression->expression_class));
+		auto expected = common;
+		if (expression->expression_class == ExpressionClass::LAMBDA_REF) {
+			expected.insert(expected.end(), {"200 lambda_idx", "201 column_name"});
+		} else {
+			auto &own_properties = own.at(expression->expression_class);
+			expected.insert(expected.end(), own_properties.begin(), own_properties.end());
+		}
+		EXPECT_EQ(PropertyNames(*expression), expected);
+	}
+
+	CaseCheck check;
+	EXPECT_EQ(PropertyNames(check), (std::vector<std::string>{"100 when_expr", "101 then_expr"}));
+	// Before version 5 a lambda has no "syntax_type", whatever the options say.
+	auto options = WithDefaultValues();
+	options.compatibility = SerializationCompatibility::FromIndex(4);
+	LambdaExpression lambda(vector<std::string>{"x"}, Column("x"));
+	EXPECT_EQ(PropertyNames(lambda, options), (std::vector<std::string>{"100 class", "101 type", "102 alias",
+	                                                                    "103 query_location", "200 lhs", "201 expr"}));
 }
 
 } // namespace

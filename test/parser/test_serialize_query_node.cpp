@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vellum {
 namespace {
 
@@ -337,6 +340,45 @@ TEST(SerializeQueryNode, SampleSeedIsItsRawValue) {
 		EXPECT_EQ(read->GetSeed(), test_case.seed);
 		EXPECT_EQ(read->method, SampleMethod::INVALID);
 	}
+}
+
+TEST(SerializeQueryNode, PropertyNamesFollowTheFormat) {
+	using Names = std::vector<std::string>;
+	const Names node_head = {"100 type", "101 modifiers", "102 cte_map"};
+	auto with_head = [&](Names own) {
+		Names result = node_head;
+		result.insert(result.end(), own.begin(), own.end());
+		return result;
+	};
+	EXPECT_EQ(PropertyNames(*Select(1)),
+	          with_head({"200 select_list", "201 from_table", "202 where_clause", "203 group_expressions",
+	                     "204 group_sets", "205 aggregate_handling", "206 having", "207 sample", "208 qualify"}));
+	SetOperationNode union_node(SetOperationType::UNION, Select(1), Select(2), vector<unique_ptr<QueryNode>>(), true);
+	EXPECT_EQ(PropertyNames(union_node),
+	          with_head({"200 setop_type", "201 left", "202 right", "203 setop_all", "204 children"}));
+	RecursiveCTENode recursive;
+	EXPECT_EQ(PropertyNames(recursive),
+	          with_head({"200 cte_name", "201 union_all", "202 left", "203 right", "204 aliases", "205 key_targets"}));
+	// A materialized CTE node is written as itself, without "materialized".
+	CTENode cte;
+	cte.cte_name = "c";
+	cte.query = Select(1);
+	cte.child = Select(2);
+	cte.materialized = CTEMaterialize::CTE_MATERIALIZE_ALWAYS;
+	EXPECT_EQ(PropertyNames(cte), with_head({"200 cte_name", "201 query", "202 child", "203 aliases"}));
+
+	EXPECT_EQ(PropertyNames(OrderModifier()), (Names{"100 type", "200 orders"}));
+	EXPECT_EQ(PropertyNames(LimitModifier()), (Names{"100 type", "200 limit", "201 offset"}));
+	EXPECT_EQ(PropertyNames(LimitPercentModifier()), (Names{"100 type", "200 limit", "201 offset"}));
+	EXPECT_EQ(PropertyNames(DistinctModifier()), (Names{"100 type", "200 distinct_on_targets"}));
+	EXPECT_EQ(PropertyNames(OrderByNode(OrderType::ASCENDING, OrderByNullType::NULLS_LAST, Constant(1))),
+	          (Names{"100 type", "101 null_order", "102 expression"}));
+
+	auto info = CTE(Select(1), CTEMaterialize::CTE_MATERIALIZE_DEFAULT);
+	EXPECT_EQ(PropertyNames(*info), (Names{"100 aliases", "101 query", "102 materialized", "103 key_targets"}));
+	CommonTableExpressionMap map;
+	EXPECT_EQ(PropertyNames(map), (Names{"100 map"}));
+	EXPECT_EQ(PropertyNames(*Statement(Select(1))), (Names{"100 node", "101 named_param_map"}));
 }
 
 } // namespace

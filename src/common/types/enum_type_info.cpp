@@ -11,6 +11,12 @@ namespace vellum {
 EnumTypeInfo::EnumTypeInfo(Vector &values_insert_order_p, idx_t dict_size_p)
     : ExtraTypeInfo(ExtraTypeInfoType::ENUM_TYPE_INFO), values_insert_order(values_insert_order_p),
       dict_type(EnumDictType::VECTOR_DICT), dict_size(dict_size_p) {
+	// The dictionary is read by position (GetString, equality, the persisted form), so a
+	// constant or sliced vector gets a flat view of its rows. Only this object's reference
+	// is flattened: the caller's vector and its strings stay as they are, and are shared.
+	if (values_insert_order.GetVectorType() != VectorType::FLAT_VECTOR) {
+		values_insert_order.Flatten(dict_size);
+	}
 }
 
 PhysicalType EnumTypeInfo::DictType(idx_t size) {

@@ -224,6 +224,10 @@ bool LogicalType::SupportsRegularUpdate() const {
 	case LogicalTypeId::ARRAY:
 		return false;
 	case LogicalTypeId::STRUCT:
+		// a STRUCT without information (as in the fixed type lists) has no children to object
+		if (!type_info_) {
+			return true;
+		}
 		for (auto &child : StructType::GetChildTypes(*this)) {
 			if (!child.second.SupportsRegularUpdate()) {
 				return false;

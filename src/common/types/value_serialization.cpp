@@ -4,6 +4,7 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/common/optional_idx.hpp"
 #include "vellum/common/serializer/deserializer.hpp"
 #include "vellum/common/serializer/serializer.hpp"
 #include "vellum/common/types/blob.hpp"
@@ -31,19 +32,39 @@ bool SerializeTypeMatches(const LogicalType &expected, const LogicalType &actual
 	}
 }
 
+//! A nested value must hold exactly the children its type declares; corrupt
+//! data would otherwise surface later as an internal error or a wrong result.
+void CheckChildCount(const LogicalType &type, idx_t stored_count, idx_t declared_count) {
+	if (stored_count != declared_count) {
+		throw SerializationException("Failed to deserialize: a value of type %s holds %llu children, but its type "
+		                             "has %llu",
+		                             type, stored_count, declared_count);
+	}
+}
+
 //! Reads the object of property 102 of a nested value: the list 100
-//! "children". `child_type(i)` gives the type that child i is read under.
+//! "children". `child_type(i)` gives the type that child i is read under;
+//! a set `declared_count` is checked against the stored count before any
+//! child is read.
 template <class CHILD_TYPE>
-vector<Value> ReadChildren(Deserializer &deserializer, CHILD_TYPE child_type) {
+vector<Value> ReadChildren(Deserializer &deserializer, const LogicalType &type, optional_idx declared_count,
+                           CHILD_TYPE child_type) {
 	vector<Value> children;
 	deserializer.ReadObjectProperty(102, "value", [&](Deserializer &object) {
-		object.ReadListProperty(100, "children", [&](Deserializer::ListReader &list, idx_t index) {
-			const LogicalType &type = child_type(index);
-			object.PushContext(type);
-			children.push_back(
-			    list.ReadObjectElement([](Deserializer &element) { return Value::Deserialize(element); }));
+		object.OnPropertyBegin(100, "children");
+		auto count = object.OnListBegin();
+		if (declared_count.IsValid()) {
+			CheckChildCount(type, count, declared_count.GetIndex());
+		}
+		for (idx_t index = 0; index < count; index++) {
+			object.PushContext(child_type(index));
+			object.OnObjectBegin();
+			children.push_back(Value::Deserialize(object));
+			object.OnObjectEnd();
 			object.PopContext<const LogicalType &>();
-		});
+		}
+		object.OnListEnd();
+		object.OnPropertyEnd();
 	});
 	return children;
 }
@@ -213,19 +234,23 @@ Value Value::Deserialize(Deserializer &deserializer) {
 	}
 	case PhysicalType::LIST: {
 		auto &child_type = ListType::GetChildType(type);
-		auto children = ReadChildren(deserializer, [&](idx_t) -> const LogicalType & { return child_type; });
+		auto children =
+		    ReadChildren(deserializer, type, optional_idx(), [&](idx_t) -> const LogicalType & { return child_type; });
 		result.SetExtraInfo(make_shared_ptr<NestedValueInfo>(std::move(children)));
 		break;
 	}
 	case PhysicalType::ARRAY: {
 		auto &child_type = ArrayType::GetChildType(type);
-		auto children = ReadChildren(deserializer, [&](idx_t) -> const LogicalType & { return child_type; });
+		auto declared_count = ArrayType::IsAnySize(type) ? optional_idx() : optional_idx(ArrayType::GetSize(type));
+		auto children =
+		    ReadChildren(deserializer, type, declared_count, [&](idx_t) -> const LogicalType & { return child_type; });
 		result.SetExtraInfo(make_shared_ptr<NestedValueInfo>(std::move(children)));
 		break;
 	}
 	case PhysicalType::STRUCT: {
-		auto children = ReadChildren(
-		    deserializer, [&](idx_t index) -> const LogicalType & { return StructType::GetChildType(type, index); });
+		auto children =
+		    ReadChildren(deserializer, type, optional_idx(StructType::GetChildCount(type)),
+		                 [&](idx_t index) -> const LogicalType & { return StructType::GetChildType(type, index); });
 		result.SetExtraInfo(make_shared_ptr<NestedValueInfo>(std::move(children)));
 		break;
 	}

@@ -107,15 +107,16 @@ void Vector::Flatten(idx_t count) {
 		auto sequence_rows = NumericCast<idx_t>(sequence_count);
 		buffer = VectorBuffer::CreateStandardVector(GetType(), std::max<idx_t>(DEFAULT_VECTOR_CAPACITY, sequence_rows));
 		data = buffer->GetData();
+		// the mask must be able to describe every row the buffer now holds
+		validity.Resize(sequence_rows);
 		VectorOperations::GenerateSequence(*this, sequence_rows, start, increment);
 		break;
 	}
 	case VectorType::CONSTANT_VECTOR: {
 		bool is_null = ConstantVector::IsNull(*this);
-		if (!validity.AllValid() && count > validity.Capacity()) {
-			// the bitmap must cover every flattened row; the added rows start valid
-			validity.Resize(count);
-		}
+		// the mask must cover every flattened row, so that a NULL set later (or the NULL
+		// written below) stays inside the bitmap; the added rows start valid
+		validity.Resize(count);
 		auto old_buffer = std::move(buffer);
 		auto old_data = data;
 		buffer = VectorBuffer::CreateStandardVector(GetType(), std::max<idx_t>(DEFAULT_VECTOR_CAPACITY, count));
@@ -195,8 +196,15 @@ void Vector::Flatten(const SelectionVector &sel, idx_t count) {
 	case VectorType::SEQUENCE_VECTOR: {
 		int64_t start, increment;
 		SequenceVector::GetSequence(*this, start, increment);
-		buffer = VectorBuffer::CreateStandardVector(GetType());
+		// values are written at the selected rows themselves, so the buffer must reach the
+		// largest of them (a dictionary over a long sequence selects rows past 2048)
+		idx_t rows = DEFAULT_VECTOR_CAPACITY;
+		for (idx_t i = 0; i < count; i++) {
+			rows = std::max<idx_t>(rows, sel.GetIndex(i) + 1);
+		}
+		buffer = VectorBuffer::CreateStandardVector(GetType(), rows);
 		data = buffer->GetData();
+		validity.Resize(rows);
 		VectorOperations::GenerateSequence(*this, count, sel, start, increment);
 		break;
 	}

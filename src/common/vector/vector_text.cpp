@@ -35,7 +35,7 @@ std::string Vector::ToString(idx_t count) const {
 		int64_t start, increment;
 		SequenceVector::GetSequence(*this, start, increment);
 		for (idx_t row = 0; row < count; row++) {
-			result += std::to_string(start + increment * static_cast<int64_t>(row));
+			result += std::to_string(SequenceVector::GetRow(start, increment, row));
 			if (row + 1 < count) {
 				result += ", ";
 			}

@@ -241,7 +241,7 @@ Value Vector::GetValueInternal(const Vector &vector_p, idx_t index_p) {
 		case VectorType::SEQUENCE_VECTOR: {
 			int64_t start, increment;
 			SequenceVector::GetSequence(*vector, start, increment);
-			return Value::Numeric(vector->GetType(), start + increment * static_cast<int64_t>(index));
+			return Value::Numeric(vector->GetType(), SequenceVector::GetRow(start, increment, index));
 		}
 		default:
 			throw InternalException("Unimplemented vector type for Vector::GetValue");

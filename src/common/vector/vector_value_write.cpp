@@ -156,25 +156,39 @@ Vector::Vector(const Value &value) : vector_type(VectorType::CONSTANT_VECTOR), t
 
 void Vector::Reference(const Value &value) {
 	if (value.type().id() != GetType().id()) {
-		// the constant buffer is laid out for the value's type: another id would misread it
+		// a value of another kind cannot stand for this vector's rows
 		throw InternalException("Vector::Reference used on vector of different type (source %s referenced %s)",
 		                        GetType(), value.type());
 	}
-	auto &value_type = value.type();
+	// Storage is laid out for the vector's own type: a value of the same id may differ in its
+	// parameters (a narrower DECIMAL, other field types) and is cast by SetValue, which
+	// writes in the vector's width.
+	auto &own_type = GetType();
 	vector_type = VectorType::CONSTANT_VECTOR;
-	buffer = VectorBuffer::CreateConstantVector(value_type);
+	buffer = VectorBuffer::CreateConstantVector(own_type);
 	// A fresh mask and no hash cache: the old ones may be shared with other vectors, and
 	// the NULL written below must not reach them.
 	validity.Reset();
 	cached_hashes.reset();
-	switch (value_type.InternalType()) {
+	switch (own_type.InternalType()) {
 	case PhysicalType::STRUCT: {
 		auto struct_buffer = make_shared_ptr<VectorStructBuffer>();
-		auto &child_types = StructType::GetChildTypes(value_type);
+		auto &child_types = StructType::GetChildTypes(own_type);
 		auto &child_vectors = struct_buffer->GetChildren();
 		for (idx_t i = 0; i < child_types.size(); i++) {
-			auto child_value = value.IsNull() ? Value(child_types[i].second) : StructValue::GetChildren(value)[i];
-			child_vectors.push_back(make_uniq<Vector>(child_value));
+			auto &child_type = child_types[i].second;
+			Value child_value(child_type);
+			if (!value.IsNull()) {
+				auto &field_value = StructValue::GetChildren(value)[i];
+				if (!field_value.IsNull()) {
+					// fields are cast like the rows SetValue writes
+					child_value =
+					    field_value.type() == child_type ? field_value : field_value.DefaultCastAs(child_type);
+				}
+			}
+			auto child_vector = make_uniq<Vector>(child_type, nullptr);
+			child_vector->Reference(child_value);
+			child_vectors.push_back(std::move(child_vector));
 		}
 		auxiliary = std::move(struct_buffer);
 		data = nullptr;
@@ -185,12 +199,12 @@ void Vector::Reference(const Value &value) {
 		break;
 	}
 	case PhysicalType::LIST:
-		auxiliary = make_shared_ptr<VectorListBuffer>(value_type);
+		auxiliary = make_shared_ptr<VectorListBuffer>(own_type);
 		data = buffer->GetData();
 		SetValue(0, value);
 		break;
 	case PhysicalType::ARRAY:
-		auxiliary = make_shared_ptr<VectorArrayBuffer>(value_type);
+		auxiliary = make_shared_ptr<VectorArrayBuffer>(own_type);
 		data = nullptr;
 		SetValue(0, value);
 		break;

@@ -67,9 +67,7 @@ ColumnDataAllocator::ColumnDataAllocator(ClientContext &context, ColumnDataAlloc
     : type(allocator_type), allocator(nullptr), buffer_manager(nullptr), shared(false), allocated_size(0) {
 	switch (type) {
 	case ColumnDataAllocatorType::IN_MEMORY_ALLOCATOR:
-		// The database's configured allocator: the process-wide one until the configuration
-		// can name another.
-		allocator = &Allocator::DefaultAllocator();
+		allocator = &Allocator::Get(context);
 		break;
 	case ColumnDataAllocatorType::BUFFER_MANAGER_ALLOCATOR:
 	case ColumnDataAllocatorType::HYBRID:
@@ -188,13 +186,21 @@ void ColumnDataAllocator::AssignPointer(uint32_t &block_id, uint32_t &offset, da
 }
 
 void ColumnDataAllocator::AllocateMemory(idx_t size, uint32_t &block_id, uint32_t &offset, ChunkManagementState *) {
-	// a block record taken over from another allocator (Initialize) owns no memory here
-	if (blocks.empty() || blocks.back().Capacity() < size || allocated_data.size() < blocks.size()) {
+	// a block record taken over from another allocator (Initialize) owns no memory here: its
+	// bytes belong to the other allocator, so the next allocation opens a block of our own
+	if (blocks.empty() || blocks.back().Capacity() < size || last_block_borrowed) {
 		AllocateEmptyBlock(size);
-		auto &last_block = blocks.back();
-		auto capacity = static_cast<idx_t>(last_block.capacity);
-		auto data = allocator->AllocateData(capacity);
-		allocated_data.emplace_back(*allocator, data, capacity);
+		auto capacity = static_cast<idx_t>(blocks.back().capacity);
+		try {
+			auto data = allocator->AllocateData(capacity);
+			allocated_data.emplace_back(*allocator, data, capacity);
+		} catch (...) {
+			// without its memory the record would hand out bytes of the previous block
+			blocks.pop_back();
+			allocated_size -= capacity;
+			throw;
+		}
+		last_block_borrowed = false;
 	}
 	auto &last_block = blocks.back();
 	auto pointer = allocated_data.back().get() + last_block.size;
@@ -242,6 +248,7 @@ void ColumnDataAllocator::AllocateData(idx_t size, uint32_t &block_id, uint32_t 
 
 void ColumnDataAllocator::Initialize(ColumnDataAllocator &other) {
 	blocks.push_back(other.blocks.back());
+	last_block_borrowed = type == ColumnDataAllocatorType::IN_MEMORY_ALLOCATOR;
 }
 
 data_ptr_t ColumnDataAllocator::GetDataPointer(ChunkManagementState &state, uint32_t block_id, uint32_t offset) {

@@ -633,6 +633,11 @@ struct UnionVector {
 struct SequenceVector {
 	static void GetSequence(const Vector &vector, int64_t &start, int64_t &increment, int64_t &sequence_count);
 	static void GetSequence(const Vector &vector, int64_t &start, int64_t &increment);
+	//! start + increment * row, wrapping around the 64-bit range as the flattened rows do.
+	static inline int64_t GetRow(int64_t start, int64_t increment, idx_t row) {
+		return static_cast<int64_t>(static_cast<uint64_t>(start) +
+		                            static_cast<uint64_t>(increment) * static_cast<uint64_t>(row));
+	}
 };
 
 } // namespace vellum

@@ -122,8 +122,11 @@ private:
 	Allocator *allocator;
 	BufferManager *buffer_manager;
 	vector<BlockMetaData> blocks;
-	//! The memory of the in-memory blocks, one entry per block.
+	//! The memory of the in-memory blocks, one entry per block this allocator allocated.
 	vector<AllocatedData> allocated_data;
+	//! In memory: the last block record was copied from another allocator by Initialize and
+	//! has no memory here.
+	bool last_block_borrowed = false;
 	bool shared;
 	std::mutex lock;
 	idx_t allocated_size;
