@@ -1,6 +1,7 @@
 #include "vellum/catalog/catalog_set.hpp"
 
 #include "vellum/catalog/catalog_entry.hpp"
+#include "vellum/catalog/catalog_entry/dependency_entry.hpp"
 #include "vellum/catalog/catalog_entry/schema_catalog_entry.hpp"
 #include "vellum/catalog/default/default_generator.hpp"
 #include "vellum/catalog/dependency_list.hpp"
@@ -587,7 +588,7 @@ void CatalogSet::CommitDrop(transaction_t commit_id, transaction_t start_time, C
 
 void CatalogSet::VerifyExistenceOfDependency(transaction_t commit_id, CatalogEntry &entry) {
 	CatalogTransaction transaction(catalog.GetDatabase(), MAX_TRANSACTION_ID, commit_id);
-	catalog.GetDependencyManager()->VerifyExistence(transaction, entry);
+	catalog.GetDependencyManager()->VerifyExistence(transaction, entry.Cast<DependencyEntry>());
 }
 
 void CatalogSet::Undo(CatalogEntry &entry) {

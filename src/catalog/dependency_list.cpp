@@ -2,7 +2,9 @@
 
 #include "vellum/catalog/catalog.hpp"
 #include "vellum/catalog/catalog_entry.hpp"
+#include "vellum/catalog/catalog_entry/dependency_entry.hpp"
 #include "vellum/catalog/catalog_entry/schema_catalog_entry.hpp"
+#include "vellum/common/exception.hpp"
 #include "vellum/common/types/hash.hpp"
 
 namespace vellum {
@@ -10,6 +12,10 @@ namespace vellum {
 LogicalDependency::LogicalDependency() = default;
 
 LogicalDependency::LogicalDependency(CatalogEntry &catalog_entry) {
+	if (catalog_entry.type == CatalogType::DEPENDENCY_ENTRY) {
+		entry = catalog_entry.Cast<DependencyEntry>().EntryInfo();
+		return;
+	}
 	entry.type = catalog_entry.type;
 	if (catalog_entry.type == CatalogType::SCHEMA_ENTRY) {
 		entry.schema = catalog_entry.name;
@@ -32,6 +38,13 @@ bool LogicalDependency::operator==(const LogicalDependency &other) const {
 	return entry == other.entry && catalog == other.catalog;
 }
 
+void ThrowCrossCatalogDependency(const std::string &object_name, const LogicalDependency &dependency,
+                                 const std::string &catalog_name) {
+	throw DependencyException("Error adding dependency for object \"%s\" - dependency \"%s\" is in catalog \"%s\", "
+	                          "which does not match the catalog \"%s\".\nCross catalog dependencies are not supported.",
+	                          object_name, dependency.entry.name, dependency.catalog, catalog_name);
+}
+
 uint64_t LogicalDependencyHashFunction::operator()(const LogicalDependency &dependency) const {
 	auto &entry = dependency.entry;
 	return Hash(entry.name.c_str()) ^ Hash(entry.schema.c_str()) ^ Hash(dependency.catalog.c_str()) ^
@@ -48,6 +61,15 @@ void LogicalDependencyList::AddDependency(const LogicalDependency &dependency) {
 
 bool LogicalDependencyList::Contains(CatalogEntry &entry) {
 	return set.count(LogicalDependency(entry)) > 0;
+}
+
+void LogicalDependencyList::VerifyDependencies(Catalog &catalog, const std::string &name) {
+	auto &catalog_name = catalog.GetName();
+	for (auto &dependency : set) {
+		if (dependency.catalog != catalog_name) {
+			ThrowCrossCatalogDependency(name, dependency, catalog_name);
+		}
+	}
 }
 
 bool LogicalDependencyList::operator==(const LogicalDependencyList &other) const {

@@ -1,6 +1,7 @@
 #include "vellum/transaction/commit_state.hpp"
 
 #include "vellum/catalog/catalog_entry.hpp"
+#include "vellum/catalog/catalog_entry/dependency_entry.hpp"
 #include "vellum/catalog/catalog_set.hpp"
 #include "vellum/catalog/vell_catalog.hpp"
 #include "vellum/transaction/undo_buffer.hpp"
@@ -18,7 +19,11 @@ void CommitState::CommitEntry(UndoRecord &record) {
 	auto &entry = *record.catalog_entry;
 	auto &parent = entry.Parent();
 	if (parent.type == CatalogType::DEPENDENCY_ENTRY) {
-		parent.set->VerifyExistenceOfDependency(commit_id, parent);
+		// Each dependency is written as a pair; the check runs once, for the
+		// record filed under the dependent.
+		if (parent.Cast<DependencyEntry>().Side() == DependencyEntryType::SUBJECT) {
+			parent.set->VerifyExistenceOfDependency(commit_id, parent);
+		}
 	} else if (parent.type == CatalogType::DELETED_ENTRY && entry.set) {
 		entry.set->CommitDrop(commit_id, transaction.start_time, entry);
 	}

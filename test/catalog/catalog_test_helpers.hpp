@@ -92,6 +92,14 @@ public:
 			events->drops++;
 		}
 	}
+	//! Test entries stand in for entries of the catalog's main schema, which is
+	//! how the dependency manager names them.
+	SchemaCatalogEntry &ParentSchema() override {
+		return catalog.GetSchema(CatalogTransaction::GetSystemTransaction(catalog.GetDatabase()), "main");
+	}
+	const SchemaCatalogEntry &ParentSchema() const override {
+		return catalog.GetSchema(CatalogTransaction::GetSystemTransaction(catalog.GetDatabase()), "main");
+	}
 };
 
 //! Search entries as "catalog|schema" texts, for compact comparisons; an empty catalog or

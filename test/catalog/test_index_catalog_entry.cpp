@@ -118,14 +118,20 @@ TEST_F(IndexCatalogEntryTest, InfoKeepsParsedExpressionsButNoOptions) {
 	EXPECT_EQ(copied.info.get(), entry.info.get());
 }
 
-TEST_F(IndexCatalogEntryTest, NamesFollowARenameOfTheTable) {
+TEST_F(IndexCatalogEntryTest, NamesFollowTheTableStorage) {
 	auto &table = CreateIndexedTable();
 	auto info = IndexInfo("idx", IndexConstraintType::NONE);
 	auto &entry = Create(*info, table);
-	RenameTableInfo rename(AlterEntryData("", "main", "t", OnEntryNotFound::THROW_EXCEPTION), "renamed");
-	Schema().Alter(Transaction(), rename);
+	// The names are those the table's storage holds now, which a rename of the table sets.
+	table.GetStorage().SetTableName("renamed");
 	EXPECT_EQ(entry.GetTableName(), "renamed");
 	EXPECT_EQ(entry.GetInfo()->Cast<CreateIndexInfo>().table, "renamed");
+	table.GetStorage().SetTableName("t");
+
+	// The index depends on the table, so the table itself cannot be renamed.
+	RenameTableInfo rename(AlterEntryData("", "main", "t", OnEntryNotFound::THROW_EXCEPTION), "renamed");
+	EXPECT_EQ(ErrorMessage<DependencyException>([&]() { Schema().Alter(Transaction(), rename); }),
+	          "Cannot alter entry \"t\" because there are entries that depend on it.");
 }
 
 TEST_F(IndexCatalogEntryTest, RollbackAndCommittedDropRemoveTheIndexFromTheTable) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vellum/common/enums/catalog_type.hpp"
+#include "vellum/catalog/catalog_entry_info.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/typedefs.hpp"
 
@@ -14,26 +14,12 @@ class CatalogEntry;
 class Deserializer;
 class Serializer;
 
-//! A catalog entry identified by value: its kind, its schema (a schema's own
-//! name for a schema) and its name.
-struct CatalogEntryInfo {
-	CatalogType type = CatalogType::INVALID;
-	std::string schema;
-	std::string name;
-
-	bool operator==(const CatalogEntryInfo &other) const {
-		return type == other.type && schema == other.schema && name == other.name;
-	}
-
-	void Serialize(Serializer &serializer) const;
-	static CatalogEntryInfo Deserialize(Deserializer &deserializer);
-};
-
 //! One entry that an entry being created depends on.
 struct LogicalDependency {
 	//! Type INVALID, all names empty.
 	LogicalDependency();
-	//! The entry's kind, schema and name, and the name of its catalog.
+	//! The entry's kind, schema and name, and the name of its catalog; for a
+	//! dependency record, the entry it names, with no catalog.
 	explicit LogicalDependency(CatalogEntry &entry);
 	//! When the catalog is given, its name replaces catalog_name.
 	LogicalDependency(optional_ptr<Catalog> catalog, CatalogEntryInfo entry, std::string catalog_name);
@@ -49,6 +35,11 @@ struct LogicalDependency {
 	//! when one was pushed, else the stored one.
 	static LogicalDependency Deserialize(Deserializer &deserializer);
 };
+
+//! Refuses the dependency of the object (of the named catalog) on an entry of
+//! another catalog: DependencyException.
+[[noreturn]] void ThrowCrossCatalogDependency(const std::string &object_name, const LogicalDependency &dependency,
+                                              const std::string &catalog_name);
 
 struct LogicalDependencyHashFunction {
 	uint64_t operator()(const LogicalDependency &dependency) const;
@@ -68,6 +59,11 @@ public:
 	void AddDependency(const LogicalDependency &dependency);
 	bool Contains(CatalogEntry &entry);
 	const set_t &Set() const { return set; }
+
+	//! DependencyException for the first element (in the set's order) that lies
+	//! in another catalog than the object's: cross-catalog dependencies are not
+	//! supported.
+	void VerifyDependencies(Catalog &catalog, const std::string &name);
 
 	//! The same elements, in any order.
 	bool operator==(const LogicalDependencyList &other) const;
