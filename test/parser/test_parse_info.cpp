@@ -1,5 +1,6 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/parser/parsed_data/drop_info.hpp"
 #include "vellum/parser/parsed_data/parse_info.hpp"
 #include "vellum/parser/parsed_data/sample_options.hpp"
 
@@ -78,6 +79,11 @@ TEST(ParseInfo, RecordsWriteTheirKindFirst) {
 	EXPECT_EQ(PropertyNames(info), std::vector<std::string>{"100 info_type"});
 	EXPECT_STREQ(EnumUtil::ToChars(ParseInfoType::UPDATE_EXTENSIONS_INFO), "UPDATE_EXTENSIONS_INFO");
 	EXPECT_EQ(EnumUtil::FromString<ParseInfoType>("comment_on_column_info"), ParseInfoType::COMMENT_ON_COLUMN_INFO);
+
+	// A record whose fields cannot be written yet refuses rather than writing its kind alone.
+	DropInfo drop;
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { ToBytes(drop); }),
+	          "Writing a DROP record is not implemented yet");
 }
 
 TEST(SampleOptions, DefaultsAndSeeds) {

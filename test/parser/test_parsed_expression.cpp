@@ -16,6 +16,7 @@
 #include "vellum/parser/expression/positional_reference_expression.hpp"
 #include "vellum/parser/expression/star_expression.hpp"
 #include "vellum/parser/expression/window_expression.hpp"
+#include "vellum/parser/parsed_expression_iterator.hpp"
 #include "vellum/planner/binding_alias.hpp"
 
 #include "../helpers/error_capture.hpp"
@@ -220,6 +221,26 @@ TEST(ParsedExpression, LeafEqualityAndPredicates) {
 
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { with_column.Cast<ConstantExpression>(); }),
 	          "Failed to cast expression to type - expression type mismatch");
+}
+
+TEST(ParsedExpression, MutableVisitsStopAtTheNodesOfTheClass) {
+	// f(g(x), y + 1): the outer call is handed over, its arguments are not.
+	auto inner = make_uniq<FunctionExpression>("g", List(Column("x")));
+	auto sum = make_uniq<FunctionExpression>("+", List(Column("y"), Constant(1)), false, true);
+	unique_ptr<ParsedExpression> root = make_uniq<FunctionExpression>("f", List(std::move(inner), std::move(sum)));
+	vector<std::string> seen;
+	ParsedExpressionIterator::VisitExpressionClassMutable(
+	    root, ExpressionClass::FUNCTION,
+	    [&](unique_ptr<ParsedExpression> &node) { seen.push_back(node->Cast<FunctionExpression>().function_name); });
+	EXPECT_EQ(seen, vector<std::string>{"f"});
+
+	// Below a node of another class the walk goes on, and the callback may
+	// replace what it is handed.
+	unique_ptr<ParsedExpression> comparison = make_uniq<ComparisonExpression>(
+	    ExpressionType::COMPARE_EQUAL, Column("a"), make_uniq<FunctionExpression>("g", List(Column("b"))));
+	ParsedExpressionIterator::VisitExpressionClassMutable(
+	    comparison, ExpressionClass::COLUMN_REF, [](unique_ptr<ParsedExpression> &node) { node = Constant(0); });
+	EXPECT_EQ(comparison->ToString(), "(0 = g(0))");
 }
 
 TEST(ParsedExpression, ConjunctionsFlattenAndCompareAsSets) {
