@@ -51,9 +51,9 @@ public:
 public:
 	//! The call as SQL, named arguments included.
 	std::string ToString() const override;
-	//! The base hash, then schema, name, DISTINCT and EXPORT_STATE; the
-	//! catalog and `is_operator` stay out, as they may differ between calls
-	//! that are Equals or not.
+	//! The base hash, then schema, name, DISTINCT and EXPORT_STATE.
+	//! `is_operator` stays out because equality ignores it; leaving out the
+	//! catalog only lets calls that differ in it collide.
 	hash_t Hash() const override;
 	//! Performs no checks.
 	void Verify() const override;
