@@ -164,7 +164,9 @@ void ParsedExpressionIterator::VisitExpressionClassMutable(
     unique_ptr<ParsedExpression> &expression, ExpressionClass expression_class,
     const std::function<void(unique_ptr<ParsedExpression> &node)> &callback) {
 	if (expression->expression_class == expression_class) {
+		// the callback may replace the node: what it puts there is not walked
 		callback(expression);
+		return;
 	}
 	EnumerateChildren(*expression, [&](unique_ptr<ParsedExpression> &child) {
 		VisitExpressionClassMutable(child, expression_class, callback);

@@ -7,13 +7,17 @@
 #include "vellum/parser/expression/comparison_expression.hpp"
 #include "vellum/parser/expression/conjunction_expression.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"
+#include "vellum/parser/expression/default_expression.hpp"
 #include "vellum/parser/expression/function_expression.hpp"
 #include "vellum/parser/expression/lambda_expression.hpp"
 #include "vellum/parser/expression/lambdaref_expression.hpp"
 #include "vellum/parser/expression/operator_expression.hpp"
 #include "vellum/parser/expression/parameter_expression.hpp"
+#include "vellum/parser/expression/positional_reference_expression.hpp"
 #include "vellum/parser/expression/star_expression.hpp"
 #include "vellum/parser/expression/window_expression.hpp"
+#include "vellum/parser/parsed_expression_iterator.hpp"
+#include "vellum/planner/binding_alias.hpp"
 
 #include "../helpers/error_capture.hpp"
 
@@ -39,6 +43,204 @@ vector<unique_ptr<ParsedExpression>> List(unique_ptr<ParsedExpression> a, unique
 		}
 	}
 	return result;
+}
+
+unique_ptr<ParsedExpression> Parameter(const std::string &identifier) {
+	auto result = make_uniq<ParameterExpression>();
+	result->identifier = identifier;
+	return std::move(result);
+}
+
+TEST(ParsedExpression, LeavesPrintTheirSQL) {
+	struct Case {
+		unique_ptr<ParsedExpression> expression;
+		const char *text;
+	};
+	vector<Case> cases;
+	cases.push_back({Column("x"), "x"});
+	cases.push_back({make_uniq<ColumnRefExpression>(vector<std::string>{"A", "b"}), "A.b"});
+	cases.push_back({make_uniq<ColumnRefExpression>(vector<std::string>{"my table", "x"}), "\"my table\".x"});
+	cases.push_back({make_uniq<ColumnRefExpression>(vector<std::string>{"c", "s", "t", "x"}), "c.s.t.x"});
+	cases.push_back({Column("select"), "\"select\""});
+	cases.push_back({Column("Group"), "\"Group\""});
+	cases.push_back({Column("1st"), "\"1st\""});
+	cases.push_back({Column("_x1"), "_x1"});
+	cases.push_back({Column("say \"hi\""), "\"say \"\"hi\"\"\""});
+	cases.push_back({Column("caf\xC3\xA9"), "\"caf\xC3\xA9\""});
+	cases.push_back({make_uniq<ColumnRefExpression>(vector<std::string>()), ""});
+	cases.push_back({make_uniq<ConstantExpression>(), "NULL"});
+	cases.push_back({make_uniq<ConstantExpression>(Value(LogicalType::INTEGER)), "NULL"});
+	cases.push_back({Constant(42), "42"});
+	cases.push_back({make_uniq<ConstantExpression>(Value::BIGINT(-5)), "-5"});
+	cases.push_back({make_uniq<ConstantExpression>(Value("it's")), "'it''s'"});
+	cases.push_back({make_uniq<ConstantExpression>(Value("")), "''"});
+	cases.push_back({make_uniq<ConstantExpression>(Value("\"quoted\"")), "'\"quoted\"'"});
+	cases.push_back({make_uniq<ConstantExpression>(Value::LIST(LogicalType::INTEGER, {Value::INTEGER(1)})), "[1]"});
+	cases.push_back({make_uniq<DefaultExpression>(), "DEFAULT"});
+	cases.push_back({Parameter("1"), "$1"});
+	cases.push_back({Parameter("name"), "$name"});
+	cases.push_back({make_uniq<PositionalReferenceExpression>(12), "#12"});
+	cases.push_back({make_uniq<PositionalReferenceExpression>(), "#0"});
+	for (auto &test_case : cases) {
+		SCOPED_TRACE(test_case.text);
+		EXPECT_EQ(test_case.expression->ToString(), test_case.text);
+	}
+}
+
+TEST(ParsedExpression, CopiesAreEqualHashAlikeAndKeepAliasAndLocation) {
+	vector<unique_ptr<ParsedExpression>> expressions;
+	expressions.push_back(make_uniq<ColumnRefExpression>(vector<std::string>{"s", "t", "x"}));
+	expressions.push_back(make_uniq<ConstantExpression>(Value("text")));
+	expressions.push_back(make_uniq<ConstantExpression>());
+	expressions.push_back(make_uniq<DefaultExpression>());
+	expressions.push_back(Parameter("p"));
+	expressions.push_back(make_uniq<PositionalReferenceExpression>(3));
+	expressions.push_back(
+	    make_uniq<ComparisonExpression>(ExpressionType::COMPARE_DISTINCT_FROM, Column("a"), Constant(1)));
+	expressions.push_back(make_uniq<ConjunctionExpression>(ExpressionType::CONJUNCTION_OR, Column("a"), Column("b")));
+	expressions.push_back(make_uniq<OperatorExpression>(ExpressionType::COMPARE_IN, List(Column("a"), Constant(1))));
+	expressions.push_back(make_uniq<BetweenExpression>(Column("x"), Constant(1), Constant(2)));
+	expressions.push_back(make_uniq<FunctionExpression>("f", List(Column("a")), Column("b")));
+	for (auto &expression : expressions) {
+		SCOPED_TRACE(expression->ToString());
+		expression->alias = "named";
+		expression->query_location = optional_idx(17);
+		auto copy = expression->Copy();
+		EXPECT_NE(copy.get(), expression.get());
+		EXPECT_EQ(copy->expression_class, expression->expression_class);
+		EXPECT_EQ(copy->type, expression->type);
+		EXPECT_TRUE(copy->Equals(*expression));
+		EXPECT_EQ(copy->Hash(), expression->Hash());
+		EXPECT_EQ(copy->alias, "named");
+		EXPECT_EQ(copy->query_location, optional_idx(17));
+		EXPECT_EQ(copy->ToString(), expression->ToString());
+		EXPECT_EQ(expression->GetName(), "named");
+		// An expression never prints its own alias.
+		EXPECT_EQ(expression->ToString().find("named"), std::string::npos);
+
+		copy->alias.clear();
+		copy->query_location = optional_idx();
+		EXPECT_TRUE(copy->Equals(*expression));
+		EXPECT_EQ(copy->Hash(), expression->Hash());
+	}
+	// Distinct classes and types never compare equal.
+	for (idx_t i = 0; i < expressions.size(); i++) {
+		for (idx_t j = 0; j < expressions.size(); j++) {
+			if (i != j) {
+				EXPECT_FALSE(expressions[i]->Equals(*expressions[j])) << i << " vs " << j;
+			}
+		}
+	}
+}
+
+TEST(ParsedExpression, ColumnReferences) {
+	ColumnRefExpression upper(vector<std::string>{"A", "b"});
+	ColumnRefExpression lower(vector<std::string>{"a", "B"});
+	EXPECT_TRUE(upper.Equals(lower));
+	EXPECT_EQ(upper.Hash(), lower.Hash());
+	EXPECT_FALSE(upper.Equals(ColumnRefExpression("b")));
+	EXPECT_FALSE(upper.Equals(ColumnRefExpression(vector<std::string>{"c", "b"})));
+
+	EXPECT_EQ(ColumnRefExpression("x", "t").column_names, (vector<std::string>{"t", "x"}));
+	EXPECT_EQ(ColumnRefExpression("x", "").column_names, (vector<std::string>{"x"}));
+	EXPECT_EQ(ColumnRefExpression("x", BindingAlias("c", "", "t")).column_names, (vector<std::string>{"c", "t", "x"}));
+	EXPECT_EQ(ColumnRefExpression("x", BindingAlias("c", "s", "t")).column_names,
+	          (vector<std::string>{"c", "s", "t", "x"}));
+	EXPECT_EQ(ColumnRefExpression("x", BindingAlias("s", "t")).column_names, (vector<std::string>{"s", "t", "x"}));
+	EXPECT_EQ(ColumnRefExpression("x", BindingAlias()).column_names, (vector<std::string>{"x"}));
+	EXPECT_EQ(ColumnRefExpression("x", BindingAlias("c", "s", "")).column_names, (vector<std::string>{"x"}));
+
+	struct Case {
+		vector<std::string> parts;
+		const char *table;
+		bool qualified;
+	};
+	const Case cases[] = {
+	    {{"x"}, "x", false},
+	    {{"t", "x"}, "t", true},
+	    {{"s", "t", "x"}, "t", true},
+	    {{"c", "s", "t", "x"}, "t", true},
+	};
+	for (auto &test_case : cases) {
+		ColumnRefExpression reference(test_case.parts);
+		SCOPED_TRACE(reference.ToString());
+		EXPECT_EQ(reference.GetTableName(), test_case.table);
+		EXPECT_EQ(reference.IsQualified(), test_case.qualified);
+		EXPECT_EQ(reference.GetColumnName(), "x");
+		EXPECT_EQ(reference.GetName(), "x");
+		EXPECT_FALSE(reference.IsScalar());
+	}
+
+	ColumnRefExpression empty;
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { empty.GetColumnName(); }), "'back' called on an empty vector!");
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { empty.GetName(); }), "'back' called on an empty vector!");
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { empty.GetTableName(); }),
+	          "Attempted to access index 0 within vector of size 0");
+	empty.alias = "named";
+	EXPECT_EQ(empty.GetName(), "named");
+}
+
+TEST(ParsedExpression, LeafEqualityAndPredicates) {
+	// Constants: equal types and values not distinct from each other.
+	EXPECT_TRUE(ConstantExpression(Value::INTEGER(1)).Equals(ConstantExpression(Value::INTEGER(1))));
+	EXPECT_FALSE(ConstantExpression(Value::INTEGER(1)).Equals(ConstantExpression(Value::INTEGER(2))));
+	EXPECT_FALSE(ConstantExpression(Value::INTEGER(1)).Equals(ConstantExpression(Value::BIGINT(1))));
+	EXPECT_TRUE(
+	    ConstantExpression(Value(LogicalType::INTEGER)).Equals(ConstantExpression(Value(LogicalType::INTEGER))));
+	EXPECT_FALSE(ConstantExpression(Value(LogicalType::INTEGER)).Equals(ConstantExpression(Value::INTEGER(0))));
+	EXPECT_FALSE(ConstantExpression(Value("a")).Equals(ConstantExpression(Value("A"))));
+	EXPECT_EQ(ConstantExpression(Value("x")).Hash(), Value("x").Hash());
+	EXPECT_TRUE(ConstantExpression().IsScalar());
+
+	EXPECT_TRUE(DefaultExpression().Equals(DefaultExpression()));
+	EXPECT_FALSE(DefaultExpression().IsScalar());
+	EXPECT_EQ(DefaultExpression().Hash(), DefaultExpression().Hash());
+
+	auto parameter = Parameter("Name");
+	EXPECT_TRUE(parameter->IsScalar());
+	EXPECT_TRUE(parameter->HasParameter());
+	EXPECT_FALSE(parameter->Equals(*Parameter("other")));
+	EXPECT_EQ(parameter->GetName(), "$Name");
+
+	PositionalReferenceExpression first(1);
+	EXPECT_TRUE(first.Equals(PositionalReferenceExpression(1)));
+	EXPECT_FALSE(first.Equals(PositionalReferenceExpression(2)));
+	EXPECT_EQ(first.Hash(), PositionalReferenceExpression(1).Hash());
+	EXPECT_FALSE(first.IsScalar());
+
+	// The predicates ask the children.
+	auto with_parameter = make_uniq<ComparisonExpression>(ExpressionType::COMPARE_EQUAL, Constant(1), Parameter("1"));
+	EXPECT_TRUE(with_parameter->HasParameter());
+	EXPECT_TRUE(with_parameter->IsScalar());
+	EXPECT_FALSE(with_parameter->IsAggregate());
+	EXPECT_FALSE(with_parameter->IsWindow());
+	EXPECT_FALSE(with_parameter->HasSubquery());
+	ComparisonExpression with_column(ExpressionType::COMPARE_EQUAL, Constant(1), Column("x"));
+	EXPECT_FALSE(with_column.IsScalar());
+	EXPECT_FALSE(with_column.HasParameter());
+
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { with_column.Cast<ConstantExpression>(); }),
+	          "Failed to cast expression to type - expression type mismatch");
+}
+
+TEST(ParsedExpression, MutableVisitsStopAtTheNodesOfTheClass) {
+	// f(g(x), y + 1): the outer call is handed over, its arguments are not.
+	auto inner = make_uniq<FunctionExpression>("g", List(Column("x")));
+	auto sum = make_uniq<FunctionExpression>("+", List(Column("y"), Constant(1)), false, true);
+	unique_ptr<ParsedExpression> root = make_uniq<FunctionExpression>("f", List(std::move(inner), std::move(sum)));
+	vector<std::string> seen;
+	ParsedExpressionIterator::VisitExpressionClassMutable(
+	    root, ExpressionClass::FUNCTION,
+	    [&](unique_ptr<ParsedExpression> &node) { seen.push_back(node->Cast<FunctionExpression>().function_name); });
+	EXPECT_EQ(seen, vector<std::string>{"f"});
+
+	// Below a node of another class the walk goes on, and the callback may
+	// replace what it is handed.
+	unique_ptr<ParsedExpression> comparison = make_uniq<ComparisonExpression>(
+	    ExpressionType::COMPARE_EQUAL, Column("a"), make_uniq<FunctionExpression>("g", List(Column("b"))));
+	ParsedExpressionIterator::VisitExpressionClassMutable(
+	    comparison, ExpressionClass::COLUMN_REF, [](unique_ptr<ParsedExpression> &node) { node = Constant(0); });
+	EXPECT_EQ(comparison->ToString(), "(0 = g(0))");
 }
 
 TEST(ParsedExpression, ConjunctionsFlattenAndCompareAsSets) {

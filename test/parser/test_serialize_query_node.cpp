@@ -317,8 +317,8 @@ TEST(SerializeQueryNode, SelectStatementKeepsNodeAndNamedParameters) {
 	EXPECT_EQ(read->query_text, "");
 }
 
-TEST(SerializeQueryNode, TableReferencesAwaitTheirReaders) {
-	auto bytes = Concat({NodeHead(QueryNodeType::SELECT_NODE), Field(201), PRESENT, ByteProperty(100, 1), END,
+TEST(SerializeQueryNode, TableReferencesWithoutReaderAreRefused) {
+	auto bytes = Concat({NodeHead(QueryNodeType::SELECT_NODE), Field(201), PRESENT, ByteProperty(100, 12), END,
 	                     ByteProperty(205, 0), END});
 	EXPECT_EQ(ErrorMessage<SerializationException>([&]() { FromBytes<QueryNode>(bytes); }),
 	          "Unsupported type for deserialization of TableRef!");

@@ -11,9 +11,12 @@
 #include "vellum/common/enums/deprecated_index_type.hpp"
 #include "vellum/common/enums/enum_name_table.hpp"
 #include "vellum/common/enums/expression_type.hpp"
+#include "vellum/common/enums/join_type.hpp"
+#include "vellum/common/enums/joinref_type.hpp"
 #include "vellum/common/enums/lambda_syntax_type.hpp"
 #include "vellum/common/enums/on_create_conflict.hpp"
 #include "vellum/common/enums/order_type.hpp"
+#include "vellum/common/enums/ordinality_type.hpp"
 #include "vellum/common/enums/sample_method.hpp"
 #include "vellum/common/enums/set_operation_type.hpp"
 #include "vellum/common/enums/statement_type.hpp"
@@ -24,6 +27,7 @@
 #include "vellum/function/macro_function.hpp"
 #include "vellum/main/extension_install_info.hpp"
 #include "vellum/parser/constraint.hpp"
+#include "vellum/parser/parsed_data/parse_info.hpp"
 #include "vellum/parser/query_node.hpp"
 #include "vellum/parser/result_modifier.hpp"
 
@@ -246,6 +250,40 @@ const EnumNameEntry TABLE_REFERENCE_TYPE_NAMES[] = {
     {11, "COLUMN_DATA"},
     {12, "DELIM_GET"},
     {13, "BOUND_TABLE_REF"},
+};
+
+const EnumNameEntry PARSE_INFO_TYPE_NAMES[] = {
+    {0, "ALTER_INFO"},
+    {1, "ATTACH_INFO"},
+    {2, "COPY_INFO"},
+    {3, "CREATE_INFO"},
+    {4, "CREATE_SECRET_INFO"},
+    {5, "DETACH_INFO"},
+    {6, "DROP_INFO"},
+    {7, "BOUND_EXPORT_DATA"},
+    {8, "LOAD_INFO"},
+    {9, "PRAGMA_INFO"},
+    {10, "SHOW_SELECT_INFO"},
+    {11, "TRANSACTION_INFO"},
+    {12, "VACUUM_INFO"},
+    {13, "COMMENT_ON_INFO"},
+    {14, "COMMENT_ON_COLUMN_INFO"},
+    {15, "COPY_DATABASE_INFO"},
+    {16, "UPDATE_EXTENSIONS_INFO"},
+};
+
+const EnumNameEntry JOIN_TYPE_NAMES[] = {
+    {0, "INVALID"}, {1, "LEFT"}, {2, "RIGHT"},  {3, "INNER"},      {4, "FULL"},        {5, "SEMI"},
+    {6, "ANTI"},    {7, "MARK"}, {8, "SINGLE"}, {9, "RIGHT_SEMI"}, {10, "RIGHT_ANTI"},
+};
+
+const EnumNameEntry JOIN_REF_TYPE_NAMES[] = {
+    {0, "REGULAR"}, {1, "NATURAL"}, {2, "CROSS"}, {3, "POSITIONAL"}, {4, "ASOF"}, {5, "DEPENDENT"},
+};
+
+const EnumNameEntry ORDINALITY_TYPE_NAMES[] = {
+    {0, "WITHOUT_ORDINALITY"},
+    {1, "WITH_ORDINALITY"},
 };
 
 const EnumNameEntry SAMPLE_METHOD_NAMES[] = {
@@ -478,6 +516,46 @@ const char *EnumUtil::ToChars<TableReferenceType>(TableReferenceType value) {
 template <>
 TableReferenceType EnumUtil::FromString<TableReferenceType>(const char *value) {
 	return static_cast<TableReferenceType>(EnumValueLookup(TABLE_REFERENCE_TYPE_NAMES, "TableReferenceType", value));
+}
+
+template <>
+const char *EnumUtil::ToChars<ParseInfoType>(ParseInfoType value) {
+	return EnumNameLookup(PARSE_INFO_TYPE_NAMES, "ParseInfoType", static_cast<uint32_t>(value));
+}
+
+template <>
+ParseInfoType EnumUtil::FromString<ParseInfoType>(const char *value) {
+	return static_cast<ParseInfoType>(EnumValueLookup(PARSE_INFO_TYPE_NAMES, "ParseInfoType", value));
+}
+
+template <>
+const char *EnumUtil::ToChars<JoinType>(JoinType value) {
+	return EnumNameLookup(JOIN_TYPE_NAMES, "JoinType", static_cast<uint32_t>(value));
+}
+
+template <>
+JoinType EnumUtil::FromString<JoinType>(const char *value) {
+	return static_cast<JoinType>(EnumValueLookup(JOIN_TYPE_NAMES, "JoinType", value));
+}
+
+template <>
+const char *EnumUtil::ToChars<JoinRefType>(JoinRefType value) {
+	return EnumNameLookup(JOIN_REF_TYPE_NAMES, "JoinRefType", static_cast<uint32_t>(value));
+}
+
+template <>
+JoinRefType EnumUtil::FromString<JoinRefType>(const char *value) {
+	return static_cast<JoinRefType>(EnumValueLookup(JOIN_REF_TYPE_NAMES, "JoinRefType", value));
+}
+
+template <>
+const char *EnumUtil::ToChars<OrdinalityType>(OrdinalityType value) {
+	return EnumNameLookup(ORDINALITY_TYPE_NAMES, "OrdinalityType", static_cast<uint32_t>(value));
+}
+
+template <>
+OrdinalityType EnumUtil::FromString<OrdinalityType>(const char *value) {
+	return static_cast<OrdinalityType>(EnumValueLookup(ORDINALITY_TYPE_NAMES, "OrdinalityType", value));
 }
 
 template <>

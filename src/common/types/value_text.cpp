@@ -50,7 +50,13 @@ std::string StructLiteral(const Value &value) {
 std::string DoubleLiteral(const Value &value) {
 	auto number = value.GetValueUnsafe<double>();
 	if (Value::DoubleIsFinite(number)) {
-		return value.ToString();
+		// the parser reads a number with a point but no exponent as a DECIMAL:
+		// an exponent keeps the literal a DOUBLE
+		auto text = value.ToString();
+		if (text.find_first_of("eE") == std::string::npos) {
+			text += "e0";
+		}
+		return text;
 	}
 	if (std::isnan(number)) {
 		return CastLiteral(value);

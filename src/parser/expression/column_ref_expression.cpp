@@ -3,6 +3,7 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/parser/keyword_helper.hpp"
+#include "vellum/planner/binding_alias.hpp"
 
 namespace vellum {
 
@@ -19,6 +20,28 @@ ColumnRefExpression::ColumnRefExpression(std::string column_name)
 ColumnRefExpression::ColumnRefExpression(std::string column_name, std::string table_name)
     : ColumnRefExpression(table_name.empty() ? vector<std::string>{std::move(column_name)}
                                              : vector<std::string>{std::move(table_name), std::move(column_name)}) {}
+
+namespace {
+
+vector<std::string> QualifiedParts(std::string column_name, const BindingAlias &table_alias) {
+	vector<std::string> parts;
+	if (table_alias.IsSet()) {
+		if (!table_alias.catalog.empty()) {
+			parts.push_back(table_alias.catalog);
+		}
+		if (!table_alias.schema.empty()) {
+			parts.push_back(table_alias.schema);
+		}
+		parts.push_back(table_alias.GetAlias());
+	}
+	parts.push_back(std::move(column_name));
+	return parts;
+}
+
+} // namespace
+
+ColumnRefExpression::ColumnRefExpression(std::string column_name, const BindingAlias &table_alias)
+    : ColumnRefExpression(QualifiedParts(std::move(column_name), table_alias)) {}
 
 const std::string &ColumnRefExpression::GetColumnName() const {
 	return column_names.back();

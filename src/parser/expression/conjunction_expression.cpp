@@ -35,7 +35,7 @@ void ConjunctionExpression::AddExpression(unique_ptr<ParsedExpression> expr) {
 }
 
 std::string ConjunctionExpression::ToString() const {
-	std::string result = "(" + children.at(0)->ToString();
+	std::string result = "(" + children[0]->ToString();
 	for (idx_t i = 1; i < children.size(); i++) {
 		result += " " + ExpressionTypeToOperator(type) + " " + children[i]->ToString();
 	}

@@ -3,7 +3,6 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/common/types/hash.hpp"
-#include "vellum/parser/keyword_helper.hpp"
 
 namespace vellum {
 
@@ -44,58 +43,24 @@ FunctionExpression::FunctionExpression(const std::string &function_name_p,
                          distinct_p, is_operator_p, false) {}
 
 std::string FunctionExpression::ToString() const {
-	if (is_operator) {
-		if (children.size() == 1) {
-			if (StringUtil::Contains(function_name, "__postfix")) {
-				return "((" + children[0]->ToString() + ")" + StringUtil::Replace(function_name, "__postfix", "") + ")";
-			}
-			return function_name + "(" + children[0]->ToString() + ")";
-		}
-		if (children.size() == 2) {
-			return "(" + children[0]->ToString() + " " + function_name + " " + children[1]->ToString() + ")";
-		}
+	return ToString<FunctionExpression, ParsedExpression>(*this, catalog, schema, function_name, is_operator, distinct,
+	                                                      filter.get(), order_bys.get(), export_state, true);
+}
+
+void FunctionExpression::Verify() const {}
+
+optional_ptr<ParsedExpression> FunctionExpression::IsLambdaFunction() const {
+	// "->>" is the JSON extraction operator: its operands are values, even
+	// one that is written like a lambda
+	if (function_name == "->>") {
+		return nullptr;
 	}
-	std::string result;
-	if (!catalog.empty()) {
-		result += KeywordHelper::WriteOptionallyQuoted(catalog, '"', true) + ".";
-	}
-	if (!schema.empty()) {
-		result += KeywordHelper::WriteOptionallyQuoted(schema, '"', true) + ".";
-	}
-	result += KeywordHelper::WriteOptionallyQuoted(function_name, '"', true) + "(";
-	if (distinct) {
-		result += "DISTINCT ";
-	}
-	for (idx_t i = 0; i < children.size(); i++) {
-		if (i > 0) {
-			result += ", ";
-		}
-		auto &child = children[i];
-		if (!child->alias.empty()) {
-			result += KeywordHelper::WriteOptionallyQuoted(child->alias, '"', true) + " := ";
-		}
-		result += child->ToString();
-	}
-	if (order_bys && !order_bys->orders.empty()) {
-		if (children.empty()) {
-			result += ") WITHIN GROUP (";
-		}
-		result += " ORDER BY ";
-		for (idx_t i = 0; i < order_bys->orders.size(); i++) {
-			if (i > 0) {
-				result += ", ";
-			}
-			result += order_bys->orders[i].ToString();
+	for (auto &child : children) {
+		if (child->GetExpressionClass() == ExpressionClass::LAMBDA) {
+			return child.get();
 		}
 	}
-	result += ")";
-	if (filter) {
-		result += " FILTER (WHERE " + filter->ToString() + ")";
-	}
-	if (export_state) {
-		result += " EXPORT_STATE";
-	}
-	return result;
+	return nullptr;
 }
 
 hash_t FunctionExpression::Hash() const {

@@ -45,30 +45,30 @@ std::string SliceBound(const ParsedExpression &bound) {
 std::string OperatorExpression::ToString() const {
 	auto op = ExpressionTypeToOperator(type);
 	if (!op.empty()) {
-		return children.at(0)->ToString() + " " + op + " " + children.at(1)->ToString();
+		return children[0]->ToString() + " " + op + " " + children[1]->ToString();
 	}
 	switch (type) {
 	case ExpressionType::OPERATOR_NOT:
 		return "(" + ExpressionTypeToString(type) + " " + JoinChildren(children, 0) + ")";
 	case ExpressionType::OPERATOR_IS_NULL:
-		return "(" + children.at(0)->ToString() + " IS NULL)";
+		return "(" + children[0]->ToString() + " IS NULL)";
 	case ExpressionType::OPERATOR_IS_NOT_NULL:
-		return "(" + children.at(0)->ToString() + " IS NOT NULL)";
+		return "(" + children[0]->ToString() + " IS NOT NULL)";
 	case ExpressionType::OPERATOR_UNPACK:
-		return "UNPACK(" + children.at(0)->ToString() + ")";
+		return "UNPACK(" + children[0]->ToString() + ")";
 	case ExpressionType::COMPARE_IN:
 	case ExpressionType::COMPARE_NOT_IN: {
 		auto keyword = type == ExpressionType::COMPARE_IN ? " IN " : " NOT IN ";
-		return "(" + children.at(0)->ToString() + keyword + "(" + JoinChildren(children, 1) + "))";
+		return "(" + children[0]->ToString() + keyword + "(" + JoinChildren(children, 1) + "))";
 	}
 	case ExpressionType::GROUPING_FUNCTION:
 	case ExpressionType::OPERATOR_COALESCE:
 		return ExpressionTypeToString(type) + "(" + JoinChildren(children, 0) + ")";
 	case ExpressionType::ARRAY_EXTRACT:
-		return children.at(0)->ToString() + "[" + children.at(1)->ToString() + "]";
+		return children[0]->ToString() + "[" + children[1]->ToString() + "]";
 	case ExpressionType::ARRAY_SLICE: {
-		auto begin = SliceBound(*children.at(1));
-		auto end = SliceBound(*children.at(2));
+		auto begin = SliceBound(*children[1]);
+		auto end = SliceBound(*children[2]);
 		if (children.size() == 4) {
 			return children[0]->ToString() + "[" + begin + ":" + (end.empty() ? "-" : end) + ":" +
 			       children[3]->ToString() + "]";
@@ -76,18 +76,18 @@ std::string OperatorExpression::ToString() const {
 		return children[0]->ToString() + "[" + begin + ":" + end + "]";
 	}
 	case ExpressionType::STRUCT_EXTRACT: {
-		if (children.at(1)->type != ExpressionType::VALUE_CONSTANT) {
+		if (children[1]->type != ExpressionType::VALUE_CONSTANT) {
 			return std::string();
 		}
-		// The key prints as a quoted literal; the field name is its text without the quotes.
-		auto key = children[1]->ToString();
-		auto field = key.size() >= 2 ? key.substr(1, key.size() - 2) : std::string();
+		// The key's plain text, not its literal with the quotes cut off: a quote
+		// inside the name would stay doubled and name another field.
+		auto field = children[1]->Cast<ConstantExpression>().value.ToString();
 		return "(" + children[0]->ToString() + ")." + KeywordHelper::WriteOptionallyQuoted(field, '"', true);
 	}
 	case ExpressionType::ARRAY_CONSTRUCTOR:
 		return "(ARRAY[" + JoinChildren(children, 0) + "])";
 	case ExpressionType::OPERATOR_TRY:
-		return "TRY(" + children.at(0)->ToString() + ")";
+		return "TRY(" + children[0]->ToString() + ")";
 	default:
 		throw InternalException("Unrecognized operator type");
 	}

@@ -1,5 +1,8 @@
 #include "vellum/parser/parsed_data/drop_info.hpp"
 
+#include "vellum/common/exception.hpp"
+#include "vellum/common/helper.hpp"
+
 namespace vellum {
 
 DropInfo::DropInfo()
@@ -12,6 +15,10 @@ DropInfo::DropInfo(const DropInfo &info)
 
 unique_ptr<DropInfo> DropInfo::Copy() const {
 	return make_uniq<DropInfo>(*this);
+}
+
+void DropInfo::Serialize(Serializer &serializer) const {
+	throw NotImplementedException("Writing a DROP record is not implemented yet");
 }
 
 } // namespace vellum

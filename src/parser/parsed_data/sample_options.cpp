@@ -4,6 +4,10 @@
 
 namespace vellum {
 
+std::string SampleMethodToString(SampleMethod method) {
+	return EnumUtil::ToChars(method);
+}
+
 SampleOptions::SampleOptions(int64_t seed_p)
     : sample_size(Value::INTEGER(0)), is_percentage(false), method(SampleMethod::INVALID), repeatable(false) {
 	if (seed_p >= 0) {

@@ -11,12 +11,12 @@ SelectNode::SelectNode()
 
 SelectNode::~SelectNode() = default;
 
-std::string SelectNode::ToString() const {
-	if (from_table && from_table->type == TableReferenceType::SHOW_REF) {
-		return from_table->ToString();
-	}
-	std::string result = cte_map.ToString();
-	result += "SELECT ";
+namespace {
+
+//! "DISTINCT " (with "ON (...) ") for every DISTINCT modifier, wherever it
+//! stands among the modifiers: the keyword belongs right after SELECT.
+std::string DistinctToString(const vector<unique_ptr<ResultModifier>> &modifiers) {
+	std::string result;
 	for (auto &modifier : modifiers) {
 		if (modifier->type != ResultModifierType::DISTINCT_MODIFIER) {
 			continue;
@@ -31,6 +31,11 @@ std::string SelectNode::ToString() const {
 			result += ") ";
 		}
 	}
+	return result;
+}
+
+std::string SelectListToString(const vector<unique_ptr<ParsedExpression>> &select_list) {
+	std::string result;
 	for (idx_t i = 0; i < select_list.size(); i++) {
 		auto &entry = select_list[i];
 		result += (i > 0 ? ", " : "") + entry->ToString();
@@ -38,45 +43,72 @@ std::string SelectNode::ToString() const {
 			result += " AS " + KeywordHelper::WriteOptionallyQuoted(entry->alias, '"', true);
 		}
 	}
+	return result;
+}
+
+//! Decided by the grouping sets alone: an expression no set refers to is
+//! not printed.
+std::string GroupByToString(const GroupByNode &group_by, AggregateHandling aggregate_handling) {
+	auto &sets = group_by.group_sets;
+	if (sets.empty()) {
+		return aggregate_handling == AggregateHandling::FORCE_AGGREGATES ? " GROUP BY ALL" : std::string();
+	}
+	const bool multiple = sets.size() > 1;
+	std::string result = multiple ? " GROUP BY GROUPING SETS (" : " GROUP BY ";
+	for (idx_t i = 0; i < sets.size(); i++) {
+		if (i > 0) {
+			result += ",";
+		}
+		if (sets[i].empty()) {
+			result += "()";
+			continue;
+		}
+		if (multiple) {
+			result += "(";
+		}
+		bool first = true;
+		for (auto index : sets[i]) {
+			result += (first ? "" : ", ") + group_by.group_expressions[index]->ToString();
+			first = false;
+		}
+		if (multiple) {
+			result += ")";
+		}
+	}
+	if (multiple) {
+		result += ")";
+	}
+	return result;
+}
+
+std::string SampleClauseToString(const SampleOptions &sample) {
+	std::string result = " USING SAMPLE " + sample.sample_size.ToString();
+	if (sample.is_percentage) {
+		result += "%";
+	}
+	result += " (" + SampleMethodToString(sample.method);
+	if (sample.seed.IsValid()) {
+		result += ", " + std::to_string(sample.seed.GetIndex());
+	}
+	return result + ")";
+}
+
+} // namespace
+
+std::string SelectNode::ToString() const {
+	// SHOW forms become select nodes over a SHOW reference, which prints the
+	// whole statement.
+	if (from_table && from_table->type == TableReferenceType::SHOW_REF) {
+		return from_table->ToString();
+	}
+	std::string result = cte_map.ToString() + "SELECT " + DistinctToString(modifiers) + SelectListToString(select_list);
 	if (from_table && from_table->type != TableReferenceType::EMPTY) {
 		result += " FROM " + from_table->ToString();
 	}
 	if (where_clause) {
 		result += " WHERE " + where_clause->ToString();
 	}
-	auto &sets = group_by.group_sets;
-	if (!sets.empty()) {
-		result += " GROUP BY ";
-		const bool multiple = sets.size() > 1;
-		if (multiple) {
-			result += "GROUPING SETS (";
-		}
-		for (idx_t i = 0; i < sets.size(); i++) {
-			if (i > 0) {
-				result += ",";
-			}
-			if (sets[i].empty()) {
-				result += "()";
-				continue;
-			}
-			if (multiple) {
-				result += "(";
-			}
-			bool first = true;
-			for (auto index : sets[i]) {
-				result += (first ? "" : ", ") + group_by.group_expressions[index]->ToString();
-				first = false;
-			}
-			if (multiple) {
-				result += ")";
-			}
-		}
-		if (multiple) {
-			result += ")";
-		}
-	} else if (aggregate_handling == AggregateHandling::FORCE_AGGREGATES) {
-		result += " GROUP BY ALL";
-	}
+	result += GroupByToString(group_by, aggregate_handling);
 	if (having) {
 		result += " HAVING " + having->ToString();
 	}
@@ -84,18 +116,9 @@ std::string SelectNode::ToString() const {
 		result += " QUALIFY " + qualify->ToString();
 	}
 	if (sample) {
-		result += " USING SAMPLE " + StringValue::Get(sample->sample_size.DefaultCastAs(LogicalType::VARCHAR));
-		if (sample->is_percentage) {
-			result += "%";
-		}
-		result += " (" + std::string(EnumUtil::ToChars(sample->method));
-		if (sample->seed.IsValid()) {
-			result += ", " + std::to_string(sample->seed.GetIndex());
-		}
-		result += ")";
+		result += SampleClauseToString(*sample);
 	}
-	result += ResultModifiersToString();
-	return result;
+	return result + ResultModifiersToString();
 }
 
 bool SelectNode::Equals(const QueryNode *other_p) const {

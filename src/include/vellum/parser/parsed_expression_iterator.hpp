@@ -24,8 +24,10 @@ public:
 	//! included, parents before their children.
 	static void VisitExpressionClass(const ParsedExpression &expression, ExpressionClass expression_class,
 	                                 const std::function<void(const ParsedExpression &node)> &callback);
-	static void VisitExpressionClassMutable(unique_ptr<ParsedExpression> &expression,
-	                                        ExpressionClass expression_class,
+	//! Hands every node of that class to the callback, which may replace it,
+	//! and walks the children of every other node; a node of the class is not
+	//! descended into.
+	static void VisitExpressionClassMutable(unique_ptr<ParsedExpression> &expression, ExpressionClass expression_class,
 	                                        const std::function<void(unique_ptr<ParsedExpression> &node)> &callback);
 };
 

@@ -7,6 +7,8 @@
 
 namespace vellum {
 
+class BindingAlias;
+
 //! A reference to a column, possibly qualified: one to four name parts, the
 //! last one the column name. Parts compare without regard to case.
 class ColumnRefExpression : public ParsedExpression {
@@ -19,14 +21,18 @@ public:
 	explicit ColumnRefExpression(std::string column_name);
 	//! table.column, or column alone when the table name is empty.
 	ColumnRefExpression(std::string column_name, std::string table_name);
+	//! The alias's catalog and schema (each only when not empty), its alias
+	//! name, then the column; the column alone when the alias is not set.
+	ColumnRefExpression(std::string column_name, const BindingAlias &table_alias);
 
 	vector<std::string> column_names;
 
 public:
 	bool IsQualified() const { return column_names.size() > 1; }
-	//! The last name part.
+	//! The last name part; InternalException without parts.
 	const std::string &GetColumnName() const;
-	//! The table part of a qualified reference.
+	//! The table part of a qualified reference (the part before the column for
+	//! two to four parts); callers test IsQualified() first.
 	const std::string &GetTableName() const;
 
 	bool IsScalar() const override { return false; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/enum_util.hpp"
 #include "vellum/common/enums/catalog_type.hpp"
 #include "vellum/common/helper.hpp"
 
@@ -31,6 +32,11 @@ enum class ParseInfoType : uint8_t {
 	UPDATE_EXTENSIONS_INFO = 16
 };
 
+template <>
+const char *EnumUtil::ToChars<ParseInfoType>(ParseInfoType value);
+template <>
+ParseInfoType EnumUtil::FromString<ParseInfoType>(const char *value);
+
 //! The base of the records that carry the details of statements that are not
 //! queries (create, alter, drop, ...). Plain data owned by one statement.
 struct ParseInfo {
@@ -40,7 +46,7 @@ struct ParseInfo {
 	ParseInfoType info_type;
 
 public:
-	//! Writes the record; each record kind writes its own properties.
+	//! Writes "info_type"; each record kind writes its own properties after it.
 	virtual void Serialize(Serializer &serializer) const;
 
 	//! The SQL text of a possibly qualified name: catalog and schema are
@@ -48,6 +54,10 @@ public:
 	//! part quoted where needed.
 	static std::string QualifierToString(const std::string &catalog, const std::string &schema,
 	                                     const std::string &name);
+	//! The SQL keyword of an object kind as written after DROP, ALTER and
+	//! COMMENT ON ("TABLE", "MACRO TABLE", ...). InternalException for a kind
+	//! that has none.
+	static std::string TypeToString(CatalogType type);
 
 	template <class TARGET>
 	TARGET &Cast() {

@@ -5,13 +5,20 @@
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/unique_ptr.hpp"
 
+#include <string>
+
 namespace vellum {
 
 class Deserializer;
 class Serializer;
 
+//! The name of a sample method: "System", "Bernoulli", "Reservoir" or
+//! "INVALID"; NotImplementedException for a value outside these.
+std::string SampleMethodToString(SampleMethod method);
+
 //! A TABLESAMPLE or USING SAMPLE clause: the size (rows, or a percentage),
-//! the method and the seed.
+//! the method and the seed. Owned by the table reference or SELECT node that
+//! carries the clause.
 class SampleOptions {
 public:
 	//! A negative seed leaves the seed unset.
@@ -28,9 +35,11 @@ public:
 
 public:
 	unique_ptr<SampleOptions> Copy() const;
-	//! Null-tolerant; two samples without seeds are equal whatever else they hold.
+	//! Null-tolerant. Two samples without seeds are equal whatever else they
+	//! hold: without a seed no two runs draw the same rows anyway.
 	static bool Equals(const SampleOptions *a, const SampleOptions *b);
-	//! InternalException for the all-ones value.
+	//! Leaves `repeatable` alone. InternalException for the all-ones value,
+	//! which stands for "no seed".
 	void SetSeed(idx_t new_seed);
 	//! The seed, -1 when unset.
 	int64_t GetSeed() const;
