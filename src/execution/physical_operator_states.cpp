@@ -2,6 +2,16 @@
 
 namespace vellum {
 
+bool StateWithBlockableTasks::BlockTask(const std::unique_lock<std::mutex> &guard,
+                                        const InterruptState &interrupt_state) {
+	(void)guard;
+	if (!can_block) {
+		return false;
+	}
+	blocked_tasks.push_back(interrupt_state);
+	return true;
+}
+
 void StateWithBlockableTasks::UnblockTasks(const std::unique_lock<std::mutex> &guard) {
 	(void)guard;
 	for (auto &interrupt_state : blocked_tasks) {

@@ -13,9 +13,10 @@ void OperatorProfiler::StartOperator(optional_ptr<const PhysicalOperator> phys_o
 	if (!enabled) {
 		return;
 	}
-	if (active_operator) {
+	if (operator_active) {
 		throw InternalException("OperatorProfiler: Attempting to call StartOperator while another operator is active");
 	}
+	operator_active = true;
 	active_operator = phys_op;
 	start_time = std::chrono::steady_clock::now();
 }
@@ -24,8 +25,12 @@ void OperatorProfiler::EndOperator(optional_ptr<DataChunk> chunk) {
 	if (!enabled) {
 		return;
 	}
-	if (!active_operator) {
+	if (!operator_active) {
 		throw InternalException("OperatorProfiler: Attempting to call EndOperator while no operator is active");
+	}
+	operator_active = false;
+	if (!active_operator) {
+		return;
 	}
 	auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_time).count();
 	auto &info = operator_infos[*active_operator];
@@ -40,7 +45,7 @@ void OperatorProfiler::FinishSource(GlobalSourceState &gstate, LocalSourceState 
 	if (!enabled) {
 		return;
 	}
-	if (!active_operator) {
+	if (!operator_active) {
 		throw InternalException("OperatorProfiler: Attempting to call FinishSource while no operator is active");
 	}
 }

@@ -240,20 +240,23 @@ void Executor::AddToBeRescheduled(shared_ptr<Task> &task) {
 void Executor::RescheduleTask(shared_ptr<Task> &task_p) {
 	// The callback may come before the blocked task has returned and been parked on its own
 	// thread; it then waits here until it has. Parking follows the return at once, so this
-	// spins only briefly.
+	// spins only briefly, giving the processor up between attempts.
 	while (true) {
-		std::lock_guard<std::mutex> guard(lock);
-		if (cancelled) {
-			return;
+		{
+			std::lock_guard<std::mutex> guard(lock);
+			if (cancelled) {
+				return;
+			}
+			auto entry = parked_tasks.find(task_p.get());
+			if (entry != parked_tasks.end()) {
+				auto &scheduler = TaskScheduler::GetScheduler(context);
+				parked_tasks.erase(entry);
+				scheduler.ScheduleTask(*producer_token, task_p);
+				SignalTaskRescheduled(guard);
+				return;
+			}
 		}
-		auto entry = parked_tasks.find(task_p.get());
-		if (entry != parked_tasks.end()) {
-			auto &scheduler = TaskScheduler::GetScheduler(context);
-			parked_tasks.erase(entry);
-			scheduler.ScheduleTask(*producer_token, task_p);
-			SignalTaskRescheduled(guard);
-			return;
-		}
+		TaskScheduler::YieldThread();
 	}
 }
 

@@ -67,18 +67,9 @@ struct OperatorPartitionData {
 //! UnblockTasks. Once `can_block` is false (the pipeline has finished), nothing is parked.
 class StateWithBlockableTasks {
 public:
-	//! Parks the caller unless blocking is no longer allowed. Requires: `lock` is held.
-	//! Returns the answer to give: BLOCKED when parked, otherwise `fallback`.
-	template <class RESULT>
-	RESULT BlockTask(const std::unique_lock<std::mutex> &guard, const InterruptState &interrupt_state,
-	                 RESULT blocked, RESULT fallback) {
-		(void)guard;
-		if (!can_block) {
-			return fallback;
-		}
-		blocked_tasks.push_back(interrupt_state);
-		return blocked;
-	}
+	//! Parks the caller's interrupt state, unless blocking is no longer allowed; true when
+	//! parked (the operator then answers BLOCKED). Requires: `lock` is held.
+	bool BlockTask(const std::unique_lock<std::mutex> &guard, const InterruptState &interrupt_state);
 	//! Calls back every parked task in order and forgets them. Requires: `lock` is held.
 	void UnblockTasks(const std::unique_lock<std::mutex> &guard);
 	//! Forbids parking from now on and wakes everything parked so far.

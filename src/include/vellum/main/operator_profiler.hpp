@@ -47,6 +47,8 @@ public:
 
 private:
 	bool enabled;
+	//! Whether an operator's timer runs; the operator itself may be unnamed.
+	bool operator_active = false;
 	optional_ptr<const PhysicalOperator> active_operator;
 	std::chrono::steady_clock::time_point start_time;
 };
