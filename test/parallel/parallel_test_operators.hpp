@@ -57,28 +57,55 @@ struct TestSourceOptions {
 };
 
 //! Resumes parked tasks from its own thread, as an operator waiting for I/O would: the
-//! callback never comes from the thread that blocked.
+//! callback never comes from the thread that blocked. A callback may drop the last reference to
+//! a task and with it the pipeline that owns the state being served, so the thread touches the
+//! state only under the control lock and calls back outside it, and the state may go away (and
+//! this object with it) on the resuming thread itself.
 class Resumer {
+	struct Control {
+		std::mutex lock;
+		optional_ptr<StateWithBlockableTasks> state;
+	};
+
 public:
-	explicit Resumer(StateWithBlockableTasks &state) : state(state), thread([this]() { Run(); }) {
+	explicit Resumer(StateWithBlockableTasks &state) : control(make_shared_ptr<Control>()) {
+		control->state = &state;
+		thread = std::thread([control = control]() { Run(control); });
 	}
 	~Resumer() {
-		stop = true;
-		thread.join();
+		{
+			std::lock_guard<std::mutex> guard(control->lock);
+			control->state = nullptr;
+		}
+		if (thread.get_id() == std::this_thread::get_id()) {
+			thread.detach();
+		} else {
+			thread.join();
+		}
 	}
 
 private:
-	void Run() {
-		while (!stop) {
+	static void Run(shared_ptr<Control> control) {
+		while (true) {
+			vector<InterruptState> to_resume;
 			{
-				std::unique_lock<std::mutex> guard(state.lock);
-				state.UnblockTasks(guard);
+				std::lock_guard<std::mutex> guard(control->lock);
+				if (!control->state) {
+					return;
+				}
+				std::unique_lock<std::mutex> state_guard(control->state->lock);
+				to_resume = std::move(control->state->blocked_tasks);
+				control->state->blocked_tasks.clear();
 			}
+			for (auto &interrupt_state : to_resume) {
+				interrupt_state.Callback();
+			}
+			to_resume.clear();
 			std::this_thread::sleep_for(std::chrono::microseconds(100));
 		}
 	}
-	StateWithBlockableTasks &state;
-	std::atomic<bool> stop {false};
+
+	shared_ptr<Control> control;
 	std::thread thread;
 };
 
@@ -299,7 +326,17 @@ struct TestSinkOptions {
 	idx_t max_threads = 0;
 	//! Require batch indexes and check that the batches of each thread only grow.
 	bool batch_index = false;
+	//! Keep the rows and emit them again as a source (in batch order with batch indexes).
+	bool materialize = false;
+	//! Call back the first blocked task from another thread before it has returned BLOCKED.
+	bool early_callback = false;
 };
+
+//! A sequence shared by all test sinks, to tell which of two events came first.
+inline std::atomic<idx_t> &TestSequence() {
+	static std::atomic<idx_t> sequence {0};
+	return sequence;
+}
 
 //! Counts and sums the rows it receives; can block, finish early and check batch order. Its
 //! rows end up in `values` (in batch order when batch indexes are used). Also a source, so
@@ -320,6 +357,9 @@ public:
 		~GlobalState() override {
 			// Stop resuming before the state goes away.
 			resumer.reset();
+			if (early_caller.joinable()) {
+				early_caller.join();
+			}
 		}
 		idx_t MaxThreads(idx_t source_max_threads) override {
 			return options.max_threads ? std::min(options.max_threads, source_max_threads) : source_max_threads;
@@ -332,6 +372,9 @@ public:
 		std::atomic<idx_t> finalizes {0};
 		std::atomic<idx_t> prepare_finalizes {0};
 		std::atomic<bool> finalize_blocked {false};
+		std::atomic<idx_t> first_sink_sequence {0};
+		std::atomic<idx_t> finalize_sequence {0};
+		std::thread early_caller;
 		std::mutex batch_lock;
 		std::map<idx_t, vector<int64_t>> batches;
 		vector<int64_t> values;
@@ -379,14 +422,28 @@ public:
 				return SinkResultType::BLOCKED;
 			}
 		}
+		if (options.early_callback && !lstate.blocked && !gstate.early_caller.joinable()) {
+			// The callback races the task's return: the executor must hold it back until the
+			// task is parked.
+			lstate.blocked = true;
+			auto interrupt_state = input.interrupt_state;
+			gstate.early_caller = std::thread([interrupt_state]() { interrupt_state.Callback(); });
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+			return SinkResultType::BLOCKED;
+		}
 		lstate.blocked = false;
-		gstate.chunks++;
+		if (gstate.chunks++ == 0) {
+			gstate.first_sink_sequence = ++TestSequence();
+		}
 		auto data = FlatVector::GetData<int64_t>(chunk.columns[0]);
-		if (options.batch_index) {
-			auto batch = lstate.partition_info.batch_index.GetIndex();
-			EXPECT_GE(batch, lstate.last_batch);
-			EXPECT_LE(lstate.partition_info.min_batch_index.GetIndex(), batch);
-			lstate.last_batch = batch;
+		if (options.batch_index || options.materialize) {
+			idx_t batch = 0;
+			if (options.batch_index) {
+				batch = lstate.partition_info.batch_index.GetIndex();
+				EXPECT_GE(batch, lstate.last_batch);
+				EXPECT_LE(lstate.partition_info.min_batch_index.GetIndex(), batch);
+				lstate.last_batch = batch;
+			}
 			auto &values = lstate.batches[batch];
 			values.insert(values.end(), data, data + chunk.RowCount());
 		}
@@ -414,6 +471,11 @@ public:
 		gstate.combines++;
 		std::lock_guard<std::mutex> guard(gstate.batch_lock);
 		for (auto &entry : lstate.batches) {
+			if (!options.batch_index) {
+				auto &values = gstate.batches[0];
+				values.insert(values.end(), entry.second.begin(), entry.second.end());
+				continue;
+			}
 			EXPECT_EQ(gstate.batches.count(entry.first), 0u) << "batch " << entry.first << " sunk by two threads";
 			gstate.batches[entry.first] = std::move(entry.second);
 		}
@@ -433,13 +495,30 @@ public:
 			}
 		}
 		gstate.finalizes++;
+		gstate.finalize_sequence = ++TestSequence();
 		for (auto &entry : gstate.batches) {
 			gstate.values.insert(gstate.values.end(), entry.second.begin(), entry.second.end());
 		}
 		return SinkFinalizeType::READY;
 	}
+	struct SourceState : public GlobalSourceState {
+		idx_t offset = 0;
+	};
+	unique_ptr<GlobalSourceState> GetGlobalSourceState(ClientContext &context) const override {
+		return make_uniq<SourceState>();
+	}
+	//! Emits the materialized rows (nothing without `materialize`); one thread reads.
 	SourceResultType GetData(ExecutionContext &context, DataChunk &chunk, OperatorSourceInput &input) const override {
-		return SourceResultType::FINISHED;
+		auto &values = State().values;
+		auto &offset = input.global_state.Cast<SourceState>().offset;
+		auto count = std::min<idx_t>(values.size() - offset, DEFAULT_VECTOR_CAPACITY);
+		auto data = FlatVector::GetData<int64_t>(chunk.columns[0]);
+		for (idx_t row = 0; row < count; row++) {
+			data[row] = values[offset + row];
+		}
+		chunk.SetRowCount(count);
+		offset += count;
+		return offset >= values.size() ? SourceResultType::FINISHED : SourceResultType::HAVE_MORE_OUTPUT;
 	}
 
 	GlobalState &State() const {
