@@ -1,5 +1,6 @@
 #include "../helpers/error_capture.hpp"
 #include "parallel_test_operators.hpp"
+#include "vellum/execution/operator/scan/physical_table_scan.hpp"
 #include "vellum/main/client_data.hpp"
 #include "vellum/main/query_profiler.hpp"
 #include "vellum/parallel/executor.hpp"
@@ -52,7 +53,48 @@ unique_ptr<TestQueryResult> RunPlan(ClientContext &context, PhysicalPlan &plan) 
 	return unique_ptr<TestQueryResult>(static_cast<TestQueryResult *>(result.release()));
 }
 
+//! A table scan whose function asks for its global state when the pipeline is scheduled; it
+//! records the thread that made the state and then reads nothing.
+class ScheduleInitializedScan : public PhysicalTableScan {
+public:
+	ScheduleInitializedScan(PhysicalPlan &plan, TableFunction function)
+	    : PhysicalTableScan(plan, {LogicalType(LogicalTypeId::BIGINT)}, std::move(function), nullptr, 1) {
+	}
+	unique_ptr<GlobalSourceState> GetGlobalSourceState(ClientContext &context) const override {
+		states_made++;
+		state_thread = std::this_thread::get_id();
+		return make_uniq<GlobalSourceState>();
+	}
+	SourceResultType GetData(ExecutionContext &context, DataChunk &chunk, OperatorSourceInput &input) const override {
+		return SourceResultType::FINISHED;
+	}
+	mutable std::atomic<idx_t> states_made {0};
+	mutable std::thread::id state_thread;
+};
+
 } // namespace
+
+TEST(Executor, ScanInitializedAtSchedulingGetsItsStateOnTheSchedulingThread) {
+	// Without workers, only scheduling can have made the state when Initialize returns.
+	ParallelTestDatabase database(1);
+	ClientContext context(database.db);
+	for (uint32_t mode : {0u, 1u}) {
+		SCOPED_TRACE(mode);
+		PhysicalPlan plan(Allocator::DefaultAllocator());
+		TableFunction function("scheduled_scan", {});
+		function.global_initialization = mode;
+		auto &scan = plan.Make<ScheduleInitializedScan>(function).Cast<ScheduleInitializedScan>();
+		auto &sink = plan.Make<TestSink>(scan);
+		Executor executor(context);
+		executor.Initialize(sink);
+		EXPECT_EQ(scan.states_made, mode);
+		EXPECT_EQ(RunToCompletion(executor), PendingExecutionResult::EXECUTION_FINISHED);
+		// Running the pipeline keeps a state made at scheduling.
+		EXPECT_EQ(scan.states_made, 1u);
+		EXPECT_EQ(scan.state_thread, std::this_thread::get_id());
+		executor.CancelTasks();
+	}
+}
 
 TEST(Executor, RunsDependentPipelinesToTheirResult) {
 	ParallelTestDatabase database(4);
