@@ -31,8 +31,7 @@ shared_ptr<DatabaseInstance> MakeDatabase(idx_t threads) {
 class EmptyTask : public BaseExecutorTask {
 public:
 	using BaseExecutorTask::BaseExecutorTask;
-	void ExecuteTask() override {
-	}
+	void ExecuteTask() override {}
 };
 
 //! Hands out `chunk_count` chunks of full vectors; the values are left as they are.
@@ -41,22 +40,15 @@ public:
 	ChunkSource(PhysicalPlan &plan, idx_t chunk_count)
 	    : PhysicalOperator(plan, PhysicalOperatorType::COLUMN_DATA_SCAN, {LogicalType(LogicalTypeId::BIGINT)},
 	                       chunk_count * DEFAULT_VECTOR_CAPACITY),
-	      chunk_count(chunk_count) {
-	}
+	      chunk_count(chunk_count) {}
 	struct State : public GlobalSourceState {
-		idx_t MaxThreads() override {
-			return 64;
-		}
-		std::atomic<idx_t> next {0};
+		idx_t MaxThreads() override { return 64; }
+		std::atomic<idx_t> next{0};
 	};
 	idx_t chunk_count;
 
-	bool IsSource() const override {
-		return true;
-	}
-	bool ParallelSource() const override {
-		return true;
-	}
+	bool IsSource() const override { return true; }
+	bool ParallelSource() const override { return true; }
 	unique_ptr<GlobalSourceState> GetGlobalSourceState(ClientContext &context) const override {
 		return make_uniq<State>();
 	}
@@ -75,9 +67,7 @@ public:
 	    : PhysicalOperator(plan, PhysicalOperatorType::PROJECTION, child.types, child.estimated_cardinality) {
 		children.push_back(child);
 	}
-	bool ParallelOperator() const override {
-		return true;
-	}
+	bool ParallelOperator() const override { return true; }
 	OperatorResultType Execute(ExecutionContext &context, DataChunk &input, DataChunk &chunk,
 	                           GlobalOperatorState &gstate, OperatorState &state) const override {
 		chunk.Reference(input);
@@ -93,23 +83,15 @@ public:
 		children.push_back(child);
 	}
 	struct State : public GlobalSinkState {
-		std::atomic<idx_t> rows {0};
+		std::atomic<idx_t> rows{0};
 	};
 	struct Local : public LocalSinkState {
 		idx_t rows = 0;
 	};
-	bool IsSink() const override {
-		return true;
-	}
-	bool IsSource() const override {
-		return true;
-	}
-	bool ParallelSink() const override {
-		return true;
-	}
-	unique_ptr<GlobalSinkState> GetGlobalSinkState(ClientContext &context) const override {
-		return make_uniq<State>();
-	}
+	bool IsSink() const override { return true; }
+	bool IsSource() const override { return true; }
+	bool ParallelSink() const override { return true; }
+	unique_ptr<GlobalSinkState> GetGlobalSinkState(ClientContext &context) const override { return make_uniq<State>(); }
 	unique_ptr<LocalSinkState> GetLocalSinkState(ExecutionContext &context) const override {
 		return make_uniq<Local>();
 	}

@@ -27,8 +27,7 @@ constexpr idx_t ROWS_PER_ESTIMATED_THREAD = 245760;
 PhysicalOperator::PhysicalOperator(PhysicalPlan &physical_plan, PhysicalOperatorType type, vector<LogicalType> types,
                                    idx_t estimated_cardinality)
     : children(physical_plan.ArenaRef()), type(type), types(std::move(types)),
-      estimated_cardinality(estimated_cardinality) {
-}
+      estimated_cardinality(estimated_cardinality) {}
 
 PhysicalOperator::~PhysicalOperator() {
 	op_state.reset();
@@ -68,8 +67,7 @@ bool PhysicalOperator::Equals(const PhysicalOperator &other) const {
 	return false;
 }
 
-void PhysicalOperator::Verify() {
-}
+void PhysicalOperator::Verify() {}
 
 void PhysicalOperator::CheckCast(PhysicalOperatorType target) const {
 	if (target != PhysicalOperatorType::INVALID && type != target) {
@@ -185,8 +183,7 @@ SinkCombineResultType PhysicalOperator::Combine(ExecutionContext &context, Opera
 	return SinkCombineResultType::FINISHED;
 }
 
-void PhysicalOperator::PrepareFinalize(ClientContext &context, GlobalSinkState &sink_state) const {
-}
+void PhysicalOperator::PrepareFinalize(ClientContext &context, GlobalSinkState &sink_state) const {}
 
 SinkFinalizeType PhysicalOperator::Finalize(Pipeline &pipeline, Event &event, ClientContext &context,
                                             OperatorSinkFinalizeInput &input) const {

@@ -2,8 +2,7 @@
 
 namespace vellum {
 
-PhysicalPlan::PhysicalPlan(Allocator &allocator) : arena(allocator) {
-}
+PhysicalPlan::PhysicalPlan(Allocator &allocator) : arena(allocator) {}
 
 PhysicalPlan::~PhysicalPlan() {
 	// The arena never runs destructors; operators are destroyed here, in creation order, and

@@ -6,8 +6,8 @@
 
 namespace vellum {
 
-OperatorProfiler::OperatorProfiler(ClientContext &context) : enabled(ClientConfig::GetConfig(context).enable_profiler) {
-}
+OperatorProfiler::OperatorProfiler(ClientContext &context)
+    : enabled(ClientConfig::GetConfig(context).enable_profiler) {}
 
 void OperatorProfiler::StartOperator(optional_ptr<const PhysicalOperator> phys_op) {
 	if (!enabled) {

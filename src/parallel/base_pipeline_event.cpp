@@ -5,12 +5,10 @@
 namespace vellum {
 
 BasePipelineEvent::BasePipelineEvent(shared_ptr<Pipeline> pipeline_p)
-    : Event(pipeline_p->executor), pipeline(std::move(pipeline_p)) {
-}
+    : Event(pipeline_p->executor), pipeline(std::move(pipeline_p)) {}
 
 BasePipelineEvent::BasePipelineEvent(Pipeline &pipeline_p)
-    : Event(pipeline_p.executor), pipeline(shared_ptr<Pipeline>(pipeline_p.shared_from_this())) {
-}
+    : Event(pipeline_p.executor), pipeline(shared_ptr<Pipeline>(pipeline_p.shared_from_this())) {}
 
 void BasePipelineEvent::PrintPipeline() {
 	pipeline->Print();

@@ -87,8 +87,7 @@ idx_t ConcurrentQueue::GetTaskCountForProducer(ProducerToken &token) {
 }
 
 ProducerToken::ProducerToken(TaskScheduler &scheduler, unique_ptr<QueueProducerToken> token)
-    : scheduler(scheduler), token(std::move(token)) {
-}
+    : scheduler(scheduler), token(std::move(token)) {}
 
 ProducerToken::~ProducerToken() = default;
 

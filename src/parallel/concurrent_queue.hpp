@@ -24,7 +24,7 @@ public:
 	moodycamel::ConcurrentQueue<shared_ptr<Task>> task_queue;
 	//! Tasks enqueued minus tasks dequeued; updated right after each, so it may briefly
 	//! differ from what the queue holds.
-	std::atomic<idx_t> queued_tasks {0};
+	std::atomic<idx_t> queued_tasks{0};
 	moodycamel::LightweightSemaphore semaphore;
 
 	//! Queues one task under the token and signals once. InternalException when the queue
@@ -45,8 +45,7 @@ public:
 
 //! The library's producer token for the task queue.
 struct QueueProducerToken {
-	explicit QueueProducerToken(ConcurrentQueue &queue) : queue_token(queue.task_queue) {
-	}
+	explicit QueueProducerToken(ConcurrentQueue &queue) : queue_token(queue.task_queue) {}
 	moodycamel::ProducerToken queue_token;
 };
 

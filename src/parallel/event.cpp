@@ -9,19 +9,15 @@ namespace vellum {
 
 Event::Event(Executor &executor_p)
     : executor(executor_p), finished_tasks(0), total_tasks(0), finished_dependencies(0), total_dependencies(0),
-      finished(false) {
-}
+      finished(false) {}
 
 Event::~Event() = default;
 
-void Event::FinishEvent() {
-}
+void Event::FinishEvent() {}
 
-void Event::FinalizeFinish() {
-}
+void Event::FinalizeFinish() {}
 
-void Event::PrintPipeline() {
-}
+void Event::PrintPipeline() {}
 
 ClientContext &Event::GetClientContext() {
 	return executor.context;

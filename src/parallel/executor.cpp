@@ -33,8 +33,7 @@ constexpr auto WAIT_FOR_TASK_TIMEOUT = std::chrono::milliseconds(20);
 
 Executor::Executor(ClientContext &context)
     : context(context), next_root_pipeline(0), completed_meta_pipelines(0), total_meta_pipelines(0), cancelled(false),
-      execution_result(PendingExecutionResult::RESULT_NOT_READY), live_tasks(0), wait_count(0) {
-}
+      execution_result(PendingExecutionResult::RESULT_NOT_READY), live_tasks(0), wait_count(0) {}
 
 Executor::~Executor() {
 	// Tasks refer to the executor; destroying it under them would leave them dangling.
@@ -91,8 +90,7 @@ void Executor::InitializeInternal(PhysicalOperator &plan) {
 	ScheduleEvents(to_schedule);
 }
 
-void Executor::VerifyPipelines() {
-}
+void Executor::VerifyPipelines() {}
 
 void Executor::Reset() {
 	std::lock_guard<std::mutex> guard(lock);

@@ -28,12 +28,11 @@ constexpr uint32_t INITIALIZE_ON_SCHEDULE = 1;
 //! The events one pipeline's execution involves. Only `pipeline_event` is always the
 //! pipeline's own; the others may be shared with the base pipeline or a finish group.
 struct PipelineEventStack {
-	PipelineEventStack(Event &initialize_event, Event &pipeline_event, Event &prepare_finish_event,
-	                   Event &finish_event, Event &complete_event)
+	PipelineEventStack(Event &initialize_event, Event &pipeline_event, Event &prepare_finish_event, Event &finish_event,
+	                   Event &complete_event)
 	    : pipeline_initialize_event(initialize_event), pipeline_event(pipeline_event),
 	      pipeline_prepare_finish_event(prepare_finish_event), pipeline_finish_event(finish_event),
-	      pipeline_complete_event(complete_event) {
-	}
+	      pipeline_complete_event(complete_event) {}
 
 	Event &pipeline_initialize_event;
 	Event &pipeline_event;
@@ -46,8 +45,7 @@ struct PipelineEventStack {
 struct ScheduleEventData {
 	ScheduleEventData(const vector<shared_ptr<MetaPipeline>> &meta_pipelines, vector<shared_ptr<Event>> &events,
 	                  bool initial_schedule)
-	    : meta_pipelines(meta_pipelines), events(events), initial_schedule(initial_schedule) {
-	}
+	    : meta_pipelines(meta_pipelines), events(events), initial_schedule(initial_schedule) {}
 
 	const vector<shared_ptr<MetaPipeline>> &meta_pipelines;
 	vector<shared_ptr<Event>> &events;
@@ -98,11 +96,10 @@ void Executor::SchedulePipeline(const shared_ptr<MetaPipeline> &meta_pipeline, S
 			auto &group_stack = event_data.GetStack(*finish_group);
 			pipeline_event->AddDependency(base_stack.pipeline_finish_event);
 			group_stack.pipeline_prepare_finish_event.AddDependency(*pipeline_event);
-			event_data.event_map.emplace(*pipeline, PipelineEventStack(base_stack.pipeline_initialize_event,
-			                                                           *pipeline_event,
-			                                                           group_stack.pipeline_prepare_finish_event,
-			                                                           group_stack.pipeline_finish_event,
-			                                                           base_stack.pipeline_complete_event));
+			event_data.event_map.emplace(
+			    *pipeline, PipelineEventStack(base_stack.pipeline_initialize_event, *pipeline_event,
+			                                  group_stack.pipeline_prepare_finish_event,
+			                                  group_stack.pipeline_finish_event, base_stack.pipeline_complete_event));
 		} else if (meta_pipeline->HasFinishEvent(*pipeline)) {
 			// Its own finish step after the base pipeline's; the meta-pipeline completes after both.
 			auto prepare_finish_event = make_shared_ptr<PipelinePrepareFinishEvent>(pipeline);
@@ -121,11 +118,10 @@ void Executor::SchedulePipeline(const shared_ptr<MetaPipeline> &meta_pipeline, S
 			// Runs alongside the base pipeline into the same sink; finalizing waits for both.
 			pipeline_event->AddDependency(base_stack.pipeline_initialize_event);
 			base_stack.pipeline_prepare_finish_event.AddDependency(*pipeline_event);
-			event_data.event_map.emplace(*pipeline,
-			                             PipelineEventStack(base_stack.pipeline_initialize_event, *pipeline_event,
-			                                                base_stack.pipeline_prepare_finish_event,
-			                                                base_stack.pipeline_finish_event,
-			                                                base_stack.pipeline_complete_event));
+			event_data.event_map.emplace(
+			    *pipeline, PipelineEventStack(base_stack.pipeline_initialize_event, *pipeline_event,
+			                                  base_stack.pipeline_prepare_finish_event,
+			                                  base_stack.pipeline_finish_event, base_stack.pipeline_complete_event));
 		}
 		events.push_back(std::move(pipeline_event));
 	}
@@ -214,8 +210,7 @@ void Executor::ScheduleEventsInternal(ScheduleEventData &event_data) {
 	}
 }
 
-void Executor::VerifyScheduledEvents(const ScheduleEventData &event_data) {
-}
+void Executor::VerifyScheduledEvents(const ScheduleEventData &event_data) {}
 
 void Executor::ScheduleEvents(const vector<shared_ptr<MetaPipeline>> &meta_pipelines) {
 	ScheduleEventData event_data(meta_pipelines, events, true);

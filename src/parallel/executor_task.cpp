@@ -48,7 +48,7 @@ TaskExecutionResult ExecutorTask::Execute(TaskExecutionMode mode) {
 			// Profiled tasks always work in slices, so that their profile is flushed regularly.
 			TaskExecutionResult result;
 			do {
-				TaskNotifier task_notifier {&context};
+				TaskNotifier task_notifier{&context};
 				thread_context->profiler.StartOperator(op);
 				result = ExecuteTask(TaskExecutionMode::PROCESS_PARTIAL);
 				thread_context->profiler.EndOperator(nullptr);
@@ -56,7 +56,7 @@ TaskExecutionResult ExecutorTask::Execute(TaskExecutionMode mode) {
 			} while (mode == TaskExecutionMode::PROCESS_ALL && result == TaskExecutionResult::TASK_NOT_FINISHED);
 			return result;
 		}
-		TaskNotifier task_notifier {&context};
+		TaskNotifier task_notifier{&context};
 		return ExecuteTask(mode);
 	} catch (std::exception &ex) {
 		executor.PushError(ErrorData(ex));

@@ -5,15 +5,12 @@
 
 namespace vellum {
 
-InterruptState::InterruptState() : mode(InterruptMode::NO_INTERRUPTS) {
-}
+InterruptState::InterruptState() : mode(InterruptMode::NO_INTERRUPTS) {}
 
-InterruptState::InterruptState(weak_ptr<Task> task) : mode(InterruptMode::TASK), current_task(std::move(task)) {
-}
+InterruptState::InterruptState(weak_ptr<Task> task) : mode(InterruptMode::TASK), current_task(std::move(task)) {}
 
 InterruptState::InterruptState(weak_ptr<InterruptDoneSignalState> signal_state)
-    : mode(InterruptMode::BLOCKING), signal_state(std::move(signal_state)) {
-}
+    : mode(InterruptMode::BLOCKING), signal_state(std::move(signal_state)) {}
 
 void InterruptState::Callback() const {
 	switch (mode) {

@@ -30,8 +30,7 @@ constexpr double MAXIMUM_PROGRESS_CARDINALITY = 281474976710656.0;
 } // namespace
 
 Pipeline::Pipeline(Executor &executor_p)
-    : executor(executor_p), ready(false), initialized(false), base_batch_index(0) {
-}
+    : executor(executor_p), ready(false), initialized(false), base_batch_index(0) {}
 
 Pipeline::~Pipeline() = default;
 

@@ -9,8 +9,7 @@ void PipelineBuildState::SetPipelineSource(Pipeline &pipeline, PhysicalOperator 
 	pipeline.source = &op;
 }
 
-void PipelineBuildState::SetPipelineSink(Pipeline &pipeline, optional_ptr<PhysicalOperator> op,
-                                         idx_t pipeline_number) {
+void PipelineBuildState::SetPipelineSink(Pipeline &pipeline, optional_ptr<PhysicalOperator> op, idx_t pipeline_number) {
 	pipeline.sink = op;
 	pipeline.base_batch_index = Pipeline::BATCH_INCREMENT * pipeline_number;
 }

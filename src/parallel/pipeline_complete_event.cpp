@@ -5,11 +5,9 @@
 namespace vellum {
 
 PipelineCompleteEvent::PipelineCompleteEvent(Executor &executor, bool complete_pipeline)
-    : Event(executor), complete_pipeline(complete_pipeline) {
-}
+    : Event(executor), complete_pipeline(complete_pipeline) {}
 
-void PipelineCompleteEvent::Schedule() {
-}
+void PipelineCompleteEvent::Schedule() {}
 
 void PipelineCompleteEvent::FinalizeFinish() {
 	if (complete_pipeline) {

@@ -6,8 +6,7 @@
 
 namespace vellum {
 
-PipelineEvent::PipelineEvent(shared_ptr<Pipeline> pipeline_p) : BasePipelineEvent(std::move(pipeline_p)) {
-}
+PipelineEvent::PipelineEvent(shared_ptr<Pipeline> pipeline_p) : BasePipelineEvent(std::move(pipeline_p)) {}
 
 void PipelineEvent::Schedule() {
 	auto event = shared_ptr<Event>(shared_from_this());
@@ -20,7 +19,6 @@ void PipelineEvent::Schedule() {
 	}
 }
 
-void PipelineEvent::FinishEvent() {
-}
+void PipelineEvent::FinishEvent() {}
 
 } // namespace vellum

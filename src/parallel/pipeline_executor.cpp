@@ -194,7 +194,7 @@ OperatorResultType PipelineExecutor::ExecutePushInternal(DataChunk &input, Execu
 		if (final_chunk.RowCount() > 0) {
 			auto &sink = *pipeline.sink;
 			StartOperator(sink);
-			OperatorSinkInput sink_input {*sink.sink_state, *local_sink_state, interrupt_state};
+			OperatorSinkInput sink_input{*sink.sink_state, *local_sink_state, interrupt_state};
 			auto sink_result = sink.Sink(context, final_chunk, sink_input);
 			EndOperator(sink, nullptr);
 			if (sink_result == SinkResultType::BLOCKED) {
@@ -253,8 +253,8 @@ OperatorResultType PipelineExecutor::Execute(DataChunk &input, DataChunk &result
 		auto &current_operator = operators[operator_index].get();
 
 		StartOperator(current_operator);
-		auto operator_result = current_operator.Execute(context, previous_chunk, current_chunk,
-		                                                *current_operator.op_state, *intermediate_states[operator_index]);
+		auto operator_result = current_operator.Execute(
+		    context, previous_chunk, current_chunk, *current_operator.op_state, *intermediate_states[operator_index]);
 		EndOperator(current_operator, &current_chunk);
 
 		if (operator_result == OperatorResultType::HAVE_MORE_OUTPUT) {
@@ -282,7 +282,7 @@ OperatorResultType PipelineExecutor::Execute(DataChunk &input, DataChunk &result
 SourceResultType PipelineExecutor::FetchFromSource(DataChunk &result) {
 	auto &source = *pipeline.source;
 	StartOperator(source);
-	OperatorSourceInput source_input {*pipeline.source_state, *local_source_state, interrupt_state};
+	OperatorSourceInput source_input{*pipeline.source_state, *local_source_state, interrupt_state};
 	auto source_result = source.GetData(context, result, source_input);
 	if (source_result == SourceResultType::FINISHED) {
 		thread_context.profiler.FinishSource(*pipeline.source_state, *local_source_state);
@@ -303,9 +303,8 @@ SinkNextBatchType PipelineExecutor::NextBatch(DataChunk &source_chunk) {
 		// everything below it has arrived.
 		next_batch_index = max_batch_index;
 	} else {
-		auto partition_data =
-		    pipeline.source->GetPartitionData(context, source_chunk, *pipeline.source_state, *local_source_state,
-		                                      sink_partition_info);
+		auto partition_data = pipeline.source->GetPartitionData(context, source_chunk, *pipeline.source_state,
+		                                                        *local_source_state, sink_partition_info);
 		auto batch_index = partition_data.batch_index.GetIndex();
 		next_batch_index = pipeline.base_batch_index + batch_index + 1;
 		if (next_batch_index >= max_batch_index) {
@@ -327,7 +326,7 @@ SinkNextBatchType PipelineExecutor::NextBatch(DataChunk &source_chunk) {
 	partition_info.batch_index = next_batch_index;
 	partition_info.partition_data = std::move(next_partition_data);
 	auto &sink = *pipeline.sink;
-	OperatorSinkNextBatchInput next_batch_input {*sink.sink_state, *local_sink_state, interrupt_state};
+	OperatorSinkNextBatchInput next_batch_input{*sink.sink_state, *local_sink_state, interrupt_state};
 	auto next_batch_result = sink.NextBatch(context, next_batch_input);
 	if (next_batch_result == SinkNextBatchType::BLOCKED) {
 		// The chunk stays and the switch is tried again.
@@ -393,7 +392,7 @@ PipelineRunResult PipelineExecutor::PushFinalize() {
 		throw InternalException("Calling PushFinalize on a pipeline that has been finalized already");
 	}
 	auto &sink = *pipeline.sink;
-	OperatorSinkCombineInput combine_input {*sink.sink_state, *local_sink_state, interrupt_state};
+	OperatorSinkCombineInput combine_input{*sink.sink_state, *local_sink_state, interrupt_state};
 	if (sink.Combine(context, combine_input) == SinkCombineResultType::BLOCKED) {
 		return PipelineRunResult::INTERRUPTED;
 	}

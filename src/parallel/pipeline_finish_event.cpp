@@ -16,18 +16,17 @@ namespace {
 class PipelineFinishTask : public ExecutorTask {
 public:
 	PipelineFinishTask(Pipeline &pipeline, shared_ptr<Event> event)
-	    : ExecutorTask(pipeline.executor, std::move(event)), pipeline(pipeline) {
-	}
+	    : ExecutorTask(pipeline.executor, std::move(event)), pipeline(pipeline) {}
 
 	TaskExecutionResult ExecuteTask(TaskExecutionMode mode) override {
-		InterruptState interrupt_state {weak_ptr<Task>(shared_from_this())};
+		InterruptState interrupt_state{weak_ptr<Task>(shared_from_this())};
 		auto &operators = pipeline.GetIntermediateOperators();
 		for (; finalize_index < operators.size(); finalize_index++) {
 			auto &op = operators[finalize_index].get();
 			if (!op.RequiresOperatorFinalize()) {
 				continue;
 			}
-			OperatorFinalizeInput op_finalize_input {*op.op_state, interrupt_state};
+			OperatorFinalizeInput op_finalize_input{*op.op_state, interrupt_state};
 			auto op_state = op.OperatorFinalize(pipeline, *event, executor.context, op_finalize_input);
 			if (op_state == OperatorFinalResultType::BLOCKED) {
 				return TaskExecutionResult::TASK_BLOCKED;
@@ -35,7 +34,7 @@ public:
 		}
 
 		auto &sink = *pipeline.GetSink();
-		OperatorSinkFinalizeInput finalize_input {*sink.sink_state, interrupt_state};
+		OperatorSinkFinalizeInput finalize_input{*sink.sink_state, interrupt_state};
 		auto sink_state = sink.Finalize(pipeline, *event, executor.context, finalize_input);
 		if (sink_state == SinkFinalizeType::BLOCKED) {
 			return TaskExecutionResult::TASK_BLOCKED;
@@ -45,9 +44,7 @@ public:
 		return TaskExecutionResult::TASK_FINISHED;
 	}
 
-	std::string TaskType() const override {
-		return "PipelineFinishTask";
-	}
+	std::string TaskType() const override { return "PipelineFinishTask"; }
 
 private:
 	Pipeline &pipeline;
@@ -56,8 +53,7 @@ private:
 
 } // namespace
 
-PipelineFinishEvent::PipelineFinishEvent(shared_ptr<Pipeline> pipeline_p) : BasePipelineEvent(std::move(pipeline_p)) {
-}
+PipelineFinishEvent::PipelineFinishEvent(shared_ptr<Pipeline> pipeline_p) : BasePipelineEvent(std::move(pipeline_p)) {}
 
 void PipelineFinishEvent::Schedule() {
 	vector<shared_ptr<Task>> tasks;
@@ -65,7 +61,6 @@ void PipelineFinishEvent::Schedule() {
 	SetTasks(std::move(tasks));
 }
 
-void PipelineFinishEvent::FinishEvent() {
-}
+void PipelineFinishEvent::FinishEvent() {}
 
 } // namespace vellum

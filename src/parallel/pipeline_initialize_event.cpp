@@ -12,8 +12,7 @@ namespace {
 class PipelineInitializeTask : public ExecutorTask {
 public:
 	PipelineInitializeTask(Pipeline &pipeline, shared_ptr<Event> event)
-	    : ExecutorTask(pipeline.executor, std::move(event)), pipeline(pipeline) {
-	}
+	    : ExecutorTask(pipeline.executor, std::move(event)), pipeline(pipeline) {}
 
 	TaskExecutionResult ExecuteTask(TaskExecutionMode mode) override {
 		pipeline.ResetSink();
@@ -21,9 +20,7 @@ public:
 		return TaskExecutionResult::TASK_FINISHED;
 	}
 
-	std::string TaskType() const override {
-		return "PipelineInitializeTask";
-	}
+	std::string TaskType() const override { return "PipelineInitializeTask"; }
 
 private:
 	Pipeline &pipeline;
@@ -32,8 +29,7 @@ private:
 } // namespace
 
 PipelineInitializeEvent::PipelineInitializeEvent(shared_ptr<Pipeline> pipeline_p)
-    : BasePipelineEvent(std::move(pipeline_p)) {
-}
+    : BasePipelineEvent(std::move(pipeline_p)) {}
 
 void PipelineInitializeEvent::Schedule() {
 	vector<shared_ptr<Task>> tasks;
@@ -41,7 +37,6 @@ void PipelineInitializeEvent::Schedule() {
 	SetTasks(std::move(tasks));
 }
 
-void PipelineInitializeEvent::FinishEvent() {
-}
+void PipelineInitializeEvent::FinishEvent() {}
 
 } // namespace vellum

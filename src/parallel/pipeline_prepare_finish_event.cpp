@@ -12,8 +12,7 @@ namespace {
 class PipelinePreFinishTask : public ExecutorTask {
 public:
 	PipelinePreFinishTask(Pipeline &pipeline, shared_ptr<Event> event)
-	    : ExecutorTask(pipeline.executor, std::move(event)), pipeline(pipeline) {
-	}
+	    : ExecutorTask(pipeline.executor, std::move(event)), pipeline(pipeline) {}
 
 	TaskExecutionResult ExecuteTask(TaskExecutionMode mode) override {
 		pipeline.PrepareFinalize();
@@ -21,9 +20,7 @@ public:
 		return TaskExecutionResult::TASK_FINISHED;
 	}
 
-	std::string TaskType() const override {
-		return "PipelinePreFinishTask";
-	}
+	std::string TaskType() const override { return "PipelinePreFinishTask"; }
 
 private:
 	Pipeline &pipeline;
@@ -32,8 +29,7 @@ private:
 } // namespace
 
 PipelinePrepareFinishEvent::PipelinePrepareFinishEvent(shared_ptr<Pipeline> pipeline_p)
-    : BasePipelineEvent(std::move(pipeline_p)) {
-}
+    : BasePipelineEvent(std::move(pipeline_p)) {}
 
 void PipelinePrepareFinishEvent::Schedule() {
 	vector<shared_ptr<Task>> tasks;
@@ -41,7 +37,6 @@ void PipelinePrepareFinishEvent::Schedule() {
 	SetTasks(std::move(tasks));
 }
 
-void PipelinePrepareFinishEvent::FinishEvent() {
-}
+void PipelinePrepareFinishEvent::FinishEvent() {}
 
 } // namespace vellum

@@ -10,8 +10,7 @@
 namespace vellum {
 
 PipelineTask::PipelineTask(Pipeline &pipeline_p, shared_ptr<Event> event_p)
-    : ExecutorTask(pipeline_p.executor, std::move(event_p)), pipeline(pipeline_p) {
-}
+    : ExecutorTask(pipeline_p.executor, std::move(event_p)), pipeline(pipeline_p) {}
 
 PipelineTask::~PipelineTask() = default;
 

@@ -7,8 +7,7 @@
 namespace vellum {
 
 TaskExecutor::TaskExecutor(TaskScheduler &scheduler)
-    : scheduler(scheduler), producer_token(scheduler.CreateProducer()), completed_tasks(0), total_tasks(0) {
-}
+    : scheduler(scheduler), producer_token(scheduler.CreateProducer()), completed_tasks(0), total_tasks(0) {}
 
 TaskExecutor::TaskExecutor(ClientContext &context) : TaskExecutor(TaskScheduler::GetScheduler(context)) {
 	this->context = &context;
@@ -56,8 +55,7 @@ void TaskExecutor::FinishTask() {
 	completed_tasks++;
 }
 
-BaseExecutorTask::BaseExecutorTask(TaskExecutor &executor) : executor(executor) {
-}
+BaseExecutorTask::BaseExecutorTask(TaskExecutor &executor) : executor(executor) {}
 
 TaskExecutionResult BaseExecutorTask::Execute(TaskExecutionMode mode) {
 	if (executor.HasError()) {
@@ -69,7 +67,7 @@ TaskExecutionResult BaseExecutorTask::Execute(TaskExecutionMode mode) {
 		{
 			// The stop notification must come before the task counts as ended: the thread
 			// waiting in WorkOnTasks may then tear the context down.
-			TaskNotifier task_notifier {executor.context};
+			TaskNotifier task_notifier{executor.context};
 			ExecuteTask();
 		}
 		executor.FinishTask();

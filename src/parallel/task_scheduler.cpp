@@ -41,8 +41,7 @@ void PinThread(std::thread &thread, idx_t processor) {
 
 //! One worker thread; joined before it is destroyed.
 struct SchedulerThread {
-	explicit SchedulerThread(unique_ptr<std::thread> thread) : worker(std::move(thread)) {
-	}
+	explicit SchedulerThread(unique_ptr<std::thread> thread) : worker(std::move(thread)) {}
 	unique_ptr<std::thread> worker;
 };
 

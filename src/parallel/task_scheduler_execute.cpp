@@ -56,7 +56,7 @@ void TaskScheduler::ExecuteForever(std::atomic<bool> *marker) {
 			continue;
 		}
 		auto mode = config.options.scheduler_process_partial ? TaskExecutionMode::PROCESS_PARTIAL
-		                                                      : TaskExecutionMode::PROCESS_ALL;
+		                                                     : TaskExecutionMode::PROCESS_ALL;
 		auto result = task->Execute(mode);
 		switch (result) {
 		case TaskExecutionResult::TASK_NOT_FINISHED: {

@@ -115,18 +115,14 @@ public:
 	TestSource(PhysicalPlan &plan, TestSourceOptions options)
 	    : PhysicalOperator(plan, PhysicalOperatorType::COLUMN_DATA_SCAN, {LogicalType(LogicalTypeId::BIGINT)},
 	                       options.chunk_count * options.rows_per_chunk),
-	      options(options) {
-	}
+	      options(options) {}
 
 	struct GlobalState : public GlobalSourceState {
-		explicit GlobalState(idx_t max_threads) : max_threads(max_threads) {
-		}
-		idx_t MaxThreads() override {
-			return max_threads;
-		}
+		explicit GlobalState(idx_t max_threads) : max_threads(max_threads) {}
+		idx_t MaxThreads() override { return max_threads; }
 		idx_t max_threads;
-		std::atomic<idx_t> next_chunk {0};
-		std::atomic<idx_t> calls {0};
+		std::atomic<idx_t> next_chunk{0};
+		std::atomic<idx_t> calls{0};
 		unique_ptr<Resumer> resumer;
 	};
 	struct LocalState : public LocalSourceState {
@@ -136,15 +132,9 @@ public:
 
 	TestSourceOptions options;
 
-	bool IsSource() const override {
-		return true;
-	}
-	bool ParallelSource() const override {
-		return options.max_threads > 1;
-	}
-	OrderPreservationType SourceOrder() const override {
-		return options.order;
-	}
+	bool IsSource() const override { return true; }
+	bool ParallelSource() const override { return options.max_threads > 1; }
+	OrderPreservationType SourceOrder() const override { return options.order; }
 	ProgressData GetProgress(ClientContext &context, GlobalSourceState &gstate) const override {
 		return options.report_progress ? options.progress : PhysicalOperator::GetProgress(context, gstate);
 	}
@@ -222,17 +212,11 @@ public:
 	idx_t repeat;
 	bool parallel;
 	OrderPreservationType order = OrderPreservationType::INSERTION_ORDER;
-	mutable std::atomic<idx_t> calls {0};
+	mutable std::atomic<idx_t> calls{0};
 
-	bool ParallelOperator() const override {
-		return parallel;
-	}
-	OrderPreservationType OperatorOrder() const override {
-		return order;
-	}
-	unique_ptr<OperatorState> GetOperatorState(ExecutionContext &context) const override {
-		return make_uniq<State>();
-	}
+	bool ParallelOperator() const override { return parallel; }
+	OrderPreservationType OperatorOrder() const override { return order; }
+	unique_ptr<OperatorState> GetOperatorState(ExecutionContext &context) const override { return make_uniq<State>(); }
 	OperatorResultType Execute(ExecutionContext &context, DataChunk &input, DataChunk &chunk,
 	                           GlobalOperatorState &gstate, OperatorState &state_p) const override {
 		calls++;
@@ -260,22 +244,16 @@ public:
 		idx_t rows = 0;
 	};
 
-	bool ParallelOperator() const override {
-		return true;
-	}
-	bool RequiresFinalExecute() const override {
-		return true;
-	}
-	unique_ptr<OperatorState> GetOperatorState(ExecutionContext &context) const override {
-		return make_uniq<State>();
-	}
+	bool ParallelOperator() const override { return true; }
+	bool RequiresFinalExecute() const override { return true; }
+	unique_ptr<OperatorState> GetOperatorState(ExecutionContext &context) const override { return make_uniq<State>(); }
 	OperatorResultType Execute(ExecutionContext &context, DataChunk &input, DataChunk &chunk,
 	                           GlobalOperatorState &gstate, OperatorState &state) const override {
 		state.Cast<State>().rows += input.RowCount();
 		return OperatorResultType::NEED_MORE_INPUT;
 	}
-	OperatorFinalizeResultType FinalExecute(ExecutionContext &context, DataChunk &chunk,
-	                                        GlobalOperatorState &gstate, OperatorState &state) const override {
+	OperatorFinalizeResultType FinalExecute(ExecutionContext &context, DataChunk &chunk, GlobalOperatorState &gstate,
+	                                        OperatorState &state) const override {
 		FlatVector::GetData<int64_t>(chunk.columns[0])[0] = static_cast<int64_t>(state.Cast<State>().rows);
 		chunk.SetRowCount(1);
 		return OperatorFinalizeResultType::FINISHED;
@@ -293,9 +271,7 @@ public:
 
 	int64_t fail_at;
 
-	bool ParallelOperator() const override {
-		return true;
-	}
+	bool ParallelOperator() const override { return true; }
 	OperatorResultType Execute(ExecutionContext &context, DataChunk &input, DataChunk &chunk,
 	                           GlobalOperatorState &gstate, OperatorState &state) const override {
 		auto data = FlatVector::GetData<int64_t>(input.columns[0]);
@@ -334,7 +310,7 @@ struct TestSinkOptions {
 
 //! A sequence shared by all test sinks, to tell which of two events came first.
 inline std::atomic<idx_t> &TestSequence() {
-	static std::atomic<idx_t> sequence {0};
+	static std::atomic<idx_t> sequence{0};
 	return sequence;
 }
 
@@ -365,15 +341,15 @@ public:
 			return options.max_threads ? std::min(options.max_threads, source_max_threads) : source_max_threads;
 		}
 		TestSinkOptions options;
-		std::atomic<idx_t> rows {0};
-		std::atomic<idx_t> chunks {0};
-		std::atomic<int64_t> sum {0};
-		std::atomic<idx_t> combines {0};
-		std::atomic<idx_t> finalizes {0};
-		std::atomic<idx_t> prepare_finalizes {0};
-		std::atomic<bool> finalize_blocked {false};
-		std::atomic<idx_t> first_sink_sequence {0};
-		std::atomic<idx_t> finalize_sequence {0};
+		std::atomic<idx_t> rows{0};
+		std::atomic<idx_t> chunks{0};
+		std::atomic<int64_t> sum{0};
+		std::atomic<idx_t> combines{0};
+		std::atomic<idx_t> finalizes{0};
+		std::atomic<idx_t> prepare_finalizes{0};
+		std::atomic<bool> finalize_blocked{false};
+		std::atomic<idx_t> first_sink_sequence{0};
+		std::atomic<idx_t> finalize_sequence{0};
 		std::thread early_caller;
 		std::mutex batch_lock;
 		std::map<idx_t, vector<int64_t>> batches;
@@ -391,21 +367,13 @@ public:
 
 	TestSinkOptions options;
 
-	bool IsSink() const override {
-		return true;
-	}
-	bool IsSource() const override {
-		return true;
-	}
-	bool ParallelSink() const override {
-		return options.parallel;
-	}
+	bool IsSink() const override { return true; }
+	bool IsSource() const override { return true; }
+	bool ParallelSink() const override { return options.parallel; }
 	OperatorPartitionInfo RequiredPartitionInfo() const override {
 		return options.batch_index ? OperatorPartitionInfo::BatchIndex() : OperatorPartitionInfo::NoPartitionInfo();
 	}
-	bool SinkOrderDependent() const override {
-		return options.batch_index;
-	}
+	bool SinkOrderDependent() const override { return options.batch_index; }
 	unique_ptr<GlobalSinkState> GetGlobalSinkState(ClientContext &context) const override {
 		return make_uniq<GlobalState>(options);
 	}
@@ -521,9 +489,7 @@ public:
 		return offset >= values.size() ? SourceResultType::FINISHED : SourceResultType::HAVE_MORE_OUTPUT;
 	}
 
-	GlobalState &State() const {
-		return sink_state->Cast<GlobalState>();
-	}
+	GlobalState &State() const { return sink_state->Cast<GlobalState>(); }
 };
 
 //===--------------------------------------------------------------------===//
@@ -532,8 +498,7 @@ public:
 //! The result a TestResultCollector hands out: how many rows and their sum.
 class TestQueryResult : public QueryResult {
 public:
-	TestQueryResult(idx_t rows, int64_t sum) : rows(rows), sum(sum) {
-	}
+	TestQueryResult(idx_t rows, int64_t sum) : rows(rows), sum(sum) {}
 	idx_t rows;
 	int64_t sum;
 };
@@ -545,12 +510,11 @@ public:
 	TestResultCollector(PhysicalPlan &plan, PhysicalOperator &child, bool parallel = true, bool streaming = false,
 	                    idx_t buffer_chunks = 2)
 	    : PhysicalResultCollector(plan, child.types, child), parallel(parallel), streaming(streaming),
-	      buffer_chunks(buffer_chunks) {
-	}
+	      buffer_chunks(buffer_chunks) {}
 
 	struct GlobalState : public GlobalSinkState {
-		std::atomic<idx_t> rows {0};
-		std::atomic<int64_t> sum {0};
+		std::atomic<idx_t> rows{0};
+		std::atomic<int64_t> sum{0};
 		//! Chunks sunk that the client has not read yet (streaming only).
 		idx_t unread_chunks = 0;
 	};
@@ -563,12 +527,8 @@ public:
 	bool streaming;
 	idx_t buffer_chunks;
 
-	bool ParallelSink() const override {
-		return parallel;
-	}
-	bool IsStreaming() const override {
-		return streaming;
-	}
+	bool ParallelSink() const override { return parallel; }
+	bool IsStreaming() const override { return streaming; }
 	unique_ptr<GlobalSinkState> GetGlobalSinkState(ClientContext &context) const override {
 		return make_uniq<GlobalState>();
 	}
@@ -636,18 +596,14 @@ inline PendingExecutionResult RunToCompletion(Executor &executor) {
 //! A database whose scheduler runs `threads` threads in all (the client thread counted).
 class ParallelTestDatabase {
 public:
-	explicit ParallelTestDatabase(idx_t threads = 4) : db(make_shared_ptr<DatabaseInstance>()) {
-		SetThreads(threads);
-	}
+	explicit ParallelTestDatabase(idx_t threads = 4) : db(make_shared_ptr<DatabaseInstance>()) { SetThreads(threads); }
 
 	void SetThreads(idx_t threads) {
 		auto &scheduler = TaskScheduler::GetScheduler(*db);
 		scheduler.SetThreads(threads, 1);
 		scheduler.RelaunchThreads();
 	}
-	TaskScheduler &Scheduler() {
-		return TaskScheduler::GetScheduler(*db);
-	}
+	TaskScheduler &Scheduler() { return TaskScheduler::GetScheduler(*db); }
 
 	shared_ptr<DatabaseInstance> db;
 };

@@ -22,13 +22,11 @@ namespace {
 //! An event that schedules `task_count` tasks which each finish it once.
 class CountingEvent : public Event {
 public:
-	CountingEvent(Executor &executor, idx_t task_count = 0) : Event(executor), task_count(task_count) {
-	}
+	CountingEvent(Executor &executor, idx_t task_count = 0) : Event(executor), task_count(task_count) {}
 
 	class FinishingTask : public ExecutorTask {
 	public:
-		FinishingTask(Executor &executor, shared_ptr<Event> event) : ExecutorTask(executor, std::move(event)) {
-		}
+		FinishingTask(Executor &executor, shared_ptr<Event> event) : ExecutorTask(executor, std::move(event)) {}
 		TaskExecutionResult ExecuteTask(TaskExecutionMode mode) override {
 			event->FinishTask();
 			return TaskExecutionResult::TASK_FINISHED;
@@ -46,13 +44,11 @@ public:
 		}
 		SetTasks(std::move(tasks));
 	}
-	void FinishEvent() override {
-		finishes++;
-	}
+	void FinishEvent() override { finishes++; }
 
 	idx_t task_count;
-	std::atomic<idx_t> schedules {0};
-	std::atomic<idx_t> finishes {0};
+	std::atomic<idx_t> schedules{0};
+	std::atomic<idx_t> finishes{0};
 };
 
 template <class T>
@@ -74,9 +70,7 @@ struct GraphFixture {
 	    : database(threads), context(database.db), executor(context), plan(Allocator::DefaultAllocator()) {
 		executor.GetToken() = database.Scheduler().CreateProducer();
 	}
-	~GraphFixture() {
-		executor.CancelTasks();
-	}
+	~GraphFixture() { executor.CancelTasks(); }
 
 	//! A meta-pipeline whose base pipeline reads `source` into `sink`.
 	shared_ptr<MetaPipeline> MetaPipelineOver(PhysicalOperator &source, PhysicalOperator &sink,
@@ -175,7 +169,7 @@ TEST(EventGraph, JoinBuildFinishesBeforeItsProbePipelineRuns) {
 		dependencies.push_back(events[i]->GetTotalDependencies());
 		EXPECT_TRUE(events[i]->IsFinished());
 	}
-	EXPECT_EQ(dependencies, (vector<idx_t> {0, 2, 1, 1, 1, 0, 1, 1, 1, 1}));
+	EXPECT_EQ(dependencies, (vector<idx_t>{0, 2, 1, 1, 1, 0, 1, 1, 1, 1}));
 	for (idx_t base : {0, 5}) {
 		EXPECT_TRUE(IsA<PipelineInitializeEvent>(events[base]));
 		EXPECT_TRUE(IsA<PipelineEvent>(events[base + 1]));
@@ -199,7 +193,7 @@ TEST(EventGraph, SiblingJoinBuildsPrepareAndFinalizeTogether) {
 	auto &probe_sink = fixture.plan.Make<TestSink>(probe_source);
 	auto probe = fixture.MetaPipelineOver(probe_source, probe_sink);
 	auto &probe_pipeline = *probe->GetBasePipeline();
-	vector<shared_ptr<MetaPipeline>> to_schedule {probe};
+	vector<shared_ptr<MetaPipeline>> to_schedule{probe};
 	for (idx_t i = 0; i < 2; i++) {
 		auto &source = fixture.plan.Make<TestSource>(TestSourceOptions());
 		auto &sink = fixture.plan.Make<TestSink>(source);
@@ -214,7 +208,7 @@ TEST(EventGraph, SiblingJoinBuildsPrepareAndFinalizeTogether) {
 		dependencies.push_back(event->GetTotalDependencies());
 	}
 	// E1 waits for I1, C2 and C3; each build's R and F also wait for the other build's E and R.
-	EXPECT_EQ(dependencies, (vector<idx_t> {0, 3, 1, 1, 1, 0, 1, 2, 2, 1, 0, 1, 2, 2, 1}));
+	EXPECT_EQ(dependencies, (vector<idx_t>{0, 3, 1, 1, 1, 0, 1, 2, 2, 1, 0, 1, 2, 2, 1}));
 }
 
 TEST(EventGraph, PipelinesIntoOneSinkShareItsFinalization) {
@@ -269,7 +263,7 @@ TEST(EventGraph, TaskCountFollowsSourceSinkAndScheduler) {
 		bool parallel_operator;
 		idx_t expected_tasks;
 	};
-	vector<Case> cases {{8, 0, true, 4}, {8, 2, true, 2}, {8, 1, true, 1}, {1, 0, true, 1}, {8, 0, false, 1}};
+	vector<Case> cases{{8, 0, true, 4}, {8, 2, true, 2}, {8, 1, true, 1}, {1, 0, true, 1}, {8, 0, false, 1}};
 	for (auto &row : cases) {
 		SCOPED_TRACE(row.expected_tasks);
 		GraphFixture fixture(4);

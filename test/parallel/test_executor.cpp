@@ -58,8 +58,7 @@ unique_ptr<TestQueryResult> RunPlan(ClientContext &context, PhysicalPlan &plan) 
 class ScheduleInitializedScan : public PhysicalTableScan {
 public:
 	ScheduleInitializedScan(PhysicalPlan &plan, TableFunction function)
-	    : PhysicalTableScan(plan, {LogicalType(LogicalTypeId::BIGINT)}, std::move(function), nullptr, 1) {
-	}
+	    : PhysicalTableScan(plan, {LogicalType(LogicalTypeId::BIGINT)}, std::move(function), nullptr, 1) {}
 	unique_ptr<GlobalSourceState> GetGlobalSourceState(ClientContext &context) const override {
 		states_made++;
 		state_thread = std::this_thread::get_id();
@@ -68,7 +67,7 @@ public:
 	SourceResultType GetData(ExecutionContext &context, DataChunk &chunk, OperatorSourceInput &input) const override {
 		return SourceResultType::FINISHED;
 	}
-	mutable std::atomic<idx_t> states_made {0};
+	mutable std::atomic<idx_t> states_made{0};
 	mutable std::thread::id state_thread;
 };
 
@@ -161,7 +160,7 @@ TEST(Executor, ManyExecutorsShareTheWorkers) {
 	ParallelTestDatabase database(4);
 	constexpr idx_t CLIENTS = 6;
 	constexpr idx_t QUERIES = 8;
-	std::atomic<idx_t> correct {0};
+	std::atomic<idx_t> correct{0};
 	vector<std::thread> clients;
 	for (idx_t client = 0; client < CLIENTS; client++) {
 		clients.emplace_back([&, client]() {

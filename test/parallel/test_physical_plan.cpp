@@ -18,11 +18,8 @@ public:
 	RecordingOperator(PhysicalPlan &plan, std::string name, vector<std::string> &destroyed,
 	                  idx_t estimated_cardinality = 0, PhysicalOperatorType type = PhysicalOperatorType::PROJECTION)
 	    : PhysicalOperator(plan, type, {LogicalType(LogicalTypeId::BIGINT)}, estimated_cardinality), name(name),
-	      destroyed(destroyed) {
-	}
-	~RecordingOperator() override {
-		destroyed.push_back(name);
-	}
+	      destroyed(destroyed) {}
+	~RecordingOperator() override { destroyed.push_back(name); }
 	std::string name;
 	vector<std::string> &destroyed;
 };
@@ -30,9 +27,7 @@ public:
 class RecordingSink : public RecordingOperator {
 public:
 	using RecordingOperator::RecordingOperator;
-	bool IsSink() const override {
-		return true;
-	}
+	bool IsSink() const override { return true; }
 };
 
 } // namespace
@@ -66,7 +61,8 @@ TEST(PhysicalPlan, DestroysEveryOperatorInCreationOrderReachableOrNot) {
 	vector<std::string> destroyed;
 	{
 		PhysicalPlan plan(Allocator::DefaultAllocator());
-		EXPECT_EQ(ErrorMessage([&]() { plan.Root(); }), "Attempting to dereference an optional pointer that is not set");
+		EXPECT_EQ(ErrorMessage([&]() { plan.Root(); }),
+		          "Attempting to dereference an optional pointer that is not set");
 		auto &scan = plan.Make<RecordingOperator>("scan", destroyed);
 		// Made and then bypassed, as a folded constant list would be: still owned by the plan.
 		plan.Make<RecordingOperator>("folded", destroyed);
@@ -78,7 +74,7 @@ TEST(PhysicalPlan, DestroysEveryOperatorInCreationOrderReachableOrNot) {
 		EXPECT_EQ(projection.GetChildren().size(), 1u);
 		EXPECT_EQ(&projection.GetChildren()[0].get(), &scan);
 	}
-	EXPECT_EQ(destroyed, (vector<std::string> {"scan", "folded", "projection"}));
+	EXPECT_EQ(destroyed, (vector<std::string>{"scan", "folded", "projection"}));
 }
 
 TEST(PhysicalOperator, EstimatedThreadCountFromLeafCardinalities) {
@@ -88,7 +84,7 @@ TEST(PhysicalOperator, EstimatedThreadCountFromLeafCardinalities) {
 		idx_t cardinality;
 		idx_t threads;
 	};
-	for (auto &row : vector<Case> {{0, 1}, {245759, 1}, {245760, 1}, {491520, 2}, {2457600, 10}}) {
+	for (auto &row : vector<Case>{{0, 1}, {245759, 1}, {245760, 1}, {491520, 2}, {2457600, 10}}) {
 		SCOPED_TRACE(row.cardinality);
 		auto &leaf = plan.Make<RecordingOperator>("leaf", destroyed, row.cardinality);
 		EXPECT_EQ(leaf.EstimatedThreadCount(), row.threads);
@@ -162,10 +158,10 @@ TEST(PhysicalOperator, DefaultsMakeAPlainOperatorNoRole) {
 	InterruptState interrupt;
 	GlobalSourceState source_state;
 	LocalSourceState local_source;
-	OperatorSourceInput source_input {source_state, local_source, interrupt};
+	OperatorSourceInput source_input{source_state, local_source, interrupt};
 	GlobalSinkState sink_state;
 	LocalSinkState local_sink;
-	OperatorSinkInput sink_input {sink_state, local_sink, interrupt};
+	OperatorSinkInput sink_input{sink_state, local_sink, interrupt};
 	EXPECT_EQ(ErrorMessage([&]() { op.Execute(execution, chunk, chunk, gstate, state); }),
 	          "Calling Execute on a node that is not an operator!");
 	EXPECT_EQ(ErrorMessage([&]() { op.FinalExecute(execution, chunk, gstate, state); }),
@@ -208,15 +204,15 @@ TEST(PhysicalOperator, CheckedCastAndTypeNames) {
 		const char *display;
 		const char *name;
 	};
-	for (auto &row : vector<Case> {{PhysicalOperatorType::INVALID, "INVALID", "INVALID"},
-	                               {PhysicalOperatorType::HASH_JOIN, "HASH_JOIN", "HASH_JOIN"},
-	                               {PhysicalOperatorType::RECURSIVE_CTE_SCAN, "REC_CTE_SCAN", "RECURSIVE_CTE_SCAN"},
-	                               {PhysicalOperatorType::RECURSIVE_RECURRING_CTE_SCAN, "REC_REC_CTE_SCAN",
-	                                "RECURSIVE_RECURRING_CTE_SCAN"},
-	                               {PhysicalOperatorType::RECURSIVE_CTE, "REC_CTE", "RECURSIVE_CTE"},
-	                               {PhysicalOperatorType::RECURSIVE_KEY_CTE, "REC_KEY_CTE", "RECURSIVE_KEY_CTE"},
-	                               {PhysicalOperatorType::DELETE_OPERATOR, "DELETE", "DELETE_OPERATOR"},
-	                               {PhysicalOperatorType::CREATE_SECRET, "CREATE_SECRET", "CREATE_SECRET"}}) {
+	for (auto &row : vector<Case>{
+	         {PhysicalOperatorType::INVALID, "INVALID", "INVALID"},
+	         {PhysicalOperatorType::HASH_JOIN, "HASH_JOIN", "HASH_JOIN"},
+	         {PhysicalOperatorType::RECURSIVE_CTE_SCAN, "REC_CTE_SCAN", "RECURSIVE_CTE_SCAN"},
+	         {PhysicalOperatorType::RECURSIVE_RECURRING_CTE_SCAN, "REC_REC_CTE_SCAN", "RECURSIVE_RECURRING_CTE_SCAN"},
+	         {PhysicalOperatorType::RECURSIVE_CTE, "REC_CTE", "RECURSIVE_CTE"},
+	         {PhysicalOperatorType::RECURSIVE_KEY_CTE, "REC_KEY_CTE", "RECURSIVE_KEY_CTE"},
+	         {PhysicalOperatorType::DELETE_OPERATOR, "DELETE", "DELETE_OPERATOR"},
+	         {PhysicalOperatorType::CREATE_SECRET, "CREATE_SECRET", "CREATE_SECRET"}}) {
 		SCOPED_TRACE(row.name);
 		EXPECT_EQ(PhysicalOperatorToString(row.type), row.display);
 		EXPECT_STREQ(EnumUtil::ToChars(row.type), row.name);

@@ -15,8 +15,7 @@ constexpr idx_t STRIDE = Pipeline::BATCH_INCREMENT;
 //! The pipelines of one plan, built without running anything.
 struct PipelineFixture {
 	explicit PipelineFixture(idx_t threads = 4)
-	    : database(threads), context(database.db), executor(context), plan(Allocator::DefaultAllocator()) {
-	}
+	    : database(threads), context(database.db), executor(context), plan(Allocator::DefaultAllocator()) {}
 
 	shared_ptr<MetaPipeline> Build(PhysicalOperator &root) {
 		auto meta_pipeline = make_shared_ptr<MetaPipeline>(executor, state, nullptr);
@@ -118,9 +117,9 @@ TEST(Pipeline, BatchIndexesStartAtThePipelineBase) {
 	EXPECT_EQ(pipeline.UpdateBatchIndex(base + 3, base + 7), base + 3);
 	EXPECT_EQ(ErrorMessage([&]() { pipeline.UpdateBatchIndex(base + 9, base + 10); }),
 	          StringUtil::Format("Batch index %llu was not found in set of active batch indexes", base + 9));
-	EXPECT_EQ(ErrorMessage([&]() { pipeline.UpdateBatchIndex(base + 5, base + 1); }),
-	          StringUtil::Format("Processing batch index %llu, but previous min batch index was %llu", base + 1,
-	                             base + 3));
+	EXPECT_EQ(
+	    ErrorMessage([&]() { pipeline.UpdateBatchIndex(base + 5, base + 1); }),
+	    StringUtil::Format("Processing batch index %llu, but previous min batch index was %llu", base + 1, base + 3));
 	// Failed updates leave the set as it was.
 	EXPECT_EQ(pipeline.UpdateBatchIndex(base + 3, base + 8), base + 5);
 }
@@ -196,7 +195,7 @@ TEST(Pipeline, OrderDependenceFollowsSourceOperatorsSettingAndSink) {
 	auto insertion = OrderPreservationType::INSERTION_ORDER;
 	auto fixed = OrderPreservationType::FIXED_ORDER;
 	auto none = OrderPreservationType::NO_ORDER;
-	vector<Case> cases {
+	vector<Case> cases{
 	    {"all defaults, order-dependent sink", insertion, insertion, true, true, true},
 	    {"sink does not care", insertion, insertion, true, false, false},
 	    {"setting off", insertion, insertion, false, true, false},
@@ -216,8 +215,7 @@ TEST(Pipeline, OrderDependenceFollowsSourceOperatorsSettingAndSink) {
 		TestSinkOptions sink_options;
 		sink_options.batch_index = row.sink_order_dependent;
 		auto &sink = fixture.plan.Make<TestSink>(pass, sink_options);
-		fixture.context.config.set_variables["preserve_insertion_order"] =
-		    Value::BOOLEAN(row.preserve_insertion_order);
+		fixture.context.config.set_variables["preserve_insertion_order"] = Value::BOOLEAN(row.preserve_insertion_order);
 		auto root = fixture.Build(sink);
 		auto &pipeline = *fixture.Pipelines(*root->GetChildren()[0])[0];
 		EXPECT_EQ(pipeline.IsOrderDependent(), row.expected);
@@ -230,7 +228,7 @@ TEST(Pipeline, ProgressScalesToTheSourceEstimate) {
 		double expected_total;
 	};
 	// An estimate of 0 counts as 1; estimates above 2^48 as 2^48.
-	for (auto &row : vector<Case> {{0, 1.0}, {3, 300.0}, {idx_t(1) << 50, 281474976710656.0}}) {
+	for (auto &row : vector<Case>{{0, 1.0}, {3, 300.0}, {idx_t(1) << 50, 281474976710656.0}}) {
 		SCOPED_TRACE(row.chunks);
 		PipelineFixture fixture;
 		TestSourceOptions options;

@@ -14,22 +14,16 @@ namespace {
 //! Stands in for the task that runs a pipeline executor; counts the callbacks it gets.
 class CallbackCountingTask : public Task {
 public:
-	TaskExecutionResult Execute(TaskExecutionMode mode) override {
-		return TaskExecutionResult::TASK_FINISHED;
-	}
-	void Reschedule() override {
-		callbacks++;
-	}
-	std::atomic<idx_t> callbacks {0};
+	TaskExecutionResult Execute(TaskExecutionMode mode) override { return TaskExecutionResult::TASK_FINISHED; }
+	void Reschedule() override { callbacks++; }
+	std::atomic<idx_t> callbacks{0};
 };
 
 //! An intermediate operator that is also the sink of another pipeline (as a join's probe is).
 class ProbeOperator : public PassThroughOperator {
 public:
 	using PassThroughOperator::PassThroughOperator;
-	bool IsSink() const override {
-		return true;
-	}
+	bool IsSink() const override { return true; }
 	//! Its build side is not part of the test: it only sits in the probe pipeline.
 	void BuildPipelines(Pipeline &current, MetaPipeline &meta_pipeline) override {
 		meta_pipeline.GetState().AddPipelineOperator(current, *this);
@@ -39,8 +33,7 @@ public:
 
 //! One pipeline of a plan, built and reset, with executors made on the calling thread.
 struct ExecutorFixture {
-	ExecutorFixture() : database(2), context(database.db), executor(context), plan(Allocator::DefaultAllocator()) {
-	}
+	ExecutorFixture() : database(2), context(database.db), executor(context), plan(Allocator::DefaultAllocator()) {}
 
 	Pipeline &Prepare(PhysicalOperator &sink) {
 		root = make_shared_ptr<MetaPipeline>(executor, state, nullptr);
@@ -209,7 +202,7 @@ TEST(PipelineExecutor, BatchIndexesComeFromTheSourceWithinThePipelineRange) {
 		bool reverse;
 		const char *error;
 	};
-	vector<Case> cases {
+	vector<Case> cases{
 	    {"in order", 0, false, nullptr},
 	    {"largest accepted index", 9999999999997ULL - 2, false, nullptr},
 	    {"index past the range", 9999999999998ULL - 2, false,

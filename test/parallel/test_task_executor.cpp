@@ -19,8 +19,7 @@ namespace {
 class AddingTask : public BaseExecutorTask {
 public:
 	AddingTask(TaskExecutor &executor, std::atomic<idx_t> &sum, idx_t number, idx_t fail_at)
-	    : BaseExecutorTask(executor), sum(sum), number(number), fail_at(fail_at) {
-	}
+	    : BaseExecutorTask(executor), sum(sum), number(number), fail_at(fail_at) {}
 	void ExecuteTask() override {
 		if (number == fail_at) {
 			throw IOException("could not read part %d", number);
@@ -35,14 +34,10 @@ public:
 //! Counts the task starts and stops it is told about.
 class CountingState : public ClientContextState {
 public:
-	void OnTaskStart(ClientContext &context) override {
-		starts++;
-	}
-	void OnTaskStop(ClientContext &context) override {
-		stops++;
-	}
-	std::atomic<idx_t> starts {0};
-	std::atomic<idx_t> stops {0};
+	void OnTaskStart(ClientContext &context) override { starts++; }
+	void OnTaskStop(ClientContext &context) override { stops++; }
+	std::atomic<idx_t> starts{0};
+	std::atomic<idx_t> stops{0};
 };
 
 } // namespace
@@ -59,7 +54,7 @@ TEST(TaskExecutor, RunsABatchOnWorkersAndTheCallingThread) {
 		executor.WorkOnTasks();
 	}
 
-	std::atomic<idx_t> sum {0};
+	std::atomic<idx_t> sum{0};
 	TaskExecutor executor(context);
 	constexpr idx_t TASK_COUNT = 500;
 	for (idx_t i = 1; i <= TASK_COUNT; i++) {
@@ -74,7 +69,7 @@ TEST(TaskExecutor, RunsABatchOnWorkersAndTheCallingThread) {
 
 TEST(TaskExecutor, ReportsTheFirstErrorAfterAllTasksEnded) {
 	ParallelTestDatabase database(1);
-	std::atomic<idx_t> sum {0};
+	std::atomic<idx_t> sum{0};
 	TaskExecutor executor(database.Scheduler());
 	// Without workers the calling thread runs the tasks in order: the fourth fails and the ones
 	// after it skip their work, but still count as ended.
@@ -89,8 +84,7 @@ TEST(TaskExecutor, ReportsTheFirstErrorAfterAllTasksEnded) {
 TEST(TaskErrorManager, KeepsEveryErrorAndReportsTheFirst) {
 	TaskErrorManager manager;
 	EXPECT_FALSE(manager.HasError());
-	EXPECT_EQ(ErrorMessage([&]() { manager.ThrowException(); }),
-	          "Attempted to access index 0 within vector of size 0");
+	EXPECT_EQ(ErrorMessage([&]() { manager.ThrowException(); }), "Attempted to access index 0 within vector of size 0");
 	manager.PushError(ErrorData(ExceptionType::CONVERSION, "first"));
 	manager.PushError(ErrorData(ExceptionType::INTERRUPT, "Interrupted!"));
 	EXPECT_TRUE(manager.HasError());
@@ -107,9 +101,7 @@ TEST(TaskNotifier, TellsRegisteredStatesOnlyForAContext) {
 	ClientContext context(database.db);
 	auto state = make_shared_ptr<CountingState>();
 	context.registered_state->Insert("counting", state);
-	{
-		TaskNotifier notifier(nullptr);
-	}
+	{ TaskNotifier notifier(nullptr); }
 	EXPECT_EQ(state->starts, 0u);
 	{
 		TaskNotifier notifier(&context);
@@ -118,9 +110,7 @@ TEST(TaskNotifier, TellsRegisteredStatesOnlyForAContext) {
 	}
 	EXPECT_EQ(state->stops, 1u);
 	context.registered_state->Remove("counting");
-	{
-		TaskNotifier notifier(&context);
-	}
+	{ TaskNotifier notifier(&context); }
 	EXPECT_EQ(state->starts, 1u);
 }
 

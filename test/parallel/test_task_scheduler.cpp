@@ -20,8 +20,7 @@ namespace {
 class CountingTask : public Task {
 public:
 	explicit CountingTask(std::atomic<idx_t> &counter, idx_t unfinished_runs = 0)
-	    : counter(counter), unfinished_runs(unfinished_runs) {
-	}
+	    : counter(counter), unfinished_runs(unfinished_runs) {}
 	TaskExecutionResult Execute(TaskExecutionMode mode) override {
 		counter++;
 		{
@@ -72,7 +71,7 @@ TEST(TaskScheduler, ThreadCountChangesAtRelaunch) {
 		idx_t threads;
 		int32_t expected;
 	};
-	for (auto &row : vector<Case> {{4, 4}, {8, 8}, {4, 4}, {4, 4}, {1, 1}, {3, 3}}) {
+	for (auto &row : vector<Case>{{4, 4}, {8, 8}, {4, 4}, {4, 4}, {1, 1}, {3, 3}}) {
 		SCOPED_TRACE(row.threads);
 		scheduler.SetThreads(row.threads, 1);
 		// Nothing changes before the relaunch.
@@ -89,7 +88,7 @@ TEST(TaskScheduler, WorkersRunQueuedTasks) {
 	ParallelTestDatabase database(4);
 	auto &scheduler = database.Scheduler();
 	auto token = scheduler.CreateProducer();
-	std::atomic<idx_t> counter {0};
+	std::atomic<idx_t> counter{0};
 	{
 		std::lock_guard<std::mutex> guard(CountingTask::threads_lock);
 		CountingTask::threads.clear();
@@ -115,7 +114,7 @@ TEST(TaskScheduler, UnfinishedTaskIsQueuedAgainUnderItsProducer) {
 	auto &scheduler = database.Scheduler();
 	DBConfig::GetConfig(*database.db).options.scheduler_process_partial = true;
 	auto token = scheduler.CreateProducer();
-	std::atomic<idx_t> counter {0};
+	std::atomic<idx_t> counter{0};
 	auto task = make_shared_ptr<CountingTask>(counter, 5);
 	scheduler.ScheduleTask(*token, task);
 	ASSERT_TRUE(WaitForCount(counter, 6));
@@ -132,8 +131,8 @@ TEST(TaskScheduler, ProducerTakesBackOnlyItsOwnTasks) {
 	auto first = scheduler.CreateProducer();
 	auto second = scheduler.CreateProducer();
 	EXPECT_GE(scheduler.GetProducerCount(), 2u);
-	std::atomic<idx_t> first_counter {0};
-	std::atomic<idx_t> second_counter {0};
+	std::atomic<idx_t> first_counter{0};
+	std::atomic<idx_t> second_counter{0};
 	vector<shared_ptr<Task>> first_tasks;
 	for (idx_t i = 0; i < 5; i++) {
 		first_tasks.push_back(make_shared_ptr<CountingTask>(first_counter));
@@ -156,7 +155,7 @@ TEST(TaskScheduler, ProducerTakesBackOnlyItsOwnTasks) {
 	EXPECT_EQ(scheduler.GetNumberOfTasks(), 5u);
 
 	// Any thread may run the rest; a lent thread returns once the queue is empty.
-	std::atomic<bool> marker {true};
+	std::atomic<bool> marker{true};
 	EXPECT_EQ(scheduler.ExecuteTasks(&marker, 3), 3u);
 	EXPECT_EQ(scheduler.ExecuteTasks(&marker, 100), 2u);
 	EXPECT_EQ(scheduler.ExecuteTasks(&marker, 100), 0u);
@@ -174,8 +173,8 @@ TEST(TaskScheduler, LentThreadsRejectUnfinishedTasks) {
 	ParallelTestDatabase database(1);
 	auto &scheduler = database.Scheduler();
 	auto token = scheduler.CreateProducer();
-	std::atomic<idx_t> counter {0};
-	std::atomic<bool> marker {true};
+	std::atomic<idx_t> counter{0};
+	std::atomic<bool> marker{true};
 
 	scheduler.ScheduleTask(*token, make_shared_ptr<CountingTask>(counter, 1));
 	EXPECT_EQ(TypedErrorMessage(ExceptionType::INTERNAL, [&]() { scheduler.ExecuteTasks(&marker, 10); }),
@@ -201,7 +200,7 @@ TEST(TaskScheduler, LentThreadsRejectUnfinishedTasks) {
 }
 
 TEST(Task, BaseTaskCannotBlock) {
-	std::atomic<idx_t> counter {0};
+	std::atomic<idx_t> counter{0};
 	auto task = make_shared_ptr<CountingTask>(counter);
 	EXPECT_EQ(ErrorMessage([&]() { task->Deschedule(); }), "Cannot deschedule task of base Task class");
 	EXPECT_EQ(ErrorMessage([&]() { task->Reschedule(); }), "Cannot reschedule task of base Task class");
@@ -218,7 +217,7 @@ TEST(InterruptState, CallbacksReachTheirTargetIfItStillExists) {
 	// A task that is gone is not called back.
 	weak_ptr<Task> gone;
 	{
-		std::atomic<idx_t> counter {0};
+		std::atomic<idx_t> counter{0};
 		auto task = make_shared_ptr<CountingTask>(counter);
 		gone = task;
 	}
@@ -227,14 +226,14 @@ TEST(InterruptState, CallbacksReachTheirTargetIfItStillExists) {
 	for_gone_task.Callback();
 
 	// A live task is rescheduled, which the base class refuses.
-	std::atomic<idx_t> counter {0};
+	std::atomic<idx_t> counter{0};
 	auto task = make_shared_ptr<CountingTask>(counter);
-	InterruptState for_task {weak_ptr<Task>(task)};
+	InterruptState for_task{weak_ptr<Task>(task)};
 	EXPECT_EQ(ErrorMessage([&]() { for_task.Callback(); }), "Cannot reschedule task of base Task class");
 
 	// A signal given before the wait is not lost, and the state can be awaited again.
 	auto signal = make_shared_ptr<InterruptDoneSignalState>();
-	InterruptState blocking {weak_ptr<InterruptDoneSignalState>(signal)};
+	InterruptState blocking{weak_ptr<InterruptDoneSignalState>(signal)};
 	EXPECT_EQ(blocking.GetMode(), InterruptMode::BLOCKING);
 	blocking.Callback();
 	signal->Await();

@@ -66,12 +66,7 @@ const EnumNameEntry ORDER_PRESERVATION_TYPE_NAMES[] = {
 };
 
 const EnumNameEntry EXPLAIN_FORMAT_NAMES[] = {
-    {0, "DEFAULT"},
-    {1, "TEXT"},
-    {2, "JSON"},
-    {3, "HTML"},
-    {4, "GRAPHVIZ"},
-    {5, "YAML"},
+    {0, "DEFAULT"}, {1, "TEXT"}, {2, "JSON"}, {3, "HTML"}, {4, "GRAPHVIZ"}, {5, "YAML"},
 };
 
 const EnumNameEntry META_PIPELINE_TYPE_NAMES[] = {
@@ -86,12 +81,8 @@ const EnumNameEntry THREAD_PIN_MODE_NAMES[] = {
 };
 
 const EnumNameEntry PENDING_EXECUTION_RESULT_NAMES[] = {
-    {0, "RESULT_READY"},
-    {1, "RESULT_NOT_READY"},
-    {2, "EXECUTION_ERROR"},
-    {3, "BLOCKED"},
-    {4, "NO_TASKS_AVAILABLE"},
-    {5, "EXECUTION_FINISHED"},
+    {0, "RESULT_READY"}, {1, "RESULT_NOT_READY"},   {2, "EXECUTION_ERROR"},
+    {3, "BLOCKED"},      {4, "NO_TASKS_AVAILABLE"}, {5, "EXECUTION_FINISHED"},
 };
 
 const EnumNameEntry TASK_EXECUTION_MODE_NAMES[] = {
@@ -126,12 +117,14 @@ OperatorResultType EnumUtil::FromString<OperatorResultType>(const char *value) {
 
 template <>
 const char *EnumUtil::ToChars<OperatorFinalizeResultType>(OperatorFinalizeResultType value) {
-	return EnumNameLookup(OPERATOR_FINALIZE_RESULT_TYPE_NAMES, "OperatorFinalizeResultType", static_cast<uint32_t>(value));
+	return EnumNameLookup(OPERATOR_FINALIZE_RESULT_TYPE_NAMES, "OperatorFinalizeResultType",
+	                      static_cast<uint32_t>(value));
 }
 
 template <>
 OperatorFinalizeResultType EnumUtil::FromString<OperatorFinalizeResultType>(const char *value) {
-	return static_cast<OperatorFinalizeResultType>(EnumValueLookup(OPERATOR_FINALIZE_RESULT_TYPE_NAMES, "OperatorFinalizeResultType", value));
+	return static_cast<OperatorFinalizeResultType>(
+	    EnumValueLookup(OPERATOR_FINALIZE_RESULT_TYPE_NAMES, "OperatorFinalizeResultType", value));
 }
 
 template <>
@@ -141,7 +134,8 @@ const char *EnumUtil::ToChars<OperatorFinalResultType>(OperatorFinalResultType v
 
 template <>
 OperatorFinalResultType EnumUtil::FromString<OperatorFinalResultType>(const char *value) {
-	return static_cast<OperatorFinalResultType>(EnumValueLookup(OPERATOR_FINAL_RESULT_TYPE_NAMES, "OperatorFinalResultType", value));
+	return static_cast<OperatorFinalResultType>(
+	    EnumValueLookup(OPERATOR_FINAL_RESULT_TYPE_NAMES, "OperatorFinalResultType", value));
 }
 
 template <>
@@ -171,7 +165,8 @@ const char *EnumUtil::ToChars<SinkCombineResultType>(SinkCombineResultType value
 
 template <>
 SinkCombineResultType EnumUtil::FromString<SinkCombineResultType>(const char *value) {
-	return static_cast<SinkCombineResultType>(EnumValueLookup(SINK_COMBINE_RESULT_TYPE_NAMES, "SinkCombineResultType", value));
+	return static_cast<SinkCombineResultType>(
+	    EnumValueLookup(SINK_COMBINE_RESULT_TYPE_NAMES, "SinkCombineResultType", value));
 }
 
 template <>
@@ -201,7 +196,8 @@ const char *EnumUtil::ToChars<OrderPreservationType>(OrderPreservationType value
 
 template <>
 OrderPreservationType EnumUtil::FromString<OrderPreservationType>(const char *value) {
-	return static_cast<OrderPreservationType>(EnumValueLookup(ORDER_PRESERVATION_TYPE_NAMES, "OrderPreservationType", value));
+	return static_cast<OrderPreservationType>(
+	    EnumValueLookup(ORDER_PRESERVATION_TYPE_NAMES, "OrderPreservationType", value));
 }
 
 template <>
@@ -241,7 +237,8 @@ const char *EnumUtil::ToChars<PendingExecutionResult>(PendingExecutionResult val
 
 template <>
 PendingExecutionResult EnumUtil::FromString<PendingExecutionResult>(const char *value) {
-	return static_cast<PendingExecutionResult>(EnumValueLookup(PENDING_EXECUTION_RESULT_NAMES, "PendingExecutionResult", value));
+	return static_cast<PendingExecutionResult>(
+	    EnumValueLookup(PENDING_EXECUTION_RESULT_NAMES, "PendingExecutionResult", value));
 }
 
 template <>

@@ -8,8 +8,7 @@ namespace vellum {
 
 PhysicalResultCollector::PhysicalResultCollector(PhysicalPlan &physical_plan, vector<LogicalType> types,
                                                  PhysicalOperator &plan)
-    : PhysicalOperator(physical_plan, PhysicalOperatorType::RESULT_COLLECTOR, std::move(types), 0), plan(plan) {
-}
+    : PhysicalOperator(physical_plan, PhysicalOperatorType::RESULT_COLLECTOR, std::move(types), 0), plan(plan) {}
 
 bool PhysicalResultCollector::IsStreaming() const {
 	return false;

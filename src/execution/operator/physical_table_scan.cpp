@@ -7,8 +7,7 @@ namespace vellum {
 PhysicalTableScan::PhysicalTableScan(PhysicalPlan &physical_plan, vector<LogicalType> types, TableFunction function,
                                      unique_ptr<FunctionData> bind_data, idx_t estimated_cardinality)
     : PhysicalOperator(physical_plan, PhysicalOperatorType::TABLE_SCAN, std::move(types), estimated_cardinality),
-      function(std::move(function)), bind_data(std::move(bind_data)) {
-}
+      function(std::move(function)), bind_data(std::move(bind_data)) {}
 
 PhysicalTableScan::~PhysicalTableScan() = default;
 

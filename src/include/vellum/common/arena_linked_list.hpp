@@ -21,8 +21,7 @@ class ArenaLinkedList {
 
 	struct Node {
 		template <class... ARGS>
-		explicit Node(ARGS &&...args) : value(std::forward<ARGS>(args)...) {
-		}
+		explicit Node(ARGS &&...args) : value(std::forward<ARGS>(args)...) {}
 		Node *next = nullptr;
 		T value;
 	};
@@ -36,14 +35,9 @@ class ArenaLinkedList {
 		using pointer = VALUE *;
 		using reference = VALUE &;
 
-		explicit Iterator(NODE *node) : node(node) {
-		}
-		VALUE &operator*() const {
-			return node->value;
-		}
-		VALUE *operator->() const {
-			return &node->value;
-		}
+		explicit Iterator(NODE *node) : node(node) {}
+		VALUE &operator*() const { return node->value; }
+		VALUE *operator->() const { return &node->value; }
 		Iterator &operator++() {
 			node = node->next;
 			return *this;
@@ -53,12 +47,8 @@ class ArenaLinkedList {
 			node = node->next;
 			return previous;
 		}
-		bool operator==(const Iterator &other) const {
-			return node == other.node;
-		}
-		bool operator!=(const Iterator &other) const {
-			return node != other.node;
-		}
+		bool operator==(const Iterator &other) const { return node == other.node; }
+		bool operator!=(const Iterator &other) const { return node != other.node; }
 
 	private:
 		NODE *node;
@@ -68,8 +58,7 @@ public:
 	using iterator = Iterator<Node, T>;
 	using const_iterator = Iterator<const Node, const T>;
 
-	explicit ArenaLinkedList(ArenaAllocator &arena) : arena(arena) {
-	}
+	explicit ArenaLinkedList(ArenaAllocator &arena) : arena(arena) {}
 	ArenaLinkedList(const ArenaLinkedList &) = delete;
 	ArenaLinkedList &operator=(const ArenaLinkedList &) = delete;
 
@@ -83,12 +72,8 @@ public:
 
 	//! The element at position index, found by walking from the head; InternalException
 	//! beyond the last element.
-	T &operator[](idx_t index) {
-		return FindNode(index)->value;
-	}
-	const T &operator[](idx_t index) const {
-		return FindNode(index)->value;
-	}
+	T &operator[](idx_t index) { return FindNode(index)->value; }
+	const T &operator[](idx_t index) const { return FindNode(index)->value; }
 
 	idx_t size() const { // NOLINT
 		return count;

@@ -13,8 +13,7 @@ class ThreadContext;
 class ExecutionContext {
 public:
 	ExecutionContext(ClientContext &client, ThreadContext &thread, optional_ptr<Pipeline> pipeline)
-	    : client(client), thread(thread), pipeline(pipeline) {
-	}
+	    : client(client), thread(thread), pipeline(pipeline) {}
 
 	ClientContext &client;
 	ThreadContext &thread;

@@ -134,8 +134,7 @@ public:
 	//! Whether every source of this subtree can report batch indexes.
 	bool AllSourcesSupportBatchIndex() const;
 	//! Stores the estimate under "__estimated_cardinality__" for plan renderings.
-	static void SetEstimatedCardinality(InsertionOrderPreservingMap<std::string> &result,
-	                                    idx_t estimated_cardinality);
+	static void SetEstimatedCardinality(InsertionOrderPreservingMap<std::string> &result, idx_t estimated_cardinality);
 
 	//! The operator as its concrete class; InternalException when the type does not match.
 	template <class TARGET>

@@ -17,31 +17,19 @@ class PhysicalOperator;
 //! values of some columns.
 struct OperatorPartitionInfo {
 	OperatorPartitionInfo() = default;
-	explicit OperatorPartitionInfo(bool batch_index) : batch_index(batch_index) {
-	}
+	explicit OperatorPartitionInfo(bool batch_index) : batch_index(batch_index) {}
 	explicit OperatorPartitionInfo(vector<column_t> partition_columns)
-	    : partition_columns(std::move(partition_columns)) {
-	}
+	    : partition_columns(std::move(partition_columns)) {}
 
 	bool batch_index = false;
 	vector<column_t> partition_columns;
 
-	static OperatorPartitionInfo NoPartitionInfo() {
-		return OperatorPartitionInfo();
-	}
-	static OperatorPartitionInfo BatchIndex() {
-		return OperatorPartitionInfo(true);
-	}
-	bool RequiresBatchIndex() const {
-		return batch_index;
-	}
-	bool RequiresPartitionColumns() const {
-		return !partition_columns.empty();
-	}
+	static OperatorPartitionInfo NoPartitionInfo() { return OperatorPartitionInfo(); }
+	static OperatorPartitionInfo BatchIndex() { return OperatorPartitionInfo(true); }
+	bool RequiresBatchIndex() const { return batch_index; }
+	bool RequiresPartitionColumns() const { return !partition_columns.empty(); }
 	//! Whether anything at all is required.
-	bool AnyRequired() const {
-		return RequiresBatchIndex() || RequiresPartitionColumns();
-	}
+	bool AnyRequired() const { return RequiresBatchIndex() || RequiresPartitionColumns(); }
 };
 
 //! The smallest and largest value of one partition column within a batch.
@@ -54,8 +42,7 @@ struct ColumnPartitionData {
 //! batch. Both indexes start unset.
 struct OperatorPartitionData {
 	OperatorPartitionData() = default;
-	explicit OperatorPartitionData(idx_t batch_index) : batch_index(batch_index) {
-	}
+	explicit OperatorPartitionData(idx_t batch_index) : batch_index(batch_index) {}
 
 	optional_idx batch_index;
 	optional_idx min_batch_index;
@@ -86,9 +73,7 @@ public:
 	virtual ~GlobalSinkState();
 
 	//! How many threads may sink at once, given what the source offers.
-	virtual idx_t MaxThreads(idx_t source_max_threads) {
-		return source_max_threads;
-	}
+	virtual idx_t MaxThreads(idx_t source_max_threads) { return source_max_threads; }
 
 	//! The answer of the sink's Finalize, stored once it is READY or NO_OUTPUT_POSSIBLE.
 	SinkFinalizeType state = SinkFinalizeType::READY;
@@ -120,9 +105,7 @@ public:
 	virtual ~GlobalSourceState();
 
 	//! How many threads may read from the source at once.
-	virtual idx_t MaxThreads() {
-		return 1;
-	}
+	virtual idx_t MaxThreads() { return 1; }
 
 	template <class TARGET>
 	TARGET &Cast() {
@@ -158,8 +141,7 @@ public:
 	virtual ~OperatorState();
 
 	//! Called once when the thread's work on the pipeline ends.
-	virtual void Finalize(const PhysicalOperator &op, ExecutionContext &context) {
-	}
+	virtual void Finalize(const PhysicalOperator &op, ExecutionContext &context) {}
 
 	template <class TARGET>
 	TARGET &Cast() {

@@ -37,20 +37,12 @@ public:
 	}
 
 	//! The root; InternalException while it is unset.
-	PhysicalOperator &Root() const {
-		return *root;
-	}
-	void SetRoot(PhysicalOperator &op) {
-		root = &op;
-	}
+	PhysicalOperator &Root() const { return *root; }
+	void SetRoot(PhysicalOperator &op) { root = &op; }
 
-	ArenaAllocator &ArenaRef() {
-		return arena;
-	}
+	ArenaAllocator &ArenaRef() { return arena; }
 	//! Every operator made in this plan, in creation order.
-	const vector<reference<PhysicalOperator>> &Operators() const {
-		return operators;
-	}
+	const vector<reference<PhysicalOperator>> &Operators() const { return operators; }
 
 private:
 	ArenaAllocator arena;

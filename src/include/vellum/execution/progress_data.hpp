@@ -16,9 +16,7 @@ struct ProgressData {
 		total = 1.0;
 	}
 	//! Whether the report can be used: not invalid, 0 <= done <= total, total >= 0.
-	bool IsValid() const {
-		return !invalid && done >= 0.0 && done <= total && total >= 0.0;
-	}
+	bool IsValid() const { return !invalid && done >= 0.0 && done <= total && total >= 0.0; }
 	//! Rescales a valid report so that its total becomes new_total.
 	void Normalize(double new_total) {
 		if (total > 0.0) {

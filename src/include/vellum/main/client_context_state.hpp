@@ -20,11 +20,9 @@ public:
 	virtual ~ClientContextState();
 
 	//! A task of the connection starts on the calling thread.
-	virtual void OnTaskStart(ClientContext &context) {
-	}
+	virtual void OnTaskStart(ClientContext &context) {}
 	//! A task of the connection stops on the calling thread; must not throw.
-	virtual void OnTaskStop(ClientContext &context) {
-	}
+	virtual void OnTaskStop(ClientContext &context) {}
 };
 
 //! The states registered with one connection, by name. Thread-safe: tasks take snapshots

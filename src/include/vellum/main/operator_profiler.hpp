@@ -38,9 +38,7 @@ public:
 	//! is active.
 	void FinishSource(GlobalSourceState &gstate, LocalSourceState &lstate);
 
-	bool IsEnabled() const {
-		return enabled;
-	}
+	bool IsEnabled() const { return enabled; }
 
 	//! The collected information by operator.
 	reference_map_t<const PhysicalOperator, OperatorInformation> operator_infos;

@@ -46,25 +46,13 @@ public:
 	//! replacement, which waits for this event.
 	void InsertEvent(shared_ptr<Event> replacement);
 
-	bool HasDependencies() const {
-		return total_dependencies != 0;
-	}
-	idx_t GetTotalDependencies() const {
-		return total_dependencies;
-	}
-	idx_t GetTotalTasks() const {
-		return total_tasks;
-	}
-	bool IsFinished() const {
-		return finished;
-	}
-	const vector<weak_ptr<Event>> &GetParentsVerification() const {
-		return parents;
-	}
+	bool HasDependencies() const { return total_dependencies != 0; }
+	idx_t GetTotalDependencies() const { return total_dependencies; }
+	idx_t GetTotalTasks() const { return total_tasks; }
+	bool IsFinished() const { return finished; }
+	const vector<weak_ptr<Event>> &GetParentsVerification() const { return parents; }
 	ClientContext &GetClientContext();
-	Executor &GetExecutor() {
-		return executor;
-	}
+	Executor &GetExecutor() { return executor; }
 
 protected:
 	Executor &executor;

@@ -111,41 +111,21 @@ public:
 	shared_ptr<Pipeline> CreateChildPipeline(Pipeline &current, PhysicalOperator &op);
 
 	//! The token under which this query's tasks are queued.
-	unique_ptr<ProducerToken> &GetToken() {
-		return producer_token;
-	}
+	unique_ptr<ProducerToken> &GetToken() { return producer_token; }
 	//! The pipeline executor over the current root pipeline, after the query finished.
-	optional_ptr<PipelineExecutor> GetRootExecutor() {
-		return root_executor.get();
-	}
-	idx_t GetTotalMetaPipelines() const {
-		return total_meta_pipelines;
-	}
-	idx_t GetCompletedMetaPipelines() const {
-		return completed_meta_pipelines;
-	}
-	idx_t GetLiveTaskCount() const {
-		return live_tasks;
-	}
-	idx_t GetWaitCount() const {
-		return wait_count;
-	}
+	optional_ptr<PipelineExecutor> GetRootExecutor() { return root_executor.get(); }
+	idx_t GetTotalMetaPipelines() const { return total_meta_pipelines; }
+	idx_t GetCompletedMetaPipelines() const { return completed_meta_pipelines; }
+	idx_t GetLiveTaskCount() const { return live_tasks; }
+	idx_t GetWaitCount() const { return wait_count; }
 	//! The errors pushed so far, first the reported one.
-	vector<ErrorData> GetErrors() {
-		return error_manager.GetErrors();
-	}
+	vector<ErrorData> GetErrors() { return error_manager.GetErrors(); }
 
 	//! A complete event of the initial schedule finished.
-	void CompletePipeline() {
-		completed_meta_pipelines++;
-	}
+	void CompletePipeline() { completed_meta_pipelines++; }
 	//! An executor task is created or destroyed.
-	void RegisterTask() {
-		live_tasks++;
-	}
-	void UnregisterTask() {
-		live_tasks--;
-	}
+	void RegisterTask() { live_tasks++; }
+	void UnregisterTask() { live_tasks--; }
 
 private:
 	void InitializeInternal(PhysicalOperator &physical_plan);

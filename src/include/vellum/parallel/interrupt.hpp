@@ -45,9 +45,7 @@ public:
 	//! Wakes whoever waits on this state.
 	void Callback() const;
 
-	InterruptMode GetMode() const {
-		return mode;
-	}
+	InterruptMode GetMode() const { return mode; }
 
 private:
 	InterruptMode mode;

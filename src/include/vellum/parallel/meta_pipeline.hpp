@@ -24,31 +24,15 @@ public:
 	             MetaPipelineType type = MetaPipelineType::REGULAR);
 	~MetaPipeline();
 
-	Executor &GetExecutor() const {
-		return executor;
-	}
-	PipelineBuildState &GetState() const {
-		return state;
-	}
-	optional_ptr<PhysicalOperator> GetSink() const {
-		return sink;
-	}
-	optional_ptr<Pipeline> GetParent() const {
-		return parent;
-	}
-	MetaPipelineType Type() const {
-		return type;
-	}
-	bool HasRecursiveCTE() const {
-		return recursive_cte;
-	}
-	void SetRecursiveCTE() {
-		recursive_cte = true;
-	}
+	Executor &GetExecutor() const { return executor; }
+	PipelineBuildState &GetState() const { return state; }
+	optional_ptr<PhysicalOperator> GetSink() const { return sink; }
+	optional_ptr<Pipeline> GetParent() const { return parent; }
+	MetaPipelineType Type() const { return type; }
+	bool HasRecursiveCTE() const { return recursive_cte; }
+	void SetRecursiveCTE() { recursive_cte = true; }
 	//! For a pipeline: the pipelines of this meta-pipeline that must finish before it starts.
-	reference_map_t<Pipeline, vector<reference<Pipeline>>> &GetDependencies() {
-		return pipeline_dependencies;
-	}
+	reference_map_t<Pipeline, vector<reference<Pipeline>>> &GetDependencies() { return pipeline_dependencies; }
 
 	shared_ptr<Pipeline> &GetBasePipeline();
 	//! Appends this meta-pipeline's pipelines and, if recursive, its descendants'.
@@ -58,9 +42,7 @@ public:
 	void GetMetaPipelines(vector<shared_ptr<MetaPipeline>> &result, bool recursive, bool skip);
 	//! The last descendant along the chain of last children; this one without children.
 	MetaPipeline &GetLastChild();
-	const vector<shared_ptr<MetaPipeline>> &GetChildren() const {
-		return children;
-	}
+	const vector<shared_ptr<MetaPipeline>> &GetChildren() const { return children; }
 
 	//! Builds the plan below op into the last pipeline.
 	void Build(PhysicalOperator &op);
@@ -81,8 +63,7 @@ public:
 	//! Makes `dependant` wait for every pipeline from `start` on (start itself if including).
 	vector<shared_ptr<Pipeline>> AddDependenciesFrom(Pipeline &dependant, const Pipeline &start, bool including);
 	//! Keeps pipelines that would each fill every thread from running side by side.
-	void AddRecursiveDependencies(const vector<shared_ptr<Pipeline>> &new_dependencies,
-	                              const MetaPipeline &last_child);
+	void AddRecursiveDependencies(const vector<shared_ptr<Pipeline>> &new_dependencies, const MetaPipeline &last_child);
 
 	//! Gives a pipeline its own finish step; later pipelines join its group.
 	void AddFinishEvent(Pipeline &pipeline);

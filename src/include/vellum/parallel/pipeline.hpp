@@ -75,34 +75,16 @@ public:
 	//! Source, intermediate operators, then the sink if any.
 	vector<reference<PhysicalOperator>> GetOperators();
 	vector<reference<const PhysicalOperator>> GetOperators() const;
-	vector<reference<PhysicalOperator>> &GetIntermediateOperators() {
-		return operators;
-	}
-	const vector<reference<PhysicalOperator>> &GetIntermediateOperators() const {
-		return operators;
-	}
+	vector<reference<PhysicalOperator>> &GetIntermediateOperators() { return operators; }
+	const vector<reference<PhysicalOperator>> &GetIntermediateOperators() const { return operators; }
 
-	optional_ptr<PhysicalOperator> GetSource() const {
-		return source;
-	}
-	optional_ptr<PhysicalOperator> GetSink() const {
-		return sink;
-	}
-	optional_ptr<GlobalSourceState> GetSourceState() const {
-		return source_state.get();
-	}
-	idx_t GetBaseBatchIndex() const {
-		return base_batch_index;
-	}
-	bool IsInitialized() const {
-		return initialized;
-	}
-	const vector<weak_ptr<Pipeline>> &GetDependencies() const {
-		return dependencies;
-	}
-	const vector<weak_ptr<Pipeline>> &GetParents() const {
-		return parents;
-	}
+	optional_ptr<PhysicalOperator> GetSource() const { return source; }
+	optional_ptr<PhysicalOperator> GetSink() const { return sink; }
+	optional_ptr<GlobalSourceState> GetSourceState() const { return source_state.get(); }
+	idx_t GetBaseBatchIndex() const { return base_batch_index; }
+	bool IsInitialized() const { return initialized; }
+	const vector<weak_ptr<Pipeline>> &GetDependencies() const { return dependencies; }
+	const vector<weak_ptr<Pipeline>> &GetParents() const { return parents; }
 
 	//! A progress estimate scaled to the source's cardinality; false when it is unusable.
 	bool GetProgress(ProgressData &progress);

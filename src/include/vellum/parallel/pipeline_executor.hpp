@@ -25,8 +25,7 @@ enum class PipelineRunResult : uint8_t { FINISHED = 0, NOT_FINISHED = 1, INTERRU
 //! How many chunk iterations one run may perform.
 class ExecutionBudget {
 public:
-	explicit ExecutionBudget(idx_t limit) : used(0), limit(limit) {
-	}
+	explicit ExecutionBudget(idx_t limit) : used(0), limit(limit) {}
 
 	//! Takes one more iteration; false once the limit is reached.
 	bool Next() {
@@ -62,19 +61,14 @@ public:
 	PipelineRunResult Execute();
 
 	//! Pushes one chunk from a chain position through the rest of the chain into the sink.
-	OperatorResultType ExecutePushInternal(DataChunk &input, ExecutionBudget &chunk_budget,
-	                                       idx_t initial_position = 0);
+	OperatorResultType ExecutePushInternal(DataChunk &input, ExecutionBudget &chunk_budget, idx_t initial_position = 0);
 	//! Combines the local sink state into the global one and ends the thread's work.
 	PipelineRunResult PushFinalize();
 
 	//! Whether an operator or the sink finished the pipeline early.
-	bool IsFinished() const {
-		return finished_position >= 0;
-	}
+	bool IsFinished() const { return finished_position >= 0; }
 	//! Whether a chunk waits to be pushed into a sink that blocked.
-	bool RemainingSinkChunk() const {
-		return sink_chunk_pending;
-	}
+	bool RemainingSinkChunk() const { return sink_chunk_pending; }
 	//! Blocked operators resume the task through this executor's interrupt state.
 	void SetTaskForInterrupts(weak_ptr<Task> current_task);
 

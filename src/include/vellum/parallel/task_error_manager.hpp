@@ -14,9 +14,7 @@ namespace vellum {
 class TaskErrorManager {
 public:
 	void PushError(ErrorData error);
-	bool HasError() const {
-		return has_error;
-	}
+	bool HasError() const { return has_error; }
 	//! A copy of the first error; InternalException when there is none.
 	ErrorData GetError();
 	//! Throws the first error; InternalException when there is none.
@@ -29,7 +27,7 @@ public:
 private:
 	std::mutex error_lock;
 	vector<ErrorData> errors;
-	std::atomic<bool> has_error {false};
+	std::atomic<bool> has_error{false};
 };
 
 } // namespace vellum

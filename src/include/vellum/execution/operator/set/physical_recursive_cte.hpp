@@ -19,9 +19,8 @@ class PhysicalRecursiveCTE : public PhysicalOperator {
 public:
 	static constexpr PhysicalOperatorType TYPE = PhysicalOperatorType::RECURSIVE_CTE;
 
-	PhysicalRecursiveCTE(PhysicalPlan &physical_plan, std::string ctename, idx_t table_index,
-	                     vector<LogicalType> types, bool union_all, PhysicalOperator &top, PhysicalOperator &bottom,
-	                     idx_t estimated_cardinality);
+	PhysicalRecursiveCTE(PhysicalPlan &physical_plan, std::string ctename, idx_t table_index, vector<LogicalType> types,
+	                     bool union_all, PhysicalOperator &top, PhysicalOperator &bottom, idx_t estimated_cardinality);
 	~PhysicalRecursiveCTE() override;
 
 	std::string ctename;
