@@ -1,5 +1,6 @@
 #include "vellum/logging/log_manager.hpp"
 
+#include "vellum/common/helper.hpp"
 #include "vellum/logging/logger.hpp"
 
 namespace vellum {
@@ -14,6 +15,10 @@ Logger &LogManager::GlobalLogger() {
 
 shared_ptr<Logger> LogManager::GlobalLoggerReference() {
 	return global_logger;
+}
+
+unique_ptr<Logger> LogManager::CreateLogger(LoggingContext context, bool thread_safe, bool mutable_logger) {
+	return make_uniq<NopLogger>(*this);
 }
 
 } // namespace vellum

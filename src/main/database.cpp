@@ -5,7 +5,11 @@
 #include "vellum/logging/log_manager.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database_manager.hpp"
+#include "vellum/parallel/task_scheduler.hpp"
 #include "vellum/storage/standard_buffer_manager.hpp"
+
+#include <algorithm>
+#include <thread>
 
 namespace vellum {
 
@@ -15,6 +19,14 @@ DatabaseInstance::DatabaseInstance() : log_manager(make_uniq<LogManager>()) {
 	// must be in place before it is created.
 	db_manager = make_uniq<DatabaseManager>(*this);
 	db_manager->InitializeSystemCatalog();
+
+	// The workers start last, once everything a task may reach is in place.
+	scheduler = make_uniq<TaskScheduler>(*this);
+	if (config.options.maximum_threads == DConstants::INVALID_INDEX) {
+		config.options.maximum_threads = std::max<idx_t>(std::thread::hardware_concurrency(), 1);
+	}
+	scheduler->SetThreads(config.options.maximum_threads, config.options.external_threads);
+	scheduler->RelaunchThreads();
 }
 
 DatabaseInstance::~DatabaseInstance() = default;
@@ -29,6 +41,10 @@ DatabaseManager &DatabaseInstance::GetDatabaseManager() const {
 
 BufferManager &DatabaseInstance::GetBufferManager() const {
 	return *buffer_manager;
+}
+
+TaskScheduler &DatabaseInstance::GetScheduler() {
+	return *scheduler;
 }
 
 DatabaseInstance &DatabaseInstance::GetDatabase(ClientContext &context) {

@@ -25,6 +25,48 @@ void QueryProfiler::AddBytesWritten(idx_t bytes) {
 	}
 }
 
+void QueryProfiler::Initialize(const PhysicalOperator &root_op) {
+	std::lock_guard<std::mutex> guard(lock);
+	if (!IsEnabled()) {
+		return;
+	}
+	root = &root_op;
+	operator_infos.clear();
+	blocked_thread_time = 0.0;
+}
+
+void QueryProfiler::Flush(OperatorProfiler &profiler) {
+	std::lock_guard<std::mutex> guard(lock);
+	if (!IsEnabled()) {
+		return;
+	}
+	for (auto &entry : profiler.operator_infos) {
+		auto &info = operator_infos[entry.first];
+		info.time += entry.second.time;
+		info.elements_returned += entry.second.elements_returned;
+	}
+	profiler.operator_infos.clear();
+}
+
+void QueryProfiler::SetInfo(const double &blocking_time) {
+	std::lock_guard<std::mutex> guard(lock);
+	if (!IsEnabled()) {
+		return;
+	}
+	blocked_thread_time = blocking_time;
+}
+
+OperatorInformation QueryProfiler::GetOperatorInformation(const PhysicalOperator &op) {
+	std::lock_guard<std::mutex> guard(lock);
+	auto entry = operator_infos.find(op);
+	return entry == operator_infos.end() ? OperatorInformation() : entry->second;
+}
+
+double QueryProfiler::GetBlockedThreadTime() {
+	std::lock_guard<std::mutex> guard(lock);
+	return blocked_thread_time;
+}
+
 QueryProfiler &QueryProfiler::Get(ClientContext &context) {
 	return *ClientData::Get(context).profiler;
 }

@@ -3,6 +3,7 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/transaction/meta_transaction.hpp"
+#include "vellum/transaction/transaction_constants.hpp"
 
 namespace vellum {
 
@@ -48,6 +49,26 @@ void TransactionContext::Rollback() {
 	}
 	auto transaction = std::move(current_transaction);
 	transaction->Rollback();
+}
+
+transaction_t TransactionContext::GetActiveQuery() {
+	if (!current_transaction) {
+		throw InternalException("GetActiveQuery called without active transaction");
+	}
+	return current_transaction->GetActiveQuery();
+}
+
+void TransactionContext::SetActiveQuery(transaction_t query_id) {
+	if (!current_transaction) {
+		throw InternalException("SetActiveQuery called without active transaction");
+	}
+	current_transaction->SetActiveQuery(query_id);
+}
+
+void TransactionContext::ResetActiveQuery() {
+	if (current_transaction) {
+		current_transaction->SetActiveQuery(MAXIMUM_QUERY_ID);
+	}
 }
 
 } // namespace vellum

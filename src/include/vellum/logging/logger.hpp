@@ -39,4 +39,17 @@ protected:
 	LogManager &manager;
 };
 
+//! A logger that writes nothing: what contexts get while logging is off.
+class NopLogger : public Logger {
+public:
+	explicit NopLogger(LogManager &manager) : Logger(manager) {
+	}
+	using Logger::WriteLog;
+	bool ShouldLog(const char *log_type, LogLevel level) override {
+		return false;
+	}
+	void WriteLog(const char *log_type, LogLevel level, const char *message) override {
+	}
+};
+
 } // namespace vellum

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vellum/common/optional_idx.hpp"
+
 #include <cstdint>
 
 namespace vellum {
@@ -14,6 +16,21 @@ enum class LogLevel : uint8_t {
 	LOG_WARN = 40,
 	LOG_ERROR = 50,
 	LOG_FATAL = 60
+};
+
+//! What a logger's entries are attributed to.
+enum class LogContextScope : uint8_t { DATABASE = 10, CONNECTION = 20, THREAD = 30 };
+
+//! The identifiers a logger stamps on its entries; unset ones are left out.
+struct LoggingContext {
+	explicit LoggingContext(LogContextScope scope) : scope(scope) {
+	}
+
+	LogContextScope scope;
+	optional_idx thread_id;
+	optional_idx connection_id;
+	optional_idx transaction_id;
+	optional_idx query_id;
 };
 
 } // namespace vellum

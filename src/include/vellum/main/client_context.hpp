@@ -6,12 +6,15 @@
 #include "vellum/main/setting_info.hpp"
 #include "vellum/transaction/transaction_context.hpp"
 
+#include <atomic>
 #include <string>
 
 namespace vellum {
 
 class DatabaseInstance;
+class Executor;
 class Logger;
+class RegisteredStateManager;
 class Value;
 struct ClientData;
 
@@ -28,6 +31,10 @@ public:
 
 	//! The database the connection belongs to; null for a context made without one.
 	shared_ptr<DatabaseInstance> db;
+	//! Set to stop the running query; the executors of the query poll it. Any thread may set it.
+	std::atomic<bool> interrupted {false};
+	//! The states registered with the connection, told about its tasks.
+	unique_ptr<RegisteredStateManager> registered_state;
 
 	//! The connection's logger; null when logging was never set up for it.
 	shared_ptr<Logger> logger;
@@ -41,6 +48,16 @@ public:
 	//! The current value of a setting for this connection: LOCAL when the connection set
 	//! it, INVALID (and `result` untouched) when it is not set.
 	SettingScope TryGetCurrentSetting(const std::string &key, Value &result) const;
+
+	//! Asks the running query to stop; takes no lock.
+	void Interrupt();
+	//! The executor of the active query; InternalException when no query is active.
+	Executor &GetExecutor();
+	//! The connection's id; all bits set until one is assigned.
+	idx_t GetConnectionId() const;
+
+private:
+	idx_t connection_id;
 };
 
 } // namespace vellum

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "vellum/common/case_insensitive_map.hpp"
+#include "vellum/common/constants.hpp"
+#include "vellum/common/enums/thread_pin_mode.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/main/setting_info.hpp"
@@ -18,6 +20,19 @@ class Value;
 struct DBConfigOptions {
 	//! Database-wide values of options without a handler of their own, by name.
 	case_insensitive_map_t<Value> set_variables;
+	//! The `threads` setting: all threads that work on tasks, external ones included; all
+	//! bits set until the database chooses the machine's default.
+	idx_t maximum_threads = DConstants::INVALID_INDEX;
+	//! The `external_threads` setting: threads of the clients and of the embedding program.
+	idx_t external_threads = 1;
+	//! The `pin_threads` setting.
+	ThreadPinMode pin_threads = ThreadPinMode::AUTO;
+	//! The `scheduler_process_partial` setting: run tasks in slices so that queries take turns.
+	bool scheduler_process_partial = false;
+	//! The `allocator_flush_threshold` setting, in bytes.
+	idx_t allocator_flush_threshold = 134217728;
+	//! The `allocator_background_threads` setting.
+	bool allocator_background_threads = false;
 };
 
 //! Database-wide configuration.

@@ -9,6 +9,7 @@ class BufferManager;
 class ClientContext;
 class DatabaseManager;
 class LogManager;
+class TaskScheduler;
 
 //! The shared instance behind a database handle.
 //!
@@ -23,6 +24,8 @@ public:
 	DatabaseManager &GetDatabaseManager() const;
 	//! The buffer manager through which the database's buffer-managed memory is obtained.
 	BufferManager &GetBufferManager() const;
+	//! The task queue and worker threads of the database.
+	TaskScheduler &GetScheduler();
 
 	//! The database instance of a client context; InternalException without one.
 	static DatabaseInstance &GetDatabase(ClientContext &context);
@@ -35,6 +38,8 @@ protected:
 	unique_ptr<BufferManager> buffer_manager;
 	unique_ptr<LogManager> log_manager;
 	unique_ptr<DatabaseManager> db_manager;
+	//! Declared last, so that the workers stop before anything they may use goes away.
+	unique_ptr<TaskScheduler> scheduler;
 };
 
 } // namespace vellum

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "vellum/common/optional_ptr.hpp"
+#include "vellum/common/reference_map.hpp"
 #include "vellum/common/typedefs.hpp"
+#include "vellum/main/operator_profiler.hpp"
 
 #include <atomic>
+#include <mutex>
 
 namespace vellum {
 
 class ClientContext;
+class PhysicalOperator;
 
 //! The profiler of one connection's queries.
 //!
 //! This holds only what the code built so far uses: the byte counters that file handles
-//! feed.
+//! feed, and per-operator timings and row counts merged from the threads of a query.
 class QueryProfiler {
 public:
 	explicit QueryProfiler(ClientContext &context);
@@ -27,6 +32,17 @@ public:
 	void AddBytesRead(idx_t bytes);
 	void AddBytesWritten(idx_t bytes);
 
+	//! Starts the operator profile of a plan when profiling is enabled.
+	void Initialize(const PhysicalOperator &root);
+	//! Merges one thread's operator timings and counts when profiling is enabled.
+	void Flush(OperatorProfiler &profiler);
+	//! Records the time threads spent blocked, in seconds, when profiling is enabled.
+	void SetInfo(const double &blocking_time);
+
+	//! The merged information of an operator; zeroes when it reported nothing.
+	OperatorInformation GetOperatorInformation(const PhysicalOperator &op);
+	double GetBlockedThreadTime();
+
 	//! The profiler of the context's client data; InternalException when there is none.
 	static QueryProfiler &Get(ClientContext &context);
 
@@ -34,6 +50,10 @@ public:
 
 private:
 	ClientContext &context;
+	std::mutex lock;
+	optional_ptr<const PhysicalOperator> root;
+	reference_map_t<const PhysicalOperator, OperatorInformation> operator_infos;
+	double blocked_thread_time = 0.0;
 };
 
 } // namespace vellum

@@ -5,6 +5,9 @@
 #include "vellum/common/reference_map.hpp"
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/vector.hpp"
+#include "vellum/transaction/transaction_constants.hpp"
+
+#include <atomic>
 
 #include <mutex>
 
@@ -43,6 +46,14 @@ public:
 	ErrorData Commit();
 	void Rollback();
 
+	//! The id of the query running in this transaction; MAXIMUM_QUERY_ID between queries.
+	transaction_t GetActiveQuery() const {
+		return active_query;
+	}
+	void SetActiveQuery(transaction_t query_id) {
+		active_query = query_id;
+	}
+
 private:
 	ClientContext &context;
 	std::mutex lock;
@@ -50,6 +61,8 @@ private:
 	vector<reference<AttachedDatabase>> all_transactions;
 	vector<shared_ptr<AttachedDatabase>> referenced_databases;
 	optional_ptr<AttachedDatabase> modified_database;
+	//! Read by the threads of the running query while the client's thread may set it.
+	std::atomic<transaction_t> active_query {MAXIMUM_QUERY_ID};
 };
 
 } // namespace vellum

@@ -10,5 +10,7 @@ namespace vellum {
 constexpr transaction_t TRANSACTION_ID_START = 4611686018427388000ULL; // 2^62 + 96
 //! All bits set: sees every committed version.
 constexpr transaction_t MAX_TRANSACTION_ID = ~transaction_t(0);
+//! All bits set: no query is running.
+constexpr transaction_t MAXIMUM_QUERY_ID = ~transaction_t(0);
 
 } // namespace vellum

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/typedefs.hpp"
 #include "vellum/common/unique_ptr.hpp"
 
 namespace vellum {
@@ -24,6 +25,13 @@ public:
 	//! transaction is rolled back and the error thrown.
 	void Commit();
 	void Rollback();
+
+	//! The id of the running query; InternalException without an active transaction.
+	transaction_t GetActiveQuery();
+	//! Records the id of the running query; InternalException without an active transaction.
+	void SetActiveQuery(transaction_t query_id);
+	//! Forgets the running query; nothing happens without an active transaction.
+	void ResetActiveQuery();
 
 private:
 	ClientContext &context;

@@ -1,0 +1,7 @@
+#include "vellum/main/query_result.hpp"
+
+namespace vellum {
+
+QueryResult::~QueryResult() = default;
+
+} // namespace vellum
