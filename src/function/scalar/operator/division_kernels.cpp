@@ -98,9 +98,11 @@ template scalar_function_t GetBinaryFunctionIgnoreZero<ModuloOperator>(PhysicalT
 template <class OP>
 unique_ptr<FunctionData> BindBinaryFloatingPoint(ClientContext &context, ScalarFunction &bound_function,
                                                  vector<unique_ptr<Expression>> &arguments) {
-	// read once, at bind time: the kernel chosen here stays with the bound call
-	const bool ieee_floating_point_ops =
-	    DBConfig::GetSettingInternal(context, "ieee_floating_point_ops", "true").GetValue<bool>();
+	// Read once, at bind time: the kernel chosen here stays with the bound call. The cast
+	// covers a default that comes back as text.
+	const bool ieee_floating_point_ops = DBConfig::GetSettingInternal(context, "ieee_floating_point_ops", "true")
+	                                         .DefaultCastAs(LogicalType::BOOLEAN)
+	                                         .GetValue<bool>();
 	const auto type = bound_function.return_type.InternalType();
 	if (!ieee_floating_point_ops) {
 		bound_function.function = GetBinaryFunctionIgnoreZero<OP>(type);
