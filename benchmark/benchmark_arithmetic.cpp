@@ -29,8 +29,8 @@ void FillFlat(Vector &vector, idx_t null_every) {
 }
 
 template <class T>
-void RunKernel(benchmark::State &state, const scalar_function_t &kernel, const LogicalType &type,
-               bool constant_right, idx_t null_every) {
+void RunKernel(benchmark::State &state, const scalar_function_t &kernel, const LogicalType &type, bool constant_right,
+               idx_t null_every) {
 	DataChunk chunk;
 	chunk.columns.emplace_back(type);
 	chunk.columns.emplace_back(type);
@@ -42,7 +42,7 @@ void RunKernel(benchmark::State &state, const scalar_function_t &kernel, const L
 		FillFlat<T>(chunk.columns[1], 0);
 	}
 	chunk.SetRowCount(ROWS);
-	BoundConstantExpression expression {Value(type)};
+	BoundConstantExpression expression{Value(type)};
 	ExpressionExecutorState root;
 	ExpressionState expression_state(expression, root);
 	Vector result(type);

@@ -13,7 +13,7 @@ namespace {
 
 #define VELLUM_SCALAR_FUNCTION_SET(NAME, ALIAS_OF, GETTER)                                                             \
 	{ NAME, ALIAS_OF, "", "", "", "", nullptr, GETTER, nullptr, nullptr }
-#define VELLUM_FUNCTION_LIST_END                                                                                        \
+#define VELLUM_FUNCTION_LIST_END                                                                                       \
 	{ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }
 
 // Sorted by name in byte order. So far the rows of the functions that are built; the others

@@ -29,9 +29,19 @@ TEST(BignumIntermediate, AdditionSizesAndTrimsItsResult) {
 		int64_t left;
 		int64_t right;
 	};
-	Case cases[] = {{127, 1},     {128, 1},  {255, 1},     {5, -5},      {300, -300}, {1, -256},
-	                {256, -1},    {-1, -1},  {-200, 100},  {0, 0},       {-70000, 70001},
-	                {1LL << 40, (1LL << 40) - 1}, {-(1LL << 62), -(1LL << 62)}};
+	Case cases[] = {{127, 1},
+	                {128, 1},
+	                {255, 1},
+	                {5, -5},
+	                {300, -300},
+	                {1, -256},
+	                {256, -1},
+	                {-1, -1},
+	                {-200, 100},
+	                {0, 0},
+	                {-70000, 70001},
+	                {1LL << 40, (1LL << 40) - 1},
+	                {-(1LL << 62), -(1LL << 62)}};
 	for (auto &row : cases) {
 		SCOPED_TRACE(std::to_string(row.left) + " + " + std::to_string(row.right));
 		EXPECT_EQ(Sum(row.left, row.right), Encode(row.left + row.right));
@@ -83,14 +93,13 @@ TEST(BignumIntermediate, SumsBeyondTheLimitFail) {
 	const std::string largest = Encode(false, std::string(BIGNUM_MAX_DATA_BYTES, char(0xFF)));
 	const std::string smallest = Encode(true, std::string(BIGNUM_MAX_DATA_BYTES, char(0xFF)));
 	Vector result(LogicalType::BIGNUM);
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
-	              [&] { BignumIntermediate::Add(result, View(largest), View(largest)); }),
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] { BignumIntermediate::Add(result, View(largest), View(largest)); }),
 	          "Overflow in Bignum Operation. A Bignum can hold max 8388607 data bytes. Current bignum has 8388608 "
 	          "bytes.");
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
-	              [&] { BignumIntermediate::Add(result, View(smallest), View(smallest)); }),
-	          "Underflow in Bignum Operation. A Bignum can hold max 8388607 data bytes. Current bignum has 8388608 "
-	          "bytes.");
+	EXPECT_EQ(
+	    ErrorMessage<OutOfRangeException>([&] { BignumIntermediate::Add(result, View(smallest), View(smallest)); }),
+	    "Underflow in Bignum Operation. A Bignum can hold max 8388607 data bytes. Current bignum has 8388608 "
+	    "bytes.");
 	// the operands are left as they were
 	EXPECT_EQ(largest, Encode(false, std::string(BIGNUM_MAX_DATA_BYTES, char(0xFF))));
 }

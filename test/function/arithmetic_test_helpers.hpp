@@ -80,7 +80,7 @@ inline Vector RunKernel(const scalar_function_t &kernel, vector<Vector *> argume
 	}
 	chunk.SetCapacity(count > DEFAULT_VECTOR_CAPACITY ? count : DEFAULT_VECTOR_CAPACITY);
 	chunk.SetRowCount(count);
-	BoundConstantExpression expression {Value(result_type)};
+	BoundConstantExpression expression{Value(result_type)};
 	ExpressionExecutorState root;
 	ExpressionState state(expression, root);
 	Vector result(result_type, count > DEFAULT_VECTOR_CAPACITY ? count : DEFAULT_VECTOR_CAPACITY);
@@ -90,7 +90,7 @@ inline Vector RunKernel(const scalar_function_t &kernel, vector<Vector *> argume
 
 inline Vector RunKernel(const scalar_function_t &kernel, Vector &left, Vector &right, idx_t count,
                         const LogicalType &result_type) {
-	return RunKernel(kernel, vector<Vector *> {&left, &right}, count, result_type);
+	return RunKernel(kernel, vector<Vector *>{&left, &right}, count, result_type);
 }
 
 //! The rows of a result as text ("NULL" for NULL rows), for compact expectations.

@@ -125,8 +125,8 @@ TEST(ArithmeticKernels, FlatResultsShareOrCombineValidityWithoutWritingInputs) {
 	}
 	auto s = Flat(LogicalType::INTEGER, sparse);
 	auto one = Constant(Value::INTEGER(1));
-	auto shifted = RunKernel(GetScalarIntegerFunction<AddOperator>(PhysicalType::INT32), s, one, 130,
-	                         LogicalType::INTEGER);
+	auto shifted =
+	    RunKernel(GetScalarIntegerFunction<AddOperator>(PhysicalType::INT32), s, one, 130, LogicalType::INTEGER);
 	EXPECT_EQ(shifted.GetValue(63), Value::INTEGER(64));
 	EXPECT_TRUE(shifted.GetValue(100).IsNull());
 	EXPECT_EQ(shifted.GetValue(129), Value::INTEGER(130));
@@ -137,12 +137,12 @@ TEST(ArithmeticKernels, FlatResultsShareOrCombineValidityWithoutWritingInputs) {
 
 TEST(ArithmeticKernels, PlainKernelsWrapAndCheckedKernelsStopAtTheFirstOverflow) {
 	auto a = Constant(Value::TINYINT(100));
-	EXPECT_EQ(RunKernel(GetScalarIntegerFunction<AddOperator>(PhysicalType::INT8), a, a, 1, LogicalType::TINYINT)
-	              .GetValue(0),
-	          Value::TINYINT(-56));
+	EXPECT_EQ(
+	    RunKernel(GetScalarIntegerFunction<AddOperator>(PhysicalType::INT8), a, a, 1, LogicalType::TINYINT).GetValue(0),
+	    Value::TINYINT(-56));
 
-	auto column = Flat(LogicalType::INTEGER, {Value::INTEGER(1), Value::INTEGER(2147483647), Value::INTEGER(5),
-	                                          Value::INTEGER(2147483646)});
+	auto column = Flat(LogicalType::INTEGER,
+	                   {Value::INTEGER(1), Value::INTEGER(2147483647), Value::INTEGER(5), Value::INTEGER(2147483646)});
 	auto one = Constant(Value::INTEGER(1));
 	auto two = Constant(Value::INTEGER(2));
 	auto checked_add = GetScalarIntegerFunction<AddOperatorOverflowCheck>(PhysicalType::INT32);
@@ -151,7 +151,7 @@ TEST(ArithmeticKernels, PlainKernelsWrapAndCheckedKernelsStopAtTheFirstOverflow)
 	chunk.columns.emplace_back(column);
 	chunk.columns.emplace_back(two);
 	chunk.SetRowCount(4);
-	BoundConstantExpression expression {Value(LogicalType::INTEGER)};
+	BoundConstantExpression expression{Value(LogicalType::INTEGER)};
 	ExpressionExecutorState root;
 	ExpressionState state(expression, root);
 	// rows 1 and 3 both overflow; the lower one is reported, the row before it is written
@@ -212,12 +212,11 @@ TEST(ArithmeticKernels, SelectionByPhysicalType) {
 	EXPECT_NE(Target(GetScalarIntegerFunction<AddOperator>(PhysicalType::INT32)), nullptr);
 	EXPECT_NE(Target(GetScalarBinaryFunction<DecimalAddOverflowCheck>(PhysicalType::FLOAT)), nullptr);
 
-	EXPECT_EQ(ErrorMessage<NotImplementedException>(
-	              [] { GetScalarIntegerFunction<AddOperator>(PhysicalType::FLOAT); }),
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([] { GetScalarIntegerFunction<AddOperator>(PhysicalType::FLOAT); }),
 	          "Unimplemented type for GetScalarBinaryFunction: FLOAT");
-	EXPECT_EQ(ErrorMessage<NotImplementedException>(
-	              [] { GetScalarBinaryFunction<SubtractOperator>(PhysicalType::BOOL); }),
-	          "Unimplemented type for GetScalarBinaryFunction: BOOL");
+	EXPECT_EQ(
+	    ErrorMessage<NotImplementedException>([] { GetScalarBinaryFunction<SubtractOperator>(PhysicalType::BOOL); }),
+	    "Unimplemented type for GetScalarBinaryFunction: BOOL");
 	EXPECT_EQ(ErrorMessage<NotImplementedException>(
 	              [] { GetScalarBinaryFunction<DecimalAddOverflowCheck>(PhysicalType::INTERVAL); }),
 	          "Unimplemented type for GetScalarBinaryFunction: INTERVAL");
@@ -240,17 +239,16 @@ TEST(ArithmeticKernels, BrokenCallsAreInternalErrors) {
 	EXPECT_EQ(ErrorMessage<InternalException>([&] { RunKernel(kernel, bigint, integer, 1, LogicalType::INTEGER); }),
 	          "Expected vector of type INT32, but found vector of type INT64");
 	auto dictionary = MakeVector(LogicalType::BIGINT, {Value::BIGINT(1)}, Layout::DICTIONARY);
-	EXPECT_EQ(
-	    ErrorMessage<InternalException>([&] { RunKernel(kernel, integer, dictionary, 1, LogicalType::INTEGER); }),
-	    "Expected unified vector format of type INT32, but found type INT64");
+	EXPECT_EQ(ErrorMessage<InternalException>([&] { RunKernel(kernel, integer, dictionary, 1, LogicalType::INTEGER); }),
+	          "Expected unified vector format of type INT32, but found type INT64");
 	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [&] { RunKernel(kernel, vector<Vector *> {&integer}, 1, LogicalType::INTEGER); }),
+	              [&] { RunKernel(kernel, vector<Vector *>{&integer}, 1, LogicalType::INTEGER); }),
 	          "Attempted to access index 1 within vector of size 1");
 
 	// a one-byte member also takes BOOL vectors
 	auto boolean = Flat(LogicalType::BOOLEAN, {Value::BOOLEAN(true)});
-	auto added = RunKernel(GetScalarIntegerFunction<AddOperator>(PhysicalType::INT8), boolean, boolean, 1,
-	                       LogicalType::TINYINT);
+	auto added =
+	    RunKernel(GetScalarIntegerFunction<AddOperator>(PhysicalType::INT8), boolean, boolean, 1, LogicalType::TINYINT);
 	EXPECT_EQ(added.GetValue(0), Value::TINYINT(2));
 }
 

@@ -80,8 +80,8 @@ TEST(ArithmeticSets, OverloadsComeInBindingOrder) {
 	EXPECT_EQ(Signatures(OperatorMultiplyFun::GetFunctions()), multiply);
 
 	EXPECT_EQ(Signatures(OperatorFloatDivideFun::GetFunctions()),
-	          (std::vector<std::string> {"(FLOAT, FLOAT) -> FLOAT", "(DOUBLE, DOUBLE) -> DOUBLE",
-	                                     "(INTERVAL, DOUBLE) -> INTERVAL"}));
+	          (std::vector<std::string>{"(FLOAT, FLOAT) -> FLOAT", "(DOUBLE, DOUBLE) -> DOUBLE",
+	                                    "(INTERVAL, DOUBLE) -> INTERVAL"}));
 	auto integer_divide = NumericPrefix(false);
 	integer_divide.erase(integer_divide.begin() + 7); // no DECIMAL
 	EXPECT_EQ(Signatures(OperatorIntegerDivideFun::GetFunctions()), integer_divide);
@@ -106,9 +106,9 @@ TEST(ArithmeticSets, ErrorModesAndCallbacks) {
 	EXPECT_EQ(list_concat.errors, FunctionErrors::CANNOT_ERROR);
 
 	auto multiply = OperatorMultiplyFun::GetFunctions();
-	EXPECT_NE(multiply.functions[2].statistics, nullptr);   // INTEGER
-	EXPECT_EQ(multiply.functions[6].statistics, nullptr);   // DOUBLE
-	EXPECT_NE(multiply.functions[7].bind, nullptr);         // DECIMAL
+	EXPECT_NE(multiply.functions[2].statistics, nullptr); // INTEGER
+	EXPECT_EQ(multiply.functions[6].statistics, nullptr); // DOUBLE
+	EXPECT_NE(multiply.functions[7].bind, nullptr);       // DECIMAL
 	EXPECT_NE(multiply.functions[7].serialize, nullptr);
 	EXPECT_EQ(OperatorModuloFun::GetFunctions().functions[7].serialize, nullptr);
 }
@@ -148,7 +148,7 @@ TEST(ArithmeticOverloads, PairsWithoutAnOverloadAreNotImplemented) {
 TEST(ArithmeticOverloads, UnaryPlusPassesTheArgumentThrough) {
 	auto plus = AddFunction::GetFunction(LogicalType::INTEGER);
 	auto column = Flat(LogicalType::INTEGER, {Value::INTEGER(4), Value(LogicalType::INTEGER)});
-	auto result = RunKernel(plus.function, vector<Vector *> {&column}, 2, LogicalType::INTEGER);
+	auto result = RunKernel(plus.function, vector<Vector *>{&column}, 2, LogicalType::INTEGER);
 	EXPECT_EQ(FlatVector::GetData<int32_t>(result), FlatVector::GetData<int32_t>(column));
 	EXPECT_EQ(RowsText(result, 2), "4, NULL");
 }
@@ -162,8 +162,8 @@ TEST_F(ArithmeticRegistration, OperatorsAndAliasesAreCatalogEntries) {
 		const char *alias_of;
 		idx_t overloads;
 	};
-	Row rows[] = {{"+", "+", 43},      {"-", "-", 37},     {"*", "*", 17},   {"/", "/", 3},
-	              {"//", "//", 12},    {"%", "%", 13},     {"add", "+", 43}, {"subtract", "-", 37},
+	Row rows[] = {{"+", "+", 43},        {"-", "-", 37},       {"*", "*", 17},   {"/", "/", 3},
+	              {"//", "//", 12},      {"%", "%", 13},       {"add", "+", 43}, {"subtract", "-", 37},
 	              {"multiply", "*", 17}, {"divide", "//", 12}, {"mod", "%", 13}};
 	for (auto &row : rows) {
 		SCOPED_TRACE(row.name);
@@ -219,7 +219,9 @@ TEST_F(ArithmeticRegistration, CallsBindToTheCheapestOverload) {
 	     {LogicalType::BIGINT, LogicalType::INTERVAL},
 	     LogicalType::INTERVAL},
 	    {"divide", {I, I}, {I, I}, I},
-	    {"//", {LogicalType::DOUBLE, LogicalType::DOUBLE}, {LogicalType::DOUBLE, LogicalType::DOUBLE},
+	    {"//",
+	     {LogicalType::DOUBLE, LogicalType::DOUBLE},
+	     {LogicalType::DOUBLE, LogicalType::DOUBLE},
 	     LogicalType::DOUBLE},
 	    {"+", {LogicalType::DECIMAL(18, 3)}, {LogicalType::DECIMAL(18, 3)}, LogicalType::DECIMAL(18, 3)},
 	    {"-", {LogicalType::DECIMAL(4, 1)}, {LogicalType::DECIMAL(4, 1)}, LogicalType::DECIMAL(4, 1)},
@@ -281,8 +283,9 @@ TEST_F(ArithmeticRegistration, ListsReachOnlyListConcatenation) {
 	ErrorData error;
 	FunctionBinder binder(context);
 	auto list = LogicalType::LIST(LogicalType::INTEGER);
-	EXPECT_EQ(ErrorMessage<NotImplementedException>(
-	              [&] { binder.BindScalarFunction("main", "+", Columns({list, list}), error, true); }),
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] {
+		          binder.BindScalarFunction("main", "+", Columns({list, list}), error, true);
+	          }),
 	          "list concatenation is not implemented yet");
 }
 

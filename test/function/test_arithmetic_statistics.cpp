@@ -156,8 +156,7 @@ TEST_F(ArithmeticStatistics, NegationSwapsAndNegatesTheRange) {
 	const auto decimal = LogicalType::DECIMAL(9, 2);
 	auto decimal_call = Bind("-", {decimal});
 	vector<BaseStatistics> decimal_range;
-	decimal_range.push_back(
-	    Range(decimal, Value::DECIMAL(int32_t(-100), 9, 2), Value::DECIMAL(int32_t(250), 9, 2)));
+	decimal_range.push_back(Range(decimal, Value::DECIMAL(int32_t(-100), 9, 2), Value::DECIMAL(int32_t(250), 9, 2)));
 	auto decimal_result = Propagate(*decimal_call, std::move(decimal_range));
 	EXPECT_EQ(Bounds(*decimal_result), "[-2.50, 1.00]");
 

@@ -46,16 +46,14 @@ struct BoundDecimal {
 	ScalarFunction function;
 	unique_ptr<FunctionData> bind_data;
 
-	bool CheckOverflow() const {
-		return bind_data->Cast<DecimalArithmeticBindData>().check_overflow;
-	}
+	bool CheckOverflow() const { return bind_data->Cast<DecimalArithmeticBindData>().check_overflow; }
 };
 
 BoundDecimal BindOverload(ScalarFunction function, const vector<LogicalType> &types) {
 	ClientContext context;
 	auto arguments = Columns(types);
 	auto bind_data = function.bind(context, function, arguments);
-	return BoundDecimal {std::move(function), std::move(bind_data)};
+	return BoundDecimal{std::move(function), std::move(bind_data)};
 }
 
 ScalarFunction DecimalOverload(const char *name) {
@@ -122,7 +120,8 @@ TEST(DecimalArithmeticBind, KernelsAndStatisticsFollowTheResultWidth) {
 	EXPECT_EQ(wide.function.statistics, nullptr);
 
 	auto product = BindOverload(DecimalOverload("*"), {D(5, 2), D(4, 1)});
-	EXPECT_EQ(Target(product.function.function), Target(GetScalarBinaryFunction<MultiplyOperator>(PhysicalType::INT32)));
+	EXPECT_EQ(Target(product.function.function),
+	          Target(GetScalarBinaryFunction<MultiplyOperator>(PhysicalType::INT32)));
 	EXPECT_NE(product.function.statistics, nullptr);
 
 	auto remainder = BindOverload(DecimalOverload("%"), {D(9, 2), D(5, 3)});
@@ -130,15 +129,21 @@ TEST(DecimalArithmeticBind, KernelsAndStatisticsFollowTheResultWidth) {
 }
 
 TEST(DecimalArithmeticBind, ArgumentsThatAreNoDecimalsOrScalesTooLargeFail) {
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [] { BindOverload(DecimalOverload("+"), {LogicalType::VARCHAR, D(4, 2)}); }),
+	EXPECT_EQ(ErrorMessage<InternalException>([] {
+		          BindOverload(DecimalOverload("+"), {LogicalType::VARCHAR, D(4, 2)});
+	          }),
 	          "Could not convert type VARCHAR to a decimal.");
-	EXPECT_EQ(ErrorMessage<InternalException>([] { BindOverload(DecimalOverload("%"), {LogicalType::DATE, D(4, 2)}); }),
+	EXPECT_EQ(ErrorMessage<InternalException>([] {
+		          BindOverload(DecimalOverload("%"), {LogicalType::DATE, D(4, 2)});
+	          }),
 	          "Could not convert type DATE to a decimal.");
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [] { BindOverload(DecimalOverload("*"), {LogicalType::VARCHAR, D(4, 2)}); }),
+	EXPECT_EQ(ErrorMessage<InternalException>([] {
+		          BindOverload(DecimalOverload("*"), {LogicalType::VARCHAR, D(4, 2)});
+	          }),
 	          "Could not convert type VARCHAR to a decimal?");
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] { BindOverload(DecimalOverload("*"), {D(20, 20), D(19, 19)}); }),
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] {
+		          BindOverload(DecimalOverload("*"), {D(20, 20), D(19, 19)});
+	          }),
 	          "Needed scale 39 to accurately represent the multiplication result, but this is out of range of the "
 	          "DECIMAL type. Max scale is 38; could not perform an accurate multiplication. Either add a cast to "
 	          "DOUBLE, or add an explicit cast to a decimal with a lower scale.");
@@ -153,15 +158,13 @@ TEST(DecimalArithmeticBind, BoundKernelsComputeOnUnscaledIntegers) {
 	auto sum = BindOverload(DecimalOverload("+"), {D(5, 2), D(7, 3)});
 	auto left = Flat(sum.function.arguments[0], {Value::DECIMAL(int32_t(123), 5, 2), Value(D(5, 2))});
 	auto right = Constant(Value::DECIMAL(int32_t(4567), 7, 3).DefaultCastAs(sum.function.arguments[1]));
-	EXPECT_EQ(RowsText(RunKernel(sum.function.function, left, right, 2, sum.function.return_type), 2),
-	          "5.797, NULL");
+	EXPECT_EQ(RowsText(RunKernel(sum.function.function, left, right, 2, sum.function.return_type), 2), "5.797, NULL");
 
 	auto difference = BindOverload(DecimalOverload("-"), {D(18, 2), D(18, 2)});
 	auto smallest = Constant(Value::DECIMAL(int64_t(-999999999999999999LL), 18, 2));
 	auto cent = Constant(Value::DECIMAL(int64_t(1), 18, 2));
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] {
-		          RunKernel(difference.function.function, smallest, cent, 1, difference.function.return_type);
-	          }),
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
+	              [&] { RunKernel(difference.function.function, smallest, cent, 1, difference.function.return_type); }),
 	          "Overflow in subtract of DECIMAL(18) (-999999999999999999 - 1). You might want to add an explicit cast "
 	          "to a bigger decimal.");
 
@@ -199,19 +202,19 @@ TEST(DecimalArithmeticBind, UnaryOperatorsKeepTheArgumentType) {
 		EXPECT_EQ(negate.bind_data, nullptr);
 		EXPECT_EQ(negate.function.return_type, row.type);
 		auto input = Flat(row.type, {row.input});
-		auto result = RunKernel(negate.function.function, vector<Vector *> {&input}, 1, row.type);
+		auto result = RunKernel(negate.function.function, vector<Vector *>{&input}, 1, row.type);
 		EXPECT_EQ(result.GetValue(0).ToString(), row.expected);
 	}
 }
 
 TEST(DecimalArithmeticBind, BindDataSerializesTheKernelChoice) {
 	auto bound = BindOverload(DecimalOverload("*"), {D(10, 2), D(10, 2)});
-	serialization_test::PropertyRecorder recorder(SerializationOptions {});
+	serialization_test::PropertyRecorder recorder(SerializationOptions{});
 	recorder.OnObjectBegin();
 	SerializeDecimalArithmetic(recorder, bound.bind_data.get(), bound.function);
 	recorder.OnObjectEnd();
 	EXPECT_EQ(recorder.properties,
-	          (std::vector<std::string> {"100 check_overflow", "101 return_type", "102 arguments"}));
+	          (std::vector<std::string>{"100 check_overflow", "101 return_type", "102 arguments"}));
 
 	for (bool check_overflow : {true, false}) {
 		SCOPED_TRACE(check_overflow ? "checked" : "plain");
@@ -226,12 +229,12 @@ TEST(DecimalArithmeticBind, BindDataSerializesTheKernelChoice) {
 		auto read = DecimalOverload("*");
 		BinaryDeserializer deserializer(stream);
 		deserializer.OnObjectBegin();
-		auto read_data = DeserializeDecimalArithmetic<MultiplyOperator, DecimalMultiplyOverflowCheck>(deserializer,
-		                                                                                               read);
+		auto read_data =
+		    DeserializeDecimalArithmetic<MultiplyOperator, DecimalMultiplyOverflowCheck>(deserializer, read);
 		deserializer.OnObjectEnd();
 		EXPECT_EQ(read_data->Cast<DecimalArithmeticBindData>().check_overflow, check_overflow);
 		EXPECT_EQ(read.return_type, D(18, 4));
-		EXPECT_EQ(read.arguments, (vector<LogicalType> {D(10, 2), D(10, 2)}));
+		EXPECT_EQ(read.arguments, (vector<LogicalType>{D(10, 2), D(10, 2)}));
 		EXPECT_EQ(read.statistics, nullptr);
 		auto expected = check_overflow ? GetScalarBinaryFunction<DecimalMultiplyOverflowCheck>(PhysicalType::INT64)
 		                               : GetScalarBinaryFunction<MultiplyOperator>(PhysicalType::INT64);
@@ -239,7 +242,7 @@ TEST(DecimalArithmeticBind, BindDataSerializesTheKernelChoice) {
 	}
 
 	EXPECT_EQ(ErrorMessage<InternalException>([&] {
-		          serialization_test::PropertyRecorder empty(SerializationOptions {});
+		          serialization_test::PropertyRecorder empty(SerializationOptions{});
 		          SerializeDecimalArithmetic(empty, nullptr, bound.function);
 	          }),
 	          "Attempting to dereference an optional pointer that is not set");

@@ -72,17 +72,15 @@ TEST(DecimalOperators, WideStorageStaysStrictlyBelowTenToTheThirtyEight) {
 	// 2^64 * 2^64 leaves the 128-bit range before the bound is looked at
 	EXPECT_FALSE(Try<TryDecimalMultiply>(hugeint_t(1, 0), hugeint_t(1, 0), result));
 
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] {
-		          DecimalAddOverflowCheck::Operation<hugeint_t, hugeint_t, hugeint_t>(largest, hugeint_t(1));
-	          }),
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
+	              [&] { DecimalAddOverflowCheck::Operation<hugeint_t, hugeint_t, hugeint_t>(largest, hugeint_t(1)); }),
 	          "Overflow in addition of DECIMAL(38) (99999999999999999999999999999999999999 + 1);");
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] {
 		          DecimalSubtractOverflowCheck::Operation<hugeint_t, hugeint_t, hugeint_t>(-largest, hugeint_t(1));
 	          }),
 	          "Overflow in subtract of DECIMAL(38) (-99999999999999999999999999999999999999 - 1);");
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] {
-		          DecimalMultiplyOverflowCheck::Operation<hugeint_t, hugeint_t, hugeint_t>(TenToThe(19),
-		                                                                                   TenToThe(19));
+		          DecimalMultiplyOverflowCheck::Operation<hugeint_t, hugeint_t, hugeint_t>(TenToThe(19), TenToThe(19));
 	          }),
 	          "Overflow in multiplication of DECIMAL(38) (10000000000000000000 * 10000000000000000000). You might "
 	          "want to add an explicit cast to a decimal with a smaller scale.");
@@ -110,8 +108,7 @@ TEST(DecimalOperators, CheckedOperatorsReportTheUnscaledOperands) {
 }
 
 TEST(DecimalOperators, StorageWithoutDecimalsIsAnInternalError) {
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [] { DecimalAddOverflowCheck::Operation<int8_t, int8_t, int8_t>(0, 0); }),
+	EXPECT_EQ(ErrorMessage<InternalException>([] { DecimalAddOverflowCheck::Operation<int8_t, int8_t, int8_t>(0, 0); }),
 	          "Unimplemented type for TryDecimalAdd");
 	EXPECT_EQ(ErrorMessage<InternalException>(
 	              [] { DecimalSubtractOverflowCheck::Operation<uint64_t, uint64_t, uint64_t>(0, 0); }),

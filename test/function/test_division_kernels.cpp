@@ -51,8 +51,8 @@ TEST(DivisionKernels, IntegerDivisionTruncatesAndZeroDivisorsGiveNull) {
 	EXPECT_EQ(Divide(modulo, Value::INTEGER(-7), Value::INTEGER(2)), Value::INTEGER(-1));
 	EXPECT_EQ(Divide(modulo, Value::INTEGER(7), Value::INTEGER(-2)), Value::INTEGER(1));
 
-	const LogicalType integer_types[] = {LogicalType::TINYINT,  LogicalType::SMALLINT,  LogicalType::INTEGER,
-	                                     LogicalType::BIGINT,   LogicalType::HUGEINT,   LogicalType::UTINYINT,
+	const LogicalType integer_types[] = {LogicalType::TINYINT,   LogicalType::SMALLINT, LogicalType::INTEGER,
+	                                     LogicalType::BIGINT,    LogicalType::HUGEINT,  LogicalType::UTINYINT,
 	                                     LogicalType::USMALLINT, LogicalType::UINTEGER, LogicalType::UBIGINT,
 	                                     LogicalType::UHUGEINT};
 	for (auto &type : integer_types) {
@@ -107,8 +107,8 @@ TEST(DivisionKernels, TheSmallestValueByMinusOneOverflows) {
 	auto column = Flat(LogicalType::BIGINT, {Value::BIGINT(std::numeric_limits<int64_t>::min()), Value::BIGINT(4)});
 	FlatVector::SetNull(column, 0, true);
 	auto minus_one = Constant(Value::BIGINT(-1));
-	auto result = RunKernel(IntegerKernel<DivideOperator>(LogicalType::BIGINT), column, minus_one, 2,
-	                        LogicalType::BIGINT);
+	auto result =
+	    RunKernel(IntegerKernel<DivideOperator>(LogicalType::BIGINT), column, minus_one, 2, LogicalType::BIGINT);
 	EXPECT_EQ(RowsText(result, 2), "NULL, -4");
 }
 
@@ -187,8 +187,8 @@ TEST(DivisionKernels, FloatingPointFollowsTheSetting) {
 }
 
 TEST(DivisionKernels, IntervalsDivideByDoubles) {
-	auto kernel = BinaryScalarFunctionIgnoreZero<interval_t, double, interval_t, DivideOperator,
-	                                             BinaryZeroIsNullWrapper>;
+	auto kernel =
+	    BinaryScalarFunctionIgnoreZero<interval_t, double, interval_t, DivideOperator, BinaryZeroIsNullWrapper>;
 	auto interval = Constant(Value::INTERVAL(0, 3, 0));
 	for (double zero : {0.0, -0.0}) {
 		auto divisor = Constant(Value::DOUBLE(zero));

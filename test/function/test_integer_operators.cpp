@@ -82,8 +82,7 @@ TEST(IntegerOperators, HugeintTryOperatorsFollowTheSignedRange) {
 	EXPECT_FALSE(Try<TryAddOperator>(HugeintMax(), hugeint_t(1), result));
 
 	uhugeint_t unsigned_result;
-	EXPECT_FALSE(
-	    Try<TrySubtractOperator>(uhugeint_t(0, 5), uhugeint_t(~uint64_t(0), ~uint64_t(0)), unsigned_result));
+	EXPECT_FALSE(Try<TrySubtractOperator>(uhugeint_t(0, 5), uhugeint_t(~uint64_t(0), ~uint64_t(0)), unsigned_result));
 	ASSERT_TRUE(Try<TryAddOperator>(uhugeint_t(0, ~uint64_t(0)), uhugeint_t(0, 1), unsigned_result));
 	EXPECT_EQ(unsigned_result, uhugeint_t(1, 0));
 }
@@ -116,8 +115,7 @@ TEST(IntegerOperators, OverflowChecksNameTheTypeAndBothOperands) {
 	     "Overflow in addition of INT8 (-128 + -1)!"},
 	    {"UTINYINT below zero", [] { Apply<SubtractOperatorOverflowCheck>(uint8_t(0), uint8_t(1)); },
 	     "Overflow in subtraction of UINT8 (0 - 1)!"},
-	    {"UINTEGER prints unsigned",
-	     [] { Apply<AddOperatorOverflowCheck>(uint32_t(4294967295U), uint32_t(1)); },
+	    {"UINTEGER prints unsigned", [] { Apply<AddOperatorOverflowCheck>(uint32_t(4294967295U), uint32_t(1)); },
 	     "Overflow in addition of UINT32 (4294967295 + 1)!"},
 	    {"BIGINT multiplication", [] { Apply<MultiplyOperatorOverflowCheck>(int64_t(1) << 62, int64_t(2)); },
 	     "Overflow in multiplication of INT64 (4611686018427387904 * 2)!"},
@@ -126,8 +124,7 @@ TEST(IntegerOperators, OverflowChecksNameTheTypeAndBothOperands) {
 	     "Overflow in multiplication of UINT64 (4294967296 * 4294967296)!"},
 	    {"HUGEINT prints every digit", [] { Apply<MultiplyOperatorOverflowCheck>(HugeintMax(), hugeint_t(2)); },
 	     "Overflow in multiplication of INT128 (170141183460469231731687303715884105727 * 2)!"},
-	    {"UHUGEINT subtraction",
-	     [] { Apply<SubtractOperatorOverflowCheck>(uhugeint_t(0, 3), uhugeint_t(0, 5)); },
+	    {"UHUGEINT subtraction", [] { Apply<SubtractOperatorOverflowCheck>(uhugeint_t(0, 3), uhugeint_t(0, 5)); },
 	     "Overflow in subtraction of UINT128 (3 - 5)!"},
 	};
 	for (auto &row : cases) {
@@ -140,17 +137,14 @@ TEST(IntegerOperators, OverflowChecksNameTheTypeAndBothOperands) {
 TEST(IntegerOperators, NegationFailsOnlyForTheSignedMinimum) {
 	const char *message = "Overflow in negation of integer!";
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] { NegateOperator::Operation<int8_t, int8_t>(-128); }), message);
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] { NegateOperator::Operation<int16_t, int16_t>(-32768); }),
-	          message);
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] { NegateOperator::Operation<int16_t, int16_t>(-32768); }), message);
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
 	              [] { NegateOperator::Operation<int32_t, int32_t>(std::numeric_limits<int32_t>::min()); }),
 	          message);
-	EXPECT_EQ(
-	    ErrorMessage<OutOfRangeException>([] { NegateOperator::Operation<int64_t, int64_t>(INT64_MINIMUM); }),
-	    message);
-	EXPECT_EQ(
-	    ErrorMessage<OutOfRangeException>([] { NegateOperator::Operation<hugeint_t, hugeint_t>(HugeintMin()); }),
-	    message);
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] { NegateOperator::Operation<int64_t, int64_t>(INT64_MINIMUM); }),
+	          message);
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] { NegateOperator::Operation<hugeint_t, hugeint_t>(HugeintMin()); }),
+	          message);
 
 	EXPECT_EQ((NegateOperator::Operation<int8_t, int8_t>(-127)), 127);
 	EXPECT_EQ((NegateOperator::Operation<hugeint_t, hugeint_t>(hugeint_t(1))), hugeint_t(-1));

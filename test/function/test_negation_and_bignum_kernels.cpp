@@ -18,12 +18,12 @@ using namespace arithmetic_test;
 using bignum_test::Encode;
 
 Vector Negate(const LogicalType &type, Vector &input, idx_t count) {
-	return RunKernel(SubtractFunction::GetFunction(type).function, vector<Vector *> {&input}, count, type);
+	return RunKernel(SubtractFunction::GetFunction(type).function, vector<Vector *>{&input}, count, type);
 }
 
 TEST(NegationKernels, NullRowsAreNeverNegated) {
-	auto column = Flat(LogicalType::INTEGER, {Value::INTEGER(5), Value::INTEGER(std::numeric_limits<int32_t>::min()),
-	                                          Value::INTEGER(-7)});
+	auto column = Flat(LogicalType::INTEGER,
+	                   {Value::INTEGER(5), Value::INTEGER(std::numeric_limits<int32_t>::min()), Value::INTEGER(-7)});
 	FlatVector::SetNull(column, 1, true);
 	auto result = Negate(LogicalType::INTEGER, column, 3);
 	EXPECT_EQ(result.GetVectorType(), VectorType::FLAT_VECTOR);
@@ -37,8 +37,8 @@ TEST(NegationKernels, NullRowsAreNeverNegated) {
 	auto null = Constant(Value(LogicalType::BIGINT));
 	EXPECT_TRUE(ConstantVector::IsNull(Negate(LogicalType::BIGINT, null, 1)));
 
-	auto dictionary = MakeVector(LogicalType::UTINYINT, {Value::UTINYINT(1), Value(LogicalType::UTINYINT)},
-	                             Layout::DICTIONARY);
+	auto dictionary =
+	    MakeVector(LogicalType::UTINYINT, {Value::UTINYINT(1), Value(LogicalType::UTINYINT)}, Layout::DICTIONARY);
 	auto dictionary_result = Negate(LogicalType::UTINYINT, dictionary, 2);
 	EXPECT_EQ(dictionary_result.GetVectorType(), VectorType::FLAT_VECTOR);
 	EXPECT_EQ(RowsText(dictionary_result, 2), "255, NULL");
@@ -90,15 +90,15 @@ TEST(BignumKernels, LongValuesStayUntouchedAndCompleteTheirPrefix) {
 	const auto positive = Encode(false, magnitude);
 	const auto negative = Encode(true, magnitude);
 	auto values = Flat(LogicalType::BIGNUM, {Value::BIGNUM(positive)});
-	auto negated = RunKernel(BignumNegate, vector<Vector *> {&values}, 1, LogicalType::BIGNUM);
+	auto negated = RunKernel(BignumNegate, vector<Vector *>{&values}, 1, LogicalType::BIGNUM);
 	EXPECT_EQ(StringValue::Get(negated.GetValue(0)), negative);
-	auto twice = RunKernel(BignumNegate, vector<Vector *> {&negated}, 1, LogicalType::BIGNUM);
+	auto twice = RunKernel(BignumNegate, vector<Vector *>{&negated}, 1, LogicalType::BIGNUM);
 	EXPECT_EQ(StringValue::Get(twice.GetValue(0)), positive);
 	// equal to the same number made by addition: the record's prefix matches its bytes
 	auto zero = Flat(LogicalType::BIGNUM, {Bignum(0)});
 	auto added = RunKernel(BignumSubtract, zero, values, 1, LogicalType::BIGNUM);
 	EXPECT_TRUE(string_t::StringComparisonOperators::Equals(FlatVector::GetData<string_t>(added)[0],
-	                                                         FlatVector::GetData<string_t>(negated)[0]));
+	                                                        FlatVector::GetData<string_t>(negated)[0]));
 
 	auto difference = RunKernel(BignumSubtract, values, values, 1, LogicalType::BIGNUM);
 	EXPECT_EQ(StringValue::Get(difference.GetValue(0)), Encode(0));

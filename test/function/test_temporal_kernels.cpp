@@ -27,15 +27,15 @@ scalar_function_t SubtractKernel(const LogicalType &left, const LogicalType &rig
 
 TEST(TemporalKernels, NullsAndLayoutsFollowTheStandardPaths) {
 	auto date_plus_days = AddKernel(LogicalType::DATE, LogicalType::INTEGER);
-	auto dates = Flat(LogicalType::DATE,
-	                  {Value::DATE(date_t(10)), Value(LogicalType::DATE), Value::DATE(date_t(2147483646))});
+	auto dates =
+	    Flat(LogicalType::DATE, {Value::DATE(date_t(10)), Value(LogicalType::DATE), Value::DATE(date_t(2147483646))});
 	auto null_days = Constant(Value(LogicalType::INTEGER));
 	auto null_result = RunKernel(date_plus_days, dates, null_days, 3, LogicalType::DATE);
 	EXPECT_EQ(null_result.GetVectorType(), VectorType::CONSTANT_VECTOR);
 	EXPECT_TRUE(ConstantVector::IsNull(null_result));
 
-	auto dictionary = MakeVector(LogicalType::DATE, {Value::DATE(date_t(1)), Value::DATE(date_t(2))},
-	                             Layout::DICTIONARY);
+	auto dictionary =
+	    MakeVector(LogicalType::DATE, {Value::DATE(date_t(1)), Value::DATE(date_t(2))}, Layout::DICTIONARY);
 	auto generic_null = RunKernel(date_plus_days, dictionary, null_days, 2, LogicalType::DATE);
 	EXPECT_EQ(generic_null.GetVectorType(), VectorType::FLAT_VECTOR);
 	EXPECT_EQ(RowsText(generic_null, 2), "NULL, NULL");
@@ -86,14 +86,14 @@ TEST(TemporalKernels, EachMemberComputesItsOperator) {
 	     Value::DATE(day), LogicalType::TIMESTAMP, Value::TIMESTAMP(stamp)},
 	    {"DATE - INTERVAL", SubtractKernel(LogicalType::DATE, LogicalType::INTERVAL), Value::DATE(day),
 	     Value::INTERVAL(0, 0, -6 * HOUR), LogicalType::TIMESTAMP, Value::TIMESTAMP(stamp)},
-	    {"TIMESTAMP + INTERVAL", AddKernel(LogicalType::TIMESTAMP, LogicalType::INTERVAL),
-	     Value::TIMESTAMP(stamp), Value::INTERVAL(1, 0, 0), LogicalType::TIMESTAMP,
+	    {"TIMESTAMP + INTERVAL", AddKernel(LogicalType::TIMESTAMP, LogicalType::INTERVAL), Value::TIMESTAMP(stamp),
+	     Value::INTERVAL(1, 0, 0), LogicalType::TIMESTAMP,
 	     Value::TIMESTAMP(Timestamp::FromDatetime(Date::FromDate(2024, 4, 10), dtime_t(6 * HOUR)))},
-	    {"INTERVAL + TIMESTAMP", AddKernel(LogicalType::INTERVAL, LogicalType::TIMESTAMP),
-	     Value::INTERVAL(0, 1, 0), Value::TIMESTAMP(stamp), LogicalType::TIMESTAMP,
+	    {"INTERVAL + TIMESTAMP", AddKernel(LogicalType::INTERVAL, LogicalType::TIMESTAMP), Value::INTERVAL(0, 1, 0),
+	     Value::TIMESTAMP(stamp), LogicalType::TIMESTAMP,
 	     Value::TIMESTAMP(Timestamp::FromDatetime(Date::FromDate(2024, 3, 11), dtime_t(6 * HOUR)))},
-	    {"TIMESTAMP - INTERVAL", SubtractKernel(LogicalType::TIMESTAMP, LogicalType::INTERVAL),
-	     Value::TIMESTAMP(stamp), Value::INTERVAL(0, 0, 6 * HOUR), LogicalType::TIMESTAMP,
+	    {"TIMESTAMP - INTERVAL", SubtractKernel(LogicalType::TIMESTAMP, LogicalType::INTERVAL), Value::TIMESTAMP(stamp),
+	     Value::INTERVAL(0, 0, 6 * HOUR), LogicalType::TIMESTAMP,
 	     Value::TIMESTAMP(Timestamp::FromDatetime(day, dtime_t(0)))},
 	    {"TIMESTAMP - TIMESTAMP", SubtractKernel(LogicalType::TIMESTAMP, LogicalType::TIMESTAMP),
 	     Value::TIMESTAMP(stamp), Value::TIMESTAMP(Timestamp::FromDatetime(day, dtime_t(0))), LogicalType::INTERVAL,
@@ -118,8 +118,8 @@ TEST(TemporalKernels, EachMemberComputesItsOperator) {
 	     Value::TIMESTAMP(stamp).DefaultCastAs(LogicalType::TIMESTAMP_TZ)},
 	    {"INTERVAL + INTERVAL", AddKernel(LogicalType::INTERVAL, LogicalType::INTERVAL), Value::INTERVAL(1, 2, 3),
 	     Value::INTERVAL(4, 5, 6), LogicalType::INTERVAL, Value::INTERVAL(5, 7, 9)},
-	    {"INTERVAL - INTERVAL", SubtractKernel(LogicalType::INTERVAL, LogicalType::INTERVAL),
-	     Value::INTERVAL(1, 2, 3), Value::INTERVAL(4, 5, 6), LogicalType::INTERVAL, Value::INTERVAL(-3, -3, -3)},
+	    {"INTERVAL - INTERVAL", SubtractKernel(LogicalType::INTERVAL, LogicalType::INTERVAL), Value::INTERVAL(1, 2, 3),
+	     Value::INTERVAL(4, 5, 6), LogicalType::INTERVAL, Value::INTERVAL(-3, -3, -3)},
 	};
 	for (auto &row : cases) {
 		SCOPED_TRACE(row.name);
@@ -132,8 +132,8 @@ TEST(TemporalKernels, EachMemberComputesItsOperator) {
 
 TEST(TemporalKernels, RowErrorsEndTheKernel) {
 	auto difference = SubtractKernel(LogicalType::TIMESTAMP, LogicalType::TIMESTAMP);
-	auto infinite = Flat(LogicalType::TIMESTAMP, {Value::TIMESTAMP(timestamp_t(0)),
-	                                              Value::TIMESTAMP(timestamp_t::infinity())});
+	auto infinite =
+	    Flat(LogicalType::TIMESTAMP, {Value::TIMESTAMP(timestamp_t(0)), Value::TIMESTAMP(timestamp_t::infinity())});
 	auto zero = Constant(Value::TIMESTAMP(timestamp_t(0)));
 	EXPECT_EQ(
 	    ErrorMessage<InvalidInputException>([&] { RunKernel(difference, infinite, zero, 2, LogicalType::INTERVAL); }),

@@ -46,9 +46,9 @@ RES Apply(L left, R right) {
 TEST(TemporalOperators, DatePlusDaysKeepsInfinityAndRefusesToReachIt) {
 	EXPECT_EQ((Apply<AddOperator, date_t, int32_t, date_t>(date_t::infinity(), 5)), date_t::infinity());
 	EXPECT_EQ((Apply<AddOperator, int32_t, date_t, date_t>(3, date_t(10))), date_t(13));
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
-	              [] { Apply<AddOperator, date_t, int32_t, date_t>(date_t(2147483646), 1); }),
-	          "Date out of range");
+	EXPECT_EQ(
+	    ErrorMessage<OutOfRangeException>([] { Apply<AddOperator, date_t, int32_t, date_t>(date_t(2147483646), 1); }),
+	    "Date out of range");
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
 	              [] { Apply<SubtractOperator, date_t, int32_t, date_t>(date_t(-2147483646), 1); }),
 	          "Date out of range");
@@ -70,8 +70,7 @@ TEST(TemporalOperators, DateAndTimeJoinIntoTimestamps) {
 	const dtime_t noon(12 * HOUR);
 	EXPECT_EQ((Apply<AddOperator, date_t, dtime_t, timestamp_t>(day, noon)), Timestamp::FromDatetime(day, noon));
 	EXPECT_EQ((Apply<AddOperator, dtime_t, date_t, timestamp_t>(noon, day)), Timestamp::FromDatetime(day, noon));
-	EXPECT_EQ((Apply<AddOperator, date_t, dtime_t, timestamp_t>(date_t::ninfinity(), noon)),
-	          timestamp_t::ninfinity());
+	EXPECT_EQ((Apply<AddOperator, date_t, dtime_t, timestamp_t>(date_t::ninfinity(), noon)), timestamp_t::ninfinity());
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
 	              [&] { Apply<AddOperator, date_t, dtime_t, timestamp_t>(date_t(200000000), noon); }),
 	          "Timestamp out of range");
@@ -87,15 +86,13 @@ TEST(TemporalOperators, DateAndTimeJoinIntoTimestamps) {
 
 TEST(TemporalOperators, IntervalsMoveDatesAndTimestampsByCalendarMonths) {
 	const auto end_of_february = Timestamp::FromDatetime(Date::FromDate(2023, 2, 28), dtime_t(0));
-	EXPECT_EQ((Apply<AddOperator, date_t, interval_t, timestamp_t>(Date::FromDate(2023, 1, 31),
-	                                                               MakeInterval(1, 0, 0))),
+	EXPECT_EQ((Apply<AddOperator, date_t, interval_t, timestamp_t>(Date::FromDate(2023, 1, 31), MakeInterval(1, 0, 0))),
 	          end_of_february);
-	EXPECT_EQ((Apply<AddOperator, interval_t, date_t, timestamp_t>(MakeInterval(1, 0, 0),
-	                                                               Date::FromDate(2023, 1, 31))),
+	EXPECT_EQ((Apply<AddOperator, interval_t, date_t, timestamp_t>(MakeInterval(1, 0, 0), Date::FromDate(2023, 1, 31))),
 	          end_of_february);
-	EXPECT_EQ((Apply<SubtractOperator, date_t, interval_t, timestamp_t>(Date::FromDate(2023, 3, 31),
-	                                                                    MakeInterval(1, 0, 0))),
-	          end_of_february);
+	EXPECT_EQ(
+	    (Apply<SubtractOperator, date_t, interval_t, timestamp_t>(Date::FromDate(2023, 3, 31), MakeInterval(1, 0, 0))),
+	    end_of_february);
 	EXPECT_EQ((Apply<AddOperator, date_t, interval_t, timestamp_t>(date_t::infinity(), MakeInterval(1, 0, 0))),
 	          timestamp_t::infinity());
 
@@ -104,9 +101,9 @@ TEST(TemporalOperators, IntervalsMoveDatesAndTimestampsByCalendarMonths) {
 	          Timestamp::FromDatetime(Date::FromDate(2024, 5, 2), dtime_t(HOUR / 2)));
 	EXPECT_EQ((Apply<SubtractOperator, timestamp_t, interval_t, timestamp_t>(late, MakeInterval(0, 1, 0))),
 	          Timestamp::FromDatetime(Date::FromDate(2024, 4, 30), dtime_t(23 * HOUR + HOUR / 2)));
-	EXPECT_EQ((Apply<AddOperator, interval_t, timestamp_t, timestamp_t>(MakeInterval(0, 0, 0),
-	                                                                    timestamp_t::ninfinity())),
-	          timestamp_t::ninfinity());
+	EXPECT_EQ(
+	    (Apply<AddOperator, interval_t, timestamp_t, timestamp_t>(MakeInterval(0, 0, 0), timestamp_t::ninfinity())),
+	    timestamp_t::ninfinity());
 	EXPECT_EQ(ErrorMessage<ConversionException>([] {
 		          Apply<AddOperator, timestamp_t, interval_t, timestamp_t>(timestamp_t(9223372036000000000LL),
 		                                                                   MakeInterval(0, 1, 0));
@@ -124,7 +121,7 @@ TEST(TemporalOperators, TimestampDifferencesAreDaysAndMicros) {
 	          "Cannot subtract infinite timestamps");
 	EXPECT_EQ(ErrorMessage<ConversionException>([] {
 		          Apply<SubtractOperator, timestamp_t, timestamp_t, interval_t>(timestamp_t(9000000000000000000LL),
-		                                                                       timestamp_t(-9000000000000000000LL));
+		                                                                        timestamp_t(-9000000000000000000LL));
 	          }),
 	          "Timestamp difference is out of bounds");
 }
@@ -132,9 +129,9 @@ TEST(TemporalOperators, TimestampDifferencesAreDaysAndMicros) {
 TEST(TemporalOperators, IntervalFieldsNeverCarry) {
 	ExpectFields(Apply<AddOperator, interval_t, interval_t, interval_t>(MakeInterval(1, 0, 0), MakeInterval(0, 40, 0)),
 	             1, 40, 0);
-	ExpectFields(Apply<AddOperator, interval_t, interval_t, interval_t>(MakeInterval(0, 0, 25 * HOUR),
-	                                                                    MakeInterval(0, 0, 0)),
-	             0, 0, 25 * HOUR);
+	ExpectFields(
+	    Apply<AddOperator, interval_t, interval_t, interval_t>(MakeInterval(0, 0, 25 * HOUR), MakeInterval(0, 0, 0)), 0,
+	    0, 25 * HOUR);
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] {
 		          Apply<AddOperator, interval_t, interval_t, interval_t>(MakeInterval(2147483647, 0, 0),
 		                                                                 MakeInterval(1, 0, 0));
@@ -170,18 +167,15 @@ TEST(TemporalOperators, IntervalsScaleByIntegersAndFractions) {
 	          }),
 	          "Type INT64 with value 3000000000 can't be cast because the value is out of range for the destination "
 	          "type INT32");
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] {
-		          Apply<MultiplyOperator, interval_t, int64_t, interval_t>(MakeInterval(0, 2000000000, 0), 2);
-	          }),
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
+	              [] { Apply<MultiplyOperator, interval_t, int64_t, interval_t>(MakeInterval(0, 2000000000, 0), 2); }),
 	          "Overflow in multiplication of INT32 (2000000000 * 2)!");
 
 	ExpectFields(Apply<MultiplyOperator, interval_t, double, interval_t>(MakeInterval(1, 0, 0), 0.5), 0, 15, 0);
-	ExpectFields(Apply<MultiplyOperator, double, interval_t, interval_t>(0.5, MakeInterval(0, 1, 0)), 0, 0,
-	             12 * HOUR);
+	ExpectFields(Apply<MultiplyOperator, double, interval_t, interval_t>(0.5, MakeInterval(0, 1, 0)), 0, 0, 12 * HOUR);
 	ExpectFields(Apply<DivideOperator, interval_t, double, interval_t>(MakeInterval(0, 3, 0), 2.0), 0, 1, 12 * HOUR);
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] {
-		          Apply<MultiplyOperator, interval_t, double, interval_t>(MakeInterval(1, 0, 0), 1e10);
-	          }),
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
+	              [] { Apply<MultiplyOperator, interval_t, double, interval_t>(MakeInterval(1, 0, 0), 1e10); }),
 	          "Overflow in multiplication of INTERVAL.");
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
 	              [] { Apply<DivideOperator, interval_t, double, interval_t>(MakeInterval(1, 0, 0), 0.0); }),
@@ -201,11 +195,10 @@ TEST(TemporalOperators, TimesOfDayWrapAtMidnight) {
 	};
 	EXPECT_EQ(add(23 * HOUR, MakeInterval(0, 0, 2 * HOUR)), HOUR);
 	EXPECT_EQ(add(10 * HOUR, MakeInterval(1, 3, 0)), 10 * HOUR);
-	EXPECT_EQ((Apply<SubtractTimeOperator, dtime_t, interval_t, dtime_t>(dtime_t(HOUR / 2), MakeInterval(0, 0, HOUR))
-	               .micros),
-	          23 * HOUR + HOUR / 2);
-	EXPECT_EQ((Apply<AddTimeOperator, interval_t, dtime_t, dtime_t>(MakeInterval(0, 0, 5 * DAY + HOUR),
-	                                                               dtime_t(HOUR))
+	EXPECT_EQ(
+	    (Apply<SubtractTimeOperator, dtime_t, interval_t, dtime_t>(dtime_t(HOUR / 2), MakeInterval(0, 0, HOUR)).micros),
+	    23 * HOUR + HOUR / 2);
+	EXPECT_EQ((Apply<AddTimeOperator, interval_t, dtime_t, dtime_t>(MakeInterval(0, 0, 5 * DAY + HOUR), dtime_t(HOUR))
 	               .micros),
 	          2 * HOUR);
 
@@ -222,8 +215,8 @@ TEST(TemporalOperators, InterpolationBetweenValues) {
 	EXPECT_EQ(InterpolateOperator::Operation<timestamp_t>(timestamp_t(0), 0.5, timestamp_t(3)).value, 2);
 	EXPECT_EQ(InterpolateOperator::Operation<dtime_t>(dtime_t(0), 0.5, dtime_t(-3)).micros, -2);
 	EXPECT_EQ(InterpolateOperator::Operation<hugeint_t>(hugeint_t(0), 0.5, hugeint_t(100)), hugeint_t(50));
-	ExpectFields(InterpolateOperator::Operation<interval_t>(MakeInterval(0, 0, 0), 0.5, MakeInterval(1, 0, 0)), 0,
-	             15, 0);
+	ExpectFields(InterpolateOperator::Operation<interval_t>(MakeInterval(0, 0, 0), 0.5, MakeInterval(1, 0, 0)), 0, 15,
+	             0);
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>([] {
 		          auto huge = hugeint_t(std::numeric_limits<int64_t>::max(), ~uint64_t(0));
 		          InterpolateOperator::Operation<hugeint_t>(huge, 0.5, huge);

@@ -42,8 +42,7 @@ std::string ProduceOverUnderFlowError(bool is_negative, idx_t data_byte_start_po
 }
 
 BignumIntermediate::BignumIntermediate(const bignum_t &value)
-    : BignumIntermediate(const_data_ptr_cast(value.data.GetData()), value.data.GetSize()) {
-}
+    : BignumIntermediate(const_data_ptr_cast(value.data.GetData()), value.data.GetSize()) {}
 
 BignumIntermediate::BignumIntermediate(const_data_ptr_t value, idx_t length) {
 	// the top bit of the header is set exactly for non-negative values

@@ -4,9 +4,7 @@
 
 namespace vellum {
 
-BaseStatistics::BaseStatistics(LogicalType type_p)
-    : type(std::move(type_p)), numeric_min(type), numeric_max(type) {
-}
+BaseStatistics::BaseStatistics(LogicalType type_p) : type(std::move(type_p)), numeric_min(type), numeric_max(type) {}
 
 BaseStatistics BaseStatistics::CreateUnknown(LogicalType type) {
 	BaseStatistics result(std::move(type));

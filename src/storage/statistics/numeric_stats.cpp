@@ -21,8 +21,7 @@ Value PhysicalLimit(const LogicalType &type, bool largest) {
 		result = Value::TINYINT(largest ? std::numeric_limits<int8_t>::max() : std::numeric_limits<int8_t>::min());
 		break;
 	case PhysicalType::INT16:
-		result =
-		    Value::SMALLINT(largest ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int16_t>::min());
+		result = Value::SMALLINT(largest ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int16_t>::min());
 		break;
 	case PhysicalType::INT32:
 		result = Value::INTEGER(largest ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min());
@@ -53,8 +52,7 @@ Value PhysicalLimit(const LogicalType &type, bool largest) {
 		result = Value::FLOAT(largest ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest());
 		break;
 	case PhysicalType::DOUBLE:
-		result =
-		    Value::DOUBLE(largest ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
+		result = Value::DOUBLE(largest ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
 		break;
 	default:
 		throw InternalException("Unsupported type for NumericStatistics::SetValueInternal");

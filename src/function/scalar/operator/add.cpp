@@ -148,13 +148,13 @@ ScalarFunctionSet OperatorAddFun::GetFunctions() {
 		functions.AddFunction(AddFunction::GetFunction(type, type));
 	}
 	const LogicalType pairs[][2] = {
-	    {LogicalType::DATE, LogicalType::INTEGER},          {LogicalType::INTEGER, LogicalType::DATE},
-	    {LogicalType::INTERVAL, LogicalType::INTERVAL},     {LogicalType::DATE, LogicalType::INTERVAL},
-	    {LogicalType::INTERVAL, LogicalType::DATE},         {LogicalType::TIME, LogicalType::INTERVAL},
-	    {LogicalType::INTERVAL, LogicalType::TIME},         {LogicalType::TIMESTAMP, LogicalType::INTERVAL},
-	    {LogicalType::INTERVAL, LogicalType::TIMESTAMP},    {LogicalType::TIME_TZ, LogicalType::INTERVAL},
-	    {LogicalType::INTERVAL, LogicalType::TIME_TZ},      {LogicalType::TIME, LogicalType::DATE},
-	    {LogicalType::DATE, LogicalType::TIME},             {LogicalType::TIME_TZ, LogicalType::DATE},
+	    {LogicalType::DATE, LogicalType::INTEGER},       {LogicalType::INTEGER, LogicalType::DATE},
+	    {LogicalType::INTERVAL, LogicalType::INTERVAL},  {LogicalType::DATE, LogicalType::INTERVAL},
+	    {LogicalType::INTERVAL, LogicalType::DATE},      {LogicalType::TIME, LogicalType::INTERVAL},
+	    {LogicalType::INTERVAL, LogicalType::TIME},      {LogicalType::TIMESTAMP, LogicalType::INTERVAL},
+	    {LogicalType::INTERVAL, LogicalType::TIMESTAMP}, {LogicalType::TIME_TZ, LogicalType::INTERVAL},
+	    {LogicalType::INTERVAL, LogicalType::TIME_TZ},   {LogicalType::TIME, LogicalType::DATE},
+	    {LogicalType::DATE, LogicalType::TIME},          {LogicalType::TIME_TZ, LogicalType::DATE},
 	    {LogicalType::DATE, LogicalType::TIME_TZ},
 	};
 	for (auto &pair : pairs) {

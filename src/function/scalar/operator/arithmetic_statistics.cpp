@@ -18,8 +18,8 @@ namespace vellum {
 // Range rules
 //===--------------------------------------------------------------------===//
 template <class T, class OP>
-bool AddPropagateStatistics::Operation(const LogicalType &type, const BaseStatistics &left,
-                                       const BaseStatistics &right, Value &new_min, Value &new_max) {
+bool AddPropagateStatistics::Operation(const LogicalType &type, const BaseStatistics &left, const BaseStatistics &right,
+                                       Value &new_min, Value &new_max) {
 	T min;
 	T max;
 	if (!OP::template Operation<T, T, T>(NumericStats::GetMin<T>(left), NumericStats::GetMin<T>(right), min)) {
@@ -91,20 +91,16 @@ unique_ptr<BaseStatistics> PropagateNumericStats(ClientContext &context, Functio
 	if (NumericStats::HasMinMax(left) && NumericStats::HasMinMax(right)) {
 		switch (type.InternalType()) {
 		case PhysicalType::INT8:
-			potential_overflow =
-			    PROPAGATE::template Operation<int8_t, OP>(type, left, right, new_min, new_max);
+			potential_overflow = PROPAGATE::template Operation<int8_t, OP>(type, left, right, new_min, new_max);
 			break;
 		case PhysicalType::INT16:
-			potential_overflow =
-			    PROPAGATE::template Operation<int16_t, OP>(type, left, right, new_min, new_max);
+			potential_overflow = PROPAGATE::template Operation<int16_t, OP>(type, left, right, new_min, new_max);
 			break;
 		case PhysicalType::INT32:
-			potential_overflow =
-			    PROPAGATE::template Operation<int32_t, OP>(type, left, right, new_min, new_max);
+			potential_overflow = PROPAGATE::template Operation<int32_t, OP>(type, left, right, new_min, new_max);
 			break;
 		case PhysicalType::INT64:
-			potential_overflow =
-			    PROPAGATE::template Operation<int64_t, OP>(type, left, right, new_min, new_max);
+			potential_overflow = PROPAGATE::template Operation<int64_t, OP>(type, left, right, new_min, new_max);
 			break;
 		default:
 			return nullptr;

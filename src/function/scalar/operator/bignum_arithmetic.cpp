@@ -45,9 +45,8 @@ void BignumSubtract(DataChunk &args, ExpressionState &state, Vector &result) {
 }
 
 void BignumNegate(DataChunk &args, ExpressionState &state, Vector &result) {
-	UnaryExecutor::Execute<string_t, string_t>(args.columns[0], result, args.RowCount(), [&](string_t input) {
-		return View(input).Negate(result);
-	});
+	UnaryExecutor::Execute<string_t, string_t>(args.columns[0], result, args.RowCount(),
+	                                           [&](string_t input) { return View(input).Negate(result); });
 }
 
 } // namespace vellum

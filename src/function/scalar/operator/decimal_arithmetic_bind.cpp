@@ -130,10 +130,12 @@ unique_ptr<FunctionData> BindDecimalAddSubtract(ClientContext &context, ScalarFu
 	return std::move(bind_data);
 }
 
-template unique_ptr<FunctionData> BindDecimalAddSubtract<AddOperator, DecimalAddOverflowCheck>(
-    ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &);
-template unique_ptr<FunctionData> BindDecimalAddSubtract<SubtractOperator, DecimalSubtractOverflowCheck>(
-    ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &);
+template unique_ptr<FunctionData>
+BindDecimalAddSubtract<AddOperator, DecimalAddOverflowCheck>(ClientContext &, ScalarFunction &,
+                                                             vector<unique_ptr<Expression>> &);
+template unique_ptr<FunctionData>
+BindDecimalAddSubtract<SubtractOperator, DecimalSubtractOverflowCheck>(ClientContext &, ScalarFunction &,
+                                                                       vector<unique_ptr<Expression>> &);
 
 unique_ptr<FunctionData> BindDecimalMultiply(ClientContext &context, ScalarFunction &bound_function,
                                              vector<unique_ptr<Expression>> &arguments) {
@@ -234,8 +236,8 @@ unique_ptr<FunctionData> DeserializeDecimalArithmetic(Deserializer &deserializer
 	return make_uniq<DecimalArithmeticBindData>(check_overflow);
 }
 
-template unique_ptr<FunctionData>
-DeserializeDecimalArithmetic<AddOperator, DecimalAddOverflowCheck>(Deserializer &, ScalarFunction &);
+template unique_ptr<FunctionData> DeserializeDecimalArithmetic<AddOperator, DecimalAddOverflowCheck>(Deserializer &,
+                                                                                                     ScalarFunction &);
 template unique_ptr<FunctionData>
 DeserializeDecimalArithmetic<SubtractOperator, DecimalSubtractOverflowCheck>(Deserializer &, ScalarFunction &);
 template unique_ptr<FunctionData>

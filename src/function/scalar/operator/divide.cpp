@@ -14,10 +14,9 @@ ScalarFunctionSet OperatorFloatDivideFun::GetFunctions() {
 	                                     BindBinaryFloatingPoint<DivideOperator>));
 	functions.AddFunction(ScalarFunction({LogicalType::DOUBLE, LogicalType::DOUBLE}, LogicalType::DOUBLE, nullptr,
 	                                     BindBinaryFloatingPoint<DivideOperator>));
-	functions.AddFunction(
-	    ScalarFunction({LogicalType::INTERVAL, LogicalType::DOUBLE}, LogicalType::INTERVAL,
-	                   BinaryScalarFunctionIgnoreZero<interval_t, double, interval_t, DivideOperator,
-	                                                  BinaryZeroIsNullWrapper>));
+	functions.AddFunction(ScalarFunction(
+	    {LogicalType::INTERVAL, LogicalType::DOUBLE}, LogicalType::INTERVAL,
+	    BinaryScalarFunctionIgnoreZero<interval_t, double, interval_t, DivideOperator, BinaryZeroIsNullWrapper>));
 	for (auto &function : functions.functions) {
 		function.errors = FunctionErrors::CAN_THROW_RUNTIME_ERROR;
 	}

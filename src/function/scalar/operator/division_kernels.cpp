@@ -53,8 +53,7 @@ void BinaryScalarFunctionIgnoreZero(DataChunk &input, ExpressionState &state, Ve
 	    input.columns[0], input.columns[1], result, input.RowCount(), false);
 }
 
-template void
-BinaryScalarFunctionIgnoreZero<interval_t, double, interval_t, DivideOperator, BinaryZeroIsNullWrapper>(
+template void BinaryScalarFunctionIgnoreZero<interval_t, double, interval_t, DivideOperator, BinaryZeroIsNullWrapper>(
     DataChunk &, ExpressionState &, Vector &);
 
 template <class OP>
@@ -117,8 +116,7 @@ unique_ptr<FunctionData> BindBinaryFloatingPoint(ClientContext &context, ScalarF
 		break;
 	default:
 		// Integers would reach a division without a divisor test; no overload asks for one.
-		throw InternalException("Floating-point division bound for non-floating-point type %s",
-		                        TypeIdToString(type));
+		throw InternalException("Floating-point division bound for non-floating-point type %s", TypeIdToString(type));
 	}
 	return nullptr;
 }

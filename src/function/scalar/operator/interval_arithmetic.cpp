@@ -78,8 +78,7 @@ interval_t MultiplyOperator::Operation<int64_t, interval_t, interval_t>(int64_t 
 }
 
 template <>
-bool TryMultiplyOperator::Operation<interval_t, double, interval_t>(interval_t left, double right,
-                                                                    interval_t &result) {
+bool TryMultiplyOperator::Operation<interval_t, double, interval_t>(interval_t left, double right, interval_t &result) {
 	// std::nearbyint rounds ties to even in the default rounding mode; casts truncate
 	const double months = static_cast<double>(left.months) * right;
 	if (!FitsInt32(months)) {

@@ -22,26 +22,26 @@ ScalarFunctionSet OperatorMultiplyFun::GetFunctions() {
 			// checked until statistics prove that no row can overflow
 			ScalarFunction function({type, type}, type,
 			                        GetScalarIntegerFunction<MultiplyOperatorOverflowCheck>(type.InternalType()));
-			function.statistics = PropagateNumericStats<TryMultiplyOperator, MultiplyPropagateStatistics,
-			                                            MultiplyOperator>;
+			function.statistics =
+			    PropagateNumericStats<TryMultiplyOperator, MultiplyPropagateStatistics, MultiplyOperator>;
 			functions.AddFunction(function);
 		} else {
-			functions.AddFunction(ScalarFunction({type, type}, type,
-			                                     GetScalarBinaryFunction<MultiplyOperator>(type.InternalType())));
+			functions.AddFunction(
+			    ScalarFunction({type, type}, type, GetScalarBinaryFunction<MultiplyOperator>(type.InternalType())));
 		}
 	}
-	functions.AddFunction(ScalarFunction({LogicalType::INTERVAL, LogicalType::DOUBLE}, LogicalType::INTERVAL,
-	                                     ScalarFunction::BinaryFunction<interval_t, double, interval_t,
-	                                                                    MultiplyOperator>));
-	functions.AddFunction(ScalarFunction({LogicalType::DOUBLE, LogicalType::INTERVAL}, LogicalType::INTERVAL,
-	                                     ScalarFunction::BinaryFunction<double, interval_t, interval_t,
-	                                                                    MultiplyOperator>));
-	functions.AddFunction(ScalarFunction({LogicalType::BIGINT, LogicalType::INTERVAL}, LogicalType::INTERVAL,
-	                                     ScalarFunction::BinaryFunction<int64_t, interval_t, interval_t,
-	                                                                    MultiplyOperator>));
-	functions.AddFunction(ScalarFunction({LogicalType::INTERVAL, LogicalType::BIGINT}, LogicalType::INTERVAL,
-	                                     ScalarFunction::BinaryFunction<interval_t, int64_t, interval_t,
-	                                                                    MultiplyOperator>));
+	functions.AddFunction(
+	    ScalarFunction({LogicalType::INTERVAL, LogicalType::DOUBLE}, LogicalType::INTERVAL,
+	                   ScalarFunction::BinaryFunction<interval_t, double, interval_t, MultiplyOperator>));
+	functions.AddFunction(
+	    ScalarFunction({LogicalType::DOUBLE, LogicalType::INTERVAL}, LogicalType::INTERVAL,
+	                   ScalarFunction::BinaryFunction<double, interval_t, interval_t, MultiplyOperator>));
+	functions.AddFunction(
+	    ScalarFunction({LogicalType::BIGINT, LogicalType::INTERVAL}, LogicalType::INTERVAL,
+	                   ScalarFunction::BinaryFunction<int64_t, interval_t, interval_t, MultiplyOperator>));
+	functions.AddFunction(
+	    ScalarFunction({LogicalType::INTERVAL, LogicalType::BIGINT}, LogicalType::INTERVAL,
+	                   ScalarFunction::BinaryFunction<interval_t, int64_t, interval_t, MultiplyOperator>));
 	for (auto &function : functions.functions) {
 		function.errors = FunctionErrors::CAN_THROW_RUNTIME_ERROR;
 	}

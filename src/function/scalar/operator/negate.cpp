@@ -35,7 +35,8 @@ unique_ptr<FunctionData> DecimalNegateBind(ClientContext &context, ScalarFunctio
 ScalarFunction SubtractFunction::GetFunction(const LogicalType &type) {
 	switch (type.id()) {
 	case LogicalTypeId::INTERVAL: {
-		ScalarFunction function("-", {type}, type, ScalarFunction::UnaryFunction<interval_t, interval_t, NegateOperator>);
+		ScalarFunction function("-", {type}, type,
+		                        ScalarFunction::UnaryFunction<interval_t, interval_t, NegateOperator>);
 		function.errors = FunctionErrors::CAN_THROW_RUNTIME_ERROR;
 		return function;
 	}

@@ -18,8 +18,8 @@ namespace vellum {
 
 namespace {
 
-ScalarFunction SubtractOverload(const LogicalType &left_type, const LogicalType &right_type,
-                                LogicalType return_type, scalar_function_t kernel) {
+ScalarFunction SubtractOverload(const LogicalType &left_type, const LogicalType &right_type, LogicalType return_type,
+                                scalar_function_t kernel) {
 	ScalarFunction function("-", {left_type, right_type}, std::move(return_type), std::move(kernel));
 	function.errors = FunctionErrors::CAN_THROW_RUNTIME_ERROR;
 	return function;
@@ -121,10 +121,10 @@ ScalarFunctionSet OperatorSubtractFun::GetFunctions() {
 	functions.AddFunction(SubtractFunction::GetFunction(LogicalType::BIGNUM));
 	functions.AddFunction(SubtractFunction::GetFunction(LogicalType::BIGNUM, LogicalType::BIGNUM));
 	const LogicalType pairs[][2] = {
-	    {LogicalType::DATE, LogicalType::DATE},          {LogicalType::DATE, LogicalType::INTEGER},
+	    {LogicalType::DATE, LogicalType::DATE},           {LogicalType::DATE, LogicalType::INTEGER},
 	    {LogicalType::TIMESTAMP, LogicalType::TIMESTAMP}, {LogicalType::INTERVAL, LogicalType::INTERVAL},
-	    {LogicalType::DATE, LogicalType::INTERVAL},      {LogicalType::TIME, LogicalType::INTERVAL},
-	    {LogicalType::TIMESTAMP, LogicalType::INTERVAL}, {LogicalType::TIME_TZ, LogicalType::INTERVAL},
+	    {LogicalType::DATE, LogicalType::INTERVAL},       {LogicalType::TIME, LogicalType::INTERVAL},
+	    {LogicalType::TIMESTAMP, LogicalType::INTERVAL},  {LogicalType::TIME_TZ, LogicalType::INTERVAL},
 	};
 	for (auto &pair : pairs) {
 		functions.AddFunction(SubtractFunction::GetFunction(pair[0], pair[1]));

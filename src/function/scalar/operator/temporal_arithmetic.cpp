@@ -189,8 +189,7 @@ dtime_t SubtractTimeOperator::Operation<dtime_t, interval_t, dtime_t>(dtime_t le
 }
 
 template <>
-dtime_tz_t SubtractTimeOperator::Operation<dtime_tz_t, interval_t, dtime_tz_t>(dtime_tz_t left,
-                                                                               interval_t right) {
+dtime_tz_t SubtractTimeOperator::Operation<dtime_tz_t, interval_t, dtime_tz_t>(dtime_tz_t left, interval_t right) {
 	right.micros = WrappingArithmetic<int64_t>::Negate(right.micros);
 	return AddTimeOperator::Operation<dtime_tz_t, interval_t, dtime_tz_t>(left, right);
 }

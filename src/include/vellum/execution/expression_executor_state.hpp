@@ -20,8 +20,7 @@ struct ExpressionExecutorState {
 //! intermediate chunk come with expression execution.
 class ExpressionState {
 public:
-	ExpressionState(const Expression &expr, ExpressionExecutorState &root) : expr(expr), root(root) {
-	}
+	ExpressionState(const Expression &expr, ExpressionExecutorState &root) : expr(expr), root(root) {}
 	virtual ~ExpressionState() = default;
 
 	//! The expression this state evaluates.

@@ -13,8 +13,7 @@ struct bignum_t { // NOLINT: the engine's name for this POD
 	string_t data;
 
 	bignum_t() = default;
-	explicit bignum_t(const string_t &data_p) : data(data_p) {
-	}
+	explicit bignum_t(const string_t &data_p) : data(data_p) {}
 };
 
 } // namespace vellum

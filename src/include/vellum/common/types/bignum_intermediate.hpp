@@ -26,8 +26,7 @@ std::string ProduceOverUnderFlowError(bool is_negative, idx_t data_byte_start_po
 //! and owns nothing. A filler byte is a byte without magnitude: 0x00 in a non-negative value,
 //! 0xFF in a negative one.
 struct BignumIntermediate {
-	BignumIntermediate() : is_negative(false), size(0), data(nullptr) {
-	}
+	BignumIntermediate() : is_negative(false), size(0), data(nullptr) {}
 	//! The view of a stored value: data behind the header, sign from the header's top bit.
 	explicit BignumIntermediate(const bignum_t &value);
 	BignumIntermediate(const_data_ptr_t value, idx_t length);

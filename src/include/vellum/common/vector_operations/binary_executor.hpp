@@ -235,14 +235,14 @@ struct BinaryExecutor {
 	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OP>
 	static void Execute(Vector &left, Vector &right, Vector &result, idx_t count) {
 		ExecuteSwitch<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, BinaryStandardOperatorWrapper, OP, bool>(left, right, result,
-		                                                                                          count, false);
+		                                                                                           count, false);
 	}
 
 	//! fun(left, right) for every row whose two values are valid.
 	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class FUNC>
 	static void Execute(Vector &left, Vector &right, Vector &result, idx_t count, FUNC fun) {
 		ExecuteSwitch<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, BinaryLambdaWrapper, bool, FUNC>(left, right, result, count,
-		                                                                                  fun);
+		                                                                                   fun);
 	}
 
 	//===--------------------------------------------------------------------===//

@@ -21,9 +21,7 @@ public:
 	//! may occur, no bounds are known.
 	static BaseStatistics CreateUnknown(LogicalType type);
 
-	const LogicalType &GetType() const {
-		return type;
-	}
+	const LogicalType &GetType() const { return type; }
 	BaseStatistics Copy() const;
 	unique_ptr<BaseStatistics> ToUnique() const;
 
@@ -31,18 +29,10 @@ public:
 	void CopyValidity(const BaseStatistics &other);
 	//! NULLs may occur when either input may have them; likewise for non-NULL values.
 	void CombineValidity(const BaseStatistics &left, const BaseStatistics &right);
-	bool CanHaveNull() const {
-		return has_null;
-	}
-	bool CanHaveNoNull() const {
-		return has_no_null;
-	}
-	void SetHasNull() {
-		has_null = true;
-	}
-	void SetHasNoNull() {
-		has_no_null = true;
-	}
+	bool CanHaveNull() const { return has_null; }
+	bool CanHaveNoNull() const { return has_no_null; }
+	void SetHasNull() { has_null = true; }
+	void SetHasNoNull() { has_no_null = true; }
 	//! Both flags true.
 	void InitializeUnknown();
 	//! No NULL seen, non-NULL values possible.

@@ -83,8 +83,7 @@ struct AddOperatorOverflowCheck {
 struct TryDecimalAdd {
 	template <class TA, class TB, class TR>
 	static inline bool Operation(TA left, TB right, TR &result) {
-		if constexpr (IsNarrowDecimalStorage<TA>::value && std::is_same<TA, TB>::value &&
-		              std::is_same<TA, TR>::value) {
+		if constexpr (IsNarrowDecimalStorage<TA>::value && std::is_same<TA, TB>::value && std::is_same<TA, TR>::value) {
 			constexpr TA BOUND = DecimalStorageBound<TA>::VALUE;
 			// one comparison, arranged so that neither the bound expression nor an
 			// accepted sum can leave the type

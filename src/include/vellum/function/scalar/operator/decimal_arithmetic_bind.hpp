@@ -26,8 +26,7 @@ struct DecimalMultiplyOverflowCheck;
 //! argument ranges rule overflow out.
 struct DecimalArithmeticBindData : public FunctionData {
 	DecimalArithmeticBindData() = default;
-	explicit DecimalArithmeticBindData(bool check_overflow_p) : check_overflow(check_overflow_p) {
-	}
+	explicit DecimalArithmeticBindData(bool check_overflow_p) : check_overflow(check_overflow_p) {}
 
 	bool check_overflow = false;
 
@@ -84,16 +83,18 @@ void SerializeDecimalArithmetic(Serializer &serializer, const optional_ptr<Funct
 template <class OP, class OPOVERFLOWCHECK>
 unique_ptr<FunctionData> DeserializeDecimalArithmetic(Deserializer &deserializer, ScalarFunction &bound_function);
 
-extern template unique_ptr<DecimalArithmeticBindData>
-BindDecimalArithmetic<false>(ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &);
-extern template unique_ptr<DecimalArithmeticBindData>
-BindDecimalArithmetic<true>(ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &);
-extern template unique_ptr<FunctionData> BindDecimalAddSubtract<AddOperator, DecimalAddOverflowCheck>(
-    ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &);
-extern template unique_ptr<FunctionData> BindDecimalAddSubtract<SubtractOperator, DecimalSubtractOverflowCheck>(
-    ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &);
+extern template unique_ptr<DecimalArithmeticBindData> BindDecimalArithmetic<false>(ClientContext &, ScalarFunction &,
+                                                                                   vector<unique_ptr<Expression>> &);
+extern template unique_ptr<DecimalArithmeticBindData> BindDecimalArithmetic<true>(ClientContext &, ScalarFunction &,
+                                                                                  vector<unique_ptr<Expression>> &);
 extern template unique_ptr<FunctionData>
-BindDecimalModulo<ModuloOperator>(ClientContext &, ScalarFunction &, vector<unique_ptr<Expression>> &);
+BindDecimalAddSubtract<AddOperator, DecimalAddOverflowCheck>(ClientContext &, ScalarFunction &,
+                                                             vector<unique_ptr<Expression>> &);
+extern template unique_ptr<FunctionData>
+BindDecimalAddSubtract<SubtractOperator, DecimalSubtractOverflowCheck>(ClientContext &, ScalarFunction &,
+                                                                       vector<unique_ptr<Expression>> &);
+extern template unique_ptr<FunctionData> BindDecimalModulo<ModuloOperator>(ClientContext &, ScalarFunction &,
+                                                                           vector<unique_ptr<Expression>> &);
 extern template unique_ptr<FunctionData>
 DeserializeDecimalArithmetic<AddOperator, DecimalAddOverflowCheck>(Deserializer &, ScalarFunction &);
 extern template unique_ptr<FunctionData>

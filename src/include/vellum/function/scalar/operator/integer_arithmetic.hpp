@@ -15,8 +15,8 @@ namespace vellum {
 template <class T>
 struct WrappingArithmetic {
 	static_assert(std::is_integral<T>::value, "wrapping arithmetic is defined for the fixed-width integers");
-	using UNSIGNED = typename std::conditional<(sizeof(T) < sizeof(unsigned)), unsigned,
-	                                           typename std::make_unsigned<T>::type>::type;
+	using UNSIGNED =
+	    typename std::conditional<(sizeof(T) < sizeof(unsigned)), unsigned, typename std::make_unsigned<T>::type>::type;
 
 	static inline T Add(T left, T right) {
 		return static_cast<T>(static_cast<UNSIGNED>(left) + static_cast<UNSIGNED>(right));
@@ -27,9 +27,7 @@ struct WrappingArithmetic {
 	static inline T Multiply(T left, T right) {
 		return static_cast<T>(static_cast<UNSIGNED>(left) * static_cast<UNSIGNED>(right));
 	}
-	static inline T Negate(T input) {
-		return static_cast<T>(UNSIGNED(0) - static_cast<UNSIGNED>(input));
-	}
+	static inline T Negate(T input) { return static_cast<T>(UNSIGNED(0) - static_cast<UNSIGNED>(input)); }
 };
 
 // The error paths of the operator structs. They live out of line so that the inlined

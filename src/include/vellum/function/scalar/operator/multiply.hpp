@@ -40,8 +40,7 @@ struct TryMultiplyOperator {
 		} else if constexpr (std::is_same<TA, hugeint_t>::value) {
 			return Hugeint::TryMultiply(left, right, result);
 		} else {
-			static_assert(std::is_same<TA, uhugeint_t>::value,
-			              "checked multiplication is defined for integers only");
+			static_assert(std::is_same<TA, uhugeint_t>::value, "checked multiplication is defined for integers only");
 			return Uhugeint::TryMultiply(left, right, result);
 		}
 	}
@@ -64,8 +63,7 @@ struct MultiplyOperatorOverflowCheck {
 struct TryDecimalMultiply {
 	template <class TA, class TB, class TR>
 	static inline bool Operation(TA left, TB right, TR &result) {
-		if constexpr (IsNarrowDecimalStorage<TA>::value && std::is_same<TA, TB>::value &&
-		              std::is_same<TA, TR>::value) {
+		if constexpr (IsNarrowDecimalStorage<TA>::value && std::is_same<TA, TB>::value && std::is_same<TA, TR>::value) {
 			using UNSIGNED = typename std::make_unsigned<TA>::type;
 			constexpr TA BOUND = DecimalStorageBound<TA>::VALUE;
 			if (!TryMultiplyOperator::Operation<TA, TA, TA>(left, right, result)) {
@@ -119,7 +117,6 @@ template <>
 interval_t MultiplyOperator::Operation<double, interval_t, interval_t>(double left, interval_t right);
 
 template <>
-bool TryMultiplyOperator::Operation<interval_t, double, interval_t>(interval_t left, double right,
-                                                                    interval_t &result);
+bool TryMultiplyOperator::Operation<interval_t, double, interval_t>(interval_t left, double right, interval_t &result);
 
 } // namespace vellum

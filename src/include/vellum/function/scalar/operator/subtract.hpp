@@ -76,8 +76,7 @@ struct SubtractOperatorOverflowCheck {
 struct TryDecimalSubtract {
 	template <class TA, class TB, class TR>
 	static inline bool Operation(TA left, TB right, TR &result) {
-		if constexpr (IsNarrowDecimalStorage<TA>::value && std::is_same<TA, TB>::value &&
-		              std::is_same<TA, TR>::value) {
+		if constexpr (IsNarrowDecimalStorage<TA>::value && std::is_same<TA, TB>::value && std::is_same<TA, TR>::value) {
 			constexpr TA BOUND = DecimalStorageBound<TA>::VALUE;
 			if (right >= 0) {
 				if (left < right - BOUND) {
