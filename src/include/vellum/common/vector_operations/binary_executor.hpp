@@ -61,17 +61,37 @@ struct BinaryExecutor {
 	//===--------------------------------------------------------------------===//
 	// Execute: one result row per input row
 	//===--------------------------------------------------------------------===//
+	//! Rows [start, end), every one computed. Whole 64-row blocks run with a fixed trip count,
+	//! which lets the compiler vectorize operators that cannot fail.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
+	          bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
+	static inline void ExecuteFlatRows(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                   RESULT_TYPE *__restrict result_data, idx_t start, idx_t end, ValidityMask &mask,
+	                                   FUNC fun) {
+		idx_t i = start;
+		for (; i + ValidityMask::BITS_PER_VALUE <= end; i += ValidityMask::BITS_PER_VALUE) {
+			for (idx_t j = 0; j < ValidityMask::BITS_PER_VALUE; j++) {
+				auto lentry = ldata[LEFT_CONSTANT ? 0 : i + j];
+				auto rentry = rdata[RIGHT_CONSTANT ? 0 : i + j];
+				result_data[i + j] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+				    fun, lentry, rentry, mask, i + j);
+			}
+		}
+		for (; i < end; i++) {
+			auto lentry = ldata[LEFT_CONSTANT ? 0 : i];
+			auto rentry = rdata[RIGHT_CONSTANT ? 0 : i];
+			result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+			    fun, lentry, rentry, mask, i);
+		}
+	}
+
 	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
 	          bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
 	static inline void ExecuteFlatLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
 	                                   RESULT_TYPE *__restrict result_data, idx_t count, ValidityMask &mask, FUNC fun) {
 		if (mask.AllValid()) {
-			for (idx_t i = 0; i < count; i++) {
-				auto lentry = ldata[LEFT_CONSTANT ? 0 : i];
-				auto rentry = rdata[RIGHT_CONSTANT ? 0 : i];
-				result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
-				    fun, lentry, rentry, mask, i);
-			}
+			ExecuteFlatRows<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, LEFT_CONSTANT, RIGHT_CONSTANT>(
+			    ldata, rdata, result_data, 0, count, mask, fun);
 			return;
 		}
 		// one validity word decides 64 rows: all valid computes without a per-row test, none
@@ -83,12 +103,9 @@ struct BinaryExecutor {
 			idx_t next = base_idx + ValidityMask::BITS_PER_VALUE;
 			next = next < count ? next : count;
 			if (ValidityMask::AllValid(validity_entry)) {
-				for (; base_idx < next; base_idx++) {
-					auto lentry = ldata[LEFT_CONSTANT ? 0 : base_idx];
-					auto rentry = rdata[RIGHT_CONSTANT ? 0 : base_idx];
-					result_data[base_idx] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
-					    fun, lentry, rentry, mask, base_idx);
-				}
+				ExecuteFlatRows<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, LEFT_CONSTANT, RIGHT_CONSTANT>(
+				    ldata, rdata, result_data, base_idx, next, mask, fun);
+				base_idx = next;
 			} else if (ValidityMask::NoneValid(validity_entry)) {
 				base_idx = next;
 			} else {
