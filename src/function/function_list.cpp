@@ -45,17 +45,17 @@ bool StartsWithNonLetter(const std::string &name) {
 	return !((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'));
 }
 
-//! The piece for variant `index`: its own when the counts match, the only one when there is
+//! The text for variant `index`: its own when the counts match, the only one when there is
 //! one, none when there are none.
-const std::string *PieceForVariant(const vector<std::string> &pieces, idx_t index, idx_t variant_count,
-                                   const char *what, const char *function_name) {
-	if (pieces.size() == variant_count) {
-		return &pieces[index];
+const std::string *TextForVariant(const vector<std::string> &texts, idx_t index, idx_t variant_count, const char *what,
+                                  const char *function_name) {
+	if (texts.size() == variant_count) {
+		return &texts[index];
 	}
-	if (pieces.size() == 1) {
-		return &pieces[0];
+	if (texts.size() == 1) {
+		return &texts[0];
 	}
-	if (!pieces.empty()) {
+	if (!texts.empty()) {
 		throw InternalException("Incorrect number of function %s for function '%s'", what, function_name);
 	}
 	return nullptr;
@@ -91,18 +91,18 @@ FunctionDescription DescribeVariant(const StaticFunctionDefinition &function, co
 		return description;
 	}
 	for (auto &parameter : StringUtil::SplitWithParentheses(variant, ',')) {
-		auto pieces = StringUtil::Split(parameter, "::");
-		if (pieces.empty()) {
-			pieces.push_back(parameter);
+		auto texts = StringUtil::Split(parameter, "::");
+		if (texts.empty()) {
+			texts.push_back(parameter);
 		}
-		if (pieces.size() == 1) {
-			description.parameter_names.push_back(pieces[0]);
+		if (texts.size() == 1) {
+			description.parameter_names.push_back(texts[0]);
 			description.parameter_types.push_back(LogicalType::ANY);
-		} else if (pieces.size() == 2) {
+		} else if (texts.size() == 2) {
 			// Type texts are parsed by the configuration's type parser, which the settings
 			// bring; no registered row carries one yet.
 			throw NotImplementedException("parsing the parameter type \"%s\" of function '%s' is not implemented yet",
-			                              pieces[1], function.name);
+			                              texts[1], function.name);
 		} else {
 			throw InternalException("Ill formed function variant for function '%s'", function.name);
 		}
@@ -163,11 +163,11 @@ void FillFunctionDescriptions(const StaticFunctionDefinition &function, CreateFu
 	}
 	for (idx_t i = 0; i < variants.size(); i++) {
 		auto description = DescribeVariant(function, variants[i]);
-		auto text = PieceForVariant(descriptions, i, variants.size(), "descriptions", function.name);
+		auto text = TextForVariant(descriptions, i, variants.size(), "descriptions", function.name);
 		if (text) {
 			description.description = *text;
 		}
-		auto example = PieceForVariant(examples, i, variants.size(), "examples", function.name);
+		auto example = TextForVariant(examples, i, variants.size(), "examples", function.name);
 		if (example) {
 			description.examples = SelectExamples(StringUtil::Split(*example, '\x02'), function.name, info.alias_of);
 		}
