@@ -80,6 +80,9 @@ TEST(FunctionList, MalformedTextsAreInternalErrors) {
 		                       "", "x\x01y", ""));
 	          }),
 	          "Incorrect number of function examples for function 'f'");
+	// parameter type texts wait for the configuration's type parser
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([] { Describe(Row("f", "f", "a::INTEGER", "", "", "")); }),
+	          "parsing the parameter type \"INTEGER\" of function 'f' is not implemented yet");
 	EXPECT_EQ(ErrorMessage<InvalidInputException>([] { Describe(Row("f", "f", "a(b", "", "", "")); }),
 	          "Incongruent parentheses in string: 'a(b'");
 }
