@@ -6,6 +6,7 @@
 #include "vellum/catalog/dependency_list.hpp"
 #include "vellum/catalog/dependency_manager.hpp"
 #include "vellum/common/exception.hpp"
+#include "vellum/function/function_list.hpp"
 #include "vellum/main/attached_database.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
@@ -36,7 +37,9 @@ void VellCatalog::Initialize(bool load_builtin) {
 	info.internal = true;
 	info.on_conflict = OnCreateConflict::IGNORE_ON_CONFLICT;
 	CreateSchema(transaction, info);
-	// The built-in functions register here once the function framework exists.
+	if (load_builtin) {
+		FunctionList::RegisterFunctions(*this, transaction);
+	}
 	Verify();
 }
 

@@ -82,6 +82,24 @@ struct FunctionModifiedDatabasesInput {
 	StatementProperties &properties;
 };
 
+//! What a statistics callback receives: the bound call, its bind data and the statistics of
+//! its arguments. The callback may replace the call's kernel and change its bind data.
+struct FunctionStatisticsInput {
+	FunctionStatisticsInput(BoundFunctionExpression &expr_p, optional_ptr<FunctionData> bind_data_p,
+	                        vector<BaseStatistics> &child_stats_p, unique_ptr<Expression> *expr_ptr_p)
+	    : expr(expr_p), bind_data(bind_data_p), child_stats(child_stats_p), expr_ptr(expr_ptr_p) {
+	}
+
+	//! The bound call.
+	BoundFunctionExpression &expr;
+	//! Its bind data; empty when it was bound without.
+	optional_ptr<FunctionData> bind_data;
+	//! The statistics of each argument, in argument order.
+	vector<BaseStatistics> &child_stats;
+	//! The slot that owns the call; null when the caller has none to offer.
+	unique_ptr<Expression> *expr_ptr;
+};
+
 //! Fills the result vector for every row of the argument chunk.
 using scalar_function_t = std::function<void(DataChunk &args, ExpressionState &state, Vector &result)>;
 //! May change the overload (argument, return and varargs types) and the arguments; returns the
@@ -156,6 +174,22 @@ public:
 
 	//! A body that makes the result reference the first argument without copying.
 	static void NopFunction(DataChunk &args, ExpressionState &state, Vector &result);
+
+	// Kernel templates. Their bodies are in scalar_function_kernels.hpp, which only the .cpp
+	// files that instantiate kernels include.
+
+	//! Runs OP over argument columns 0 (of LEFT_TYPE) and 1 (of RIGHT_TYPE) into the result
+	//! for the chunk's row count; a row with a NULL operand is NULL and is not computed.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OP>
+	static void BinaryFunction(DataChunk &input, ExpressionState &state, Vector &result);
+	//! Runs OP over argument column 0 into the result; NULL rows stay NULL.
+	template <class INPUT_TYPE, class RESULT_TYPE, class OP>
+	static void UnaryFunction(DataChunk &input, ExpressionState &state, Vector &result);
+	//! The UnaryFunction of OP for the value type of a numeric type, chosen by its id
+	//! (TINYINT to UHUGEINT, FLOAT, DOUBLE). Any other id throws InternalException
+	//! "Unimplemented type for GetScalarUnaryFunction".
+	template <class OP>
+	static scalar_function_t GetScalarUnaryFunction(const LogicalType &type);
 };
 
 } // namespace vellum

@@ -10,12 +10,39 @@
 
 namespace vellum {
 
+// Operator wrappers: how the executor calls the operation for one row. A wrapper whose
+// ADDS_NULLS is true may mark its row NULL in the result mask; the executor then gives the
+// result a validity of its own instead of sharing an input's bitmap.
+
 //! Calls the operator's static Operation with the two values only; the result mask, the row
 //! index and the function object are not passed on, so the operator can never mark a row NULL.
 struct BinarySingleArgumentOperatorWrapper {
+	static constexpr bool ADDS_NULLS = false;
+
 	template <class FUNC, class OP, class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE>
 	static inline RESULT_TYPE Operation(FUNC fun, LEFT_TYPE left, RIGHT_TYPE right, ValidityMask &mask, idx_t idx) {
 		return OP::template Operation<LEFT_TYPE>(left, right);
+	}
+};
+
+//! Calls OP::Operation<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(left, right) and stores its result;
+//! never adds NULLs. An exception of the operator leaves the executor at once.
+struct BinaryStandardOperatorWrapper {
+	static constexpr bool ADDS_NULLS = false;
+
+	template <class FUNC, class OP, class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE>
+	static inline RESULT_TYPE Operation(FUNC fun, LEFT_TYPE left, RIGHT_TYPE right, ValidityMask &mask, idx_t idx) {
+		return OP::template Operation<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(left, right);
+	}
+};
+
+//! Calls the function object given to the executor with the two values; never adds NULLs.
+struct BinaryLambdaWrapper {
+	static constexpr bool ADDS_NULLS = false;
+
+	template <class FUNC, class OP, class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE>
+	static inline RESULT_TYPE Operation(FUNC fun, LEFT_TYPE left, RIGHT_TYPE right, ValidityMask &mask, idx_t idx) {
+		return fun(left, right);
 	}
 };
 
@@ -34,17 +61,37 @@ struct BinaryExecutor {
 	//===--------------------------------------------------------------------===//
 	// Execute: one result row per input row
 	//===--------------------------------------------------------------------===//
+	//! Rows [start, end), every one computed. Whole 64-row blocks run with a fixed trip count,
+	//! which lets the compiler vectorize operators that cannot fail.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
+	          bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
+	static inline void ExecuteFlatRows(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                   RESULT_TYPE *__restrict result_data, idx_t start, idx_t end, ValidityMask &mask,
+	                                   FUNC fun) {
+		idx_t i = start;
+		for (; i + ValidityMask::BITS_PER_VALUE <= end; i += ValidityMask::BITS_PER_VALUE) {
+			for (idx_t j = 0; j < ValidityMask::BITS_PER_VALUE; j++) {
+				auto lentry = ldata[LEFT_CONSTANT ? 0 : i + j];
+				auto rentry = rdata[RIGHT_CONSTANT ? 0 : i + j];
+				result_data[i + j] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+				    fun, lentry, rentry, mask, i + j);
+			}
+		}
+		for (; i < end; i++) {
+			auto lentry = ldata[LEFT_CONSTANT ? 0 : i];
+			auto rentry = rdata[RIGHT_CONSTANT ? 0 : i];
+			result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+			    fun, lentry, rentry, mask, i);
+		}
+	}
+
 	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
 	          bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
 	static inline void ExecuteFlatLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
 	                                   RESULT_TYPE *__restrict result_data, idx_t count, ValidityMask &mask, FUNC fun) {
 		if (mask.AllValid()) {
-			for (idx_t i = 0; i < count; i++) {
-				auto lentry = ldata[LEFT_CONSTANT ? 0 : i];
-				auto rentry = rdata[RIGHT_CONSTANT ? 0 : i];
-				result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
-				    fun, lentry, rentry, mask, i);
-			}
+			ExecuteFlatRows<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, LEFT_CONSTANT, RIGHT_CONSTANT>(
+			    ldata, rdata, result_data, 0, count, mask, fun);
 			return;
 		}
 		// one validity word decides 64 rows: all valid computes without a per-row test, none
@@ -56,12 +103,9 @@ struct BinaryExecutor {
 			idx_t next = base_idx + ValidityMask::BITS_PER_VALUE;
 			next = next < count ? next : count;
 			if (ValidityMask::AllValid(validity_entry)) {
-				for (; base_idx < next; base_idx++) {
-					auto lentry = ldata[LEFT_CONSTANT ? 0 : base_idx];
-					auto rentry = rdata[RIGHT_CONSTANT ? 0 : base_idx];
-					result_data[base_idx] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
-					    fun, lentry, rentry, mask, base_idx);
-				}
+				ExecuteFlatRows<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, LEFT_CONSTANT, RIGHT_CONSTANT>(
+				    ldata, rdata, result_data, base_idx, next, mask, fun);
+				base_idx = next;
 			} else if (ValidityMask::NoneValid(validity_entry)) {
 				base_idx = next;
 			} else {
@@ -95,7 +139,9 @@ struct BinaryExecutor {
 	}
 
 	//! A flat input beside a constant (LEFT_CONSTANT or RIGHT_CONSTANT) or a flat input. The
-	//! result shares the flat input's validity bitmap, or the combination of both.
+	//! result shares the flat input's validity bitmap, or the combination of both; when the
+	//! wrapper adds NULLs it gets a private copy instead, so that marking a result row never
+	//! writes an input's bitmap.
 	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
 	          bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
 	static void ExecuteFlat(Vector &left, Vector &right, Vector &result, idx_t count, FUNC fun) {
@@ -109,13 +155,27 @@ struct BinaryExecutor {
 		}
 		result.SetVectorType(VectorType::FLAT_VECTOR);
 		auto result_data = FlatVector::GetData<RESULT_TYPE>(result);
-		if (LEFT_CONSTANT) {
+		auto &result_validity = FlatVector::Validity(result);
+		if (OPWRAPPER::ADDS_NULLS) {
+			if (LEFT_CONSTANT) {
+				result_validity.Copy(FlatVector::Validity(right), count);
+			} else if (RIGHT_CONSTANT) {
+				result_validity.Copy(FlatVector::Validity(left), count);
+			} else {
+				result_validity.Copy(FlatVector::Validity(left), count);
+				if (result_validity.AllValid()) {
+					result_validity.Copy(FlatVector::Validity(right), count);
+				} else {
+					result_validity.Combine(FlatVector::Validity(right), count);
+				}
+			}
+		} else if (LEFT_CONSTANT) {
 			FlatVector::SetValidity(result, FlatVector::Validity(right));
 		} else if (RIGHT_CONSTANT) {
 			FlatVector::SetValidity(result, FlatVector::Validity(left));
 		} else {
 			FlatVector::SetValidity(result, FlatVector::Validity(left));
-			FlatVector::Validity(result).Combine(FlatVector::Validity(right), count);
+			result_validity.Combine(FlatVector::Validity(right), count);
 		}
 		ExecuteFlatLoop<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, LEFT_CONSTANT, RIGHT_CONSTANT>(
 		    ldata, rdata, result_data, count, FlatVector::Validity(result), fun);
@@ -185,6 +245,21 @@ struct BinaryExecutor {
 		} else {
 			ExecuteGeneric<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC>(left, right, result, count, fun);
 		}
+	}
+
+	//! OP::Operation<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(left, right) for every row whose two
+	//! values are valid; a row with a NULL on either side is NULL.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OP>
+	static void Execute(Vector &left, Vector &right, Vector &result, idx_t count) {
+		ExecuteSwitch<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, BinaryStandardOperatorWrapper, OP, bool>(left, right, result,
+		                                                                                           count, false);
+	}
+
+	//! fun(left, right) for every row whose two values are valid.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class FUNC>
+	static void Execute(Vector &left, Vector &right, Vector &result, idx_t count, FUNC fun) {
+		ExecuteSwitch<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, BinaryLambdaWrapper, bool, FUNC>(left, right, result, count,
+		                                                                                   fun);
 	}
 
 	//===--------------------------------------------------------------------===//
