@@ -2,6 +2,7 @@
 
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
+#include "vellum/common/types/value.hpp"
 #include "vellum/function/function.hpp"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ class MultiFileReader;
 class Serializer;
 class TableFunction;
 class TableRef;
+class TableFunctionRef;
+class TableCatalogEntry;
+class Binder;
 struct BindInfo;
 struct GetPartitionStatsInput;
 struct NodeStatistics;
@@ -235,6 +239,57 @@ public:
 	bool operator!=(const TableFunction &rhs) const;
 	//! The same parameter types and varargs.
 	bool Equal(const TableFunction &rhs) const;
+};
+
+//! Named arguments of a table function call: name to value, names matched without case.
+using named_parameter_map_t = case_insensitive_map_t<Value>;
+
+//! What a table function's bind callback receives: the call's arguments, the input relation
+//! of a table-in/table-out function, the function itself and the reference that calls it. It
+//! refers to everything and owns nothing.
+struct TableFunctionBindInput {
+	TableFunctionBindInput(vector<Value> &inputs, named_parameter_map_t &named_parameters,
+	                       vector<LogicalType> &input_table_types, vector<std::string> &input_table_names,
+	                       optional_ptr<TableFunctionInfo> info, optional_ptr<Binder> binder,
+	                       TableFunction &table_function, const TableFunctionRef &ref)
+	    : inputs(inputs), named_parameters(named_parameters), input_table_types(input_table_types),
+	      input_table_names(input_table_names), info(info), binder(binder), table_function(table_function),
+	      ref(ref) {}
+
+	vector<Value> &inputs;
+	named_parameter_map_t &named_parameters;
+	vector<LogicalType> &input_table_types;
+	vector<std::string> &input_table_names;
+	optional_ptr<TableFunctionInfo> info;
+	optional_ptr<Binder> binder;
+	TableFunction &table_function;
+	const TableFunctionRef &ref;
+};
+
+//! A table function's estimate of its output rows.
+struct NodeStatistics {
+	NodeStatistics() = default;
+	explicit NodeStatistics(idx_t estimated_cardinality)
+	    : has_estimated_cardinality(true), estimated_cardinality(estimated_cardinality) {}
+
+	bool has_estimated_cardinality = false;
+	idx_t estimated_cardinality = 0;
+	bool has_max_cardinality = false;
+	idx_t max_cardinality = 0;
+};
+
+//! What a bound table function reads: the table, when it scans one.
+struct BindInfo {
+	optional_ptr<TableCatalogEntry> table;
+};
+
+//! What a table function's to-string callback receives.
+struct TableFunctionToStringInput {
+	TableFunctionToStringInput(const TableFunction &table_function, optional_ptr<const FunctionData> bind_data)
+	    : table_function(table_function), bind_data(bind_data) {}
+
+	const TableFunction &table_function;
+	optional_ptr<const FunctionData> bind_data;
 };
 
 } // namespace vellum
