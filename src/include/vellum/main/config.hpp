@@ -3,6 +3,8 @@
 #include "vellum/common/case_insensitive_map.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/main/serialization_compatibility.hpp"
 #include "vellum/main/setting_info.hpp"
 
 #include <string>
@@ -12,12 +14,16 @@ namespace vellum {
 class CastFunctionSet;
 class ClientContext;
 class DatabaseInstance;
+class OperatorExtension;
 class Value;
 
 //! The plain record of the database-wide option values.
 struct DBConfigOptions {
 	//! Database-wide values of options without a handler of their own, by name.
 	case_insensitive_map_t<Value> set_variables;
+	//! The oldest reader that serialized plans and storage must suit; `manually_set` when the
+	//! user chose it.
+	SerializationCompatibility serialization_compatibility = SerializationCompatibility::Default();
 };
 
 //! Database-wide configuration.
@@ -29,6 +35,8 @@ struct DBConfig {
 	~DBConfig();
 
 	DBConfigOptions options;
+	//! Operator extensions in registration order; they may plan statements the binder cannot.
+	vector<unique_ptr<OperatorExtension>> operator_extensions;
 
 	//! The configuration of the context's database; InternalException without a database.
 	static DBConfig &GetConfig(ClientContext &context);
