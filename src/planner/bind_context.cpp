@@ -15,6 +15,7 @@ namespace vellum {
 BindContext::BindContext(Binder &binder_p) : binder(binder_p) {
 }
 
+BindContext::BindContext(BindContext &&other) noexcept = default;
 BindContext::~BindContext() = default;
 
 void BindContext::AddBinding(unique_ptr<Binding> binding) {

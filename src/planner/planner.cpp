@@ -46,11 +46,15 @@ Planner::~Planner() = default;
 void Planner::CreatePlan(SQLStatement &statement) {
 	auto parameter_count = statement.named_param_map.size();
 	BoundParameterMap bound_parameters(parameter_data);
+	// the binder refers to the map only while this call runs, operator extensions included
+	struct ParameterGuard {
+		Binder &binder;
+		~ParameterGuard() { binder.parameters = nullptr; }
+	} guard {*binder};
+	binder->parameters = &bound_parameters;
 	bool parameters_resolved = true;
 	try {
-		binder->parameters = &bound_parameters;
 		auto bound_statement = binder->Bind(statement);
-		binder->parameters = nullptr;
 
 		names = bound_statement.names;
 		types = bound_statement.types;
@@ -60,8 +64,6 @@ void Planner::CreatePlan(SQLStatement &statement) {
 		CheckTreeDepth(*plan, max_tree_depth);
 		plan = FlattenDependentJoins::DecorrelateIndependent(*binder, std::move(plan));
 	} catch (const std::exception &ex) {
-		// the map lives only during this call
-		binder->parameters = nullptr;
 		ErrorData error(ex);
 		plan = nullptr;
 		if (error.Type() == ExceptionType::PARAMETER_NOT_RESOLVED) {

@@ -36,6 +36,7 @@ struct UsingColumnSet {
 class BindContext {
 public:
 	explicit BindContext(Binder &binder);
+	BindContext(BindContext &&other) noexcept;
 	~BindContext();
 
 	//! Per CTE name, how many references to the CTE were bound so far; the counters are shared
