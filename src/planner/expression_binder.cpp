@@ -144,7 +144,7 @@ BindResult ExpressionBinder::BindExpression(unique_ptr<ParsedExpression> &expr_p
 	case ExpressionClass::FUNCTION: {
 		auto &function = expr.Cast<FunctionExpression>();
 		if (IsUnnestFunction(function.function_name)) {
-			return BindResult(ErrorData(NotImplementedException("Binding UNNEST is not implemented yet")));
+			return BindUnnest(function, depth, root_expression);
 		}
 		return BindResult(ErrorData(NotImplementedException("Binding function calls is not implemented yet")));
 	}
@@ -180,6 +180,19 @@ BindResult ExpressionBinder::BindUnsupportedExpression(ParsedExpression &expr, i
 		return BindResult(std::move(error));
 	}
 	return BindResult(ErrorData(BinderException::Unsupported(expr, message)));
+}
+
+BindResult ExpressionBinder::BindGroupingFunction(OperatorExpression &op, idx_t depth) {
+	return BindResult("GROUPING function is not supported here");
+}
+
+BindResult ExpressionBinder::BindAggregate(FunctionExpression &expr, AggregateFunctionCatalogEntry &function,
+                                           idx_t depth) {
+	return BindUnsupportedExpression(expr, depth, UnsupportedAggregateMessage());
+}
+
+BindResult ExpressionBinder::BindUnnest(FunctionExpression &expr, idx_t depth, bool root_expression) {
+	return BindUnsupportedExpression(expr, depth, UnsupportedUnnestMessage());
 }
 
 bool ExpressionBinder::TryBindAlias(ColumnRefExpression &colref, bool root_expression, BindResult &result) {

@@ -268,6 +268,13 @@ TEST_F(ExpressionBinderTest, UnsupportedKindsReportChildErrorsFirst) {
 	    expression_binder.BindUnsupportedExpression(plain, 0, expression_binder.UnsupportedAggregateMessage());
 	EXPECT_EQ(plain_result.error.RawMessage(), "Aggregate functions are not supported here");
 	EXPECT_EQ(plain_result.error.ExtraInfo().at("error_subtype"), "UNSUPPORTED");
+
+	// UNNEST where the clause does not allow it reports the clause's message
+	vector<unique_ptr<ParsedExpression>> arguments;
+	arguments.push_back(Constant(Value::INTEGER(1)));
+	unique_ptr<ParsedExpression> unnest = make_uniq<FunctionExpression>("unnest", std::move(arguments));
+	auto unnest_error = expression_binder.Bind(unnest, 0);
+	EXPECT_EQ(unnest_error.RawMessage(), "UNNEST not supported here");
 }
 
 } // namespace vellum

@@ -14,6 +14,7 @@
 
 namespace vellum {
 
+class AggregateFunctionCatalogEntry;
 class Binder;
 class CatalogEntry;
 class ClientContext;
@@ -21,6 +22,8 @@ class ColumnRefExpression;
 class ConstantExpression;
 class DummyBinding;
 class Expression;
+class FunctionExpression;
+class OperatorExpression;
 class ParameterExpression;
 class ParsedExpression;
 
@@ -75,6 +78,14 @@ public:
 	                                  bool root_expression = false);
 	//! An error result with the message, unless a child of the expression fails to bind first.
 	BindResult BindUnsupportedExpression(ParsedExpression &expr, idx_t depth, const std::string &message);
+
+	//! GROUPING() where the clause does not allow it: the BINDER error "GROUPING function is not
+	//! supported here"; the children are not bound.
+	virtual BindResult BindGroupingFunction(OperatorExpression &op, idx_t depth);
+	//! An aggregate where the clause does not allow it: the clause's message after the children.
+	virtual BindResult BindAggregate(FunctionExpression &expr, AggregateFunctionCatalogEntry &function, idx_t depth);
+	//! UNNEST where the clause does not allow it: the clause's message after the children.
+	virtual BindResult BindUnnest(FunctionExpression &expr, idx_t depth, bool root_expression);
 
 	virtual bool TryBindAlias(ColumnRefExpression &colref, bool root_expression, BindResult &result);
 	virtual bool QualifyColumnAlias(const ColumnRefExpression &colref);
