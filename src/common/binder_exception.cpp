@@ -48,8 +48,8 @@ BinderException BinderException::ColumnNotFound(const std::string &name, const v
 	}
 	extra_info["candidates"] = StringUtil::Join(similar_bindings, ",");
 	auto candidates = StringUtil::CandidatesMessage(similar_bindings, "Candidate bindings");
-	return BinderException(
-	    StringUtil::Format("Referenced column \"%s\" not found in FROM clause!%s", name, candidates), extra_info);
+	return BinderException(StringUtil::Format("Referenced column \"%s\" not found in FROM clause!%s", name, candidates),
+	                       extra_info);
 }
 
 } // namespace vellum

@@ -7,8 +7,7 @@ namespace vellum {
 
 ExtraOperatorInfo::ExtraOperatorInfo(const ExtraOperatorInfo &other)
     : file_filters(other.file_filters), total_files(other.total_files), filtered_files(other.filtered_files),
-      sample_options(other.sample_options ? other.sample_options->Copy() : nullptr) {
-}
+      sample_options(other.sample_options ? other.sample_options->Copy() : nullptr) {}
 
 bool ExtraOperatorInfo::IsEmpty() const {
 	return file_filters.empty() && !total_files.IsValid() && !filtered_files.IsValid() && !sample_options;

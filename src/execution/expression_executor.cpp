@@ -33,11 +33,9 @@ Value EvaluateConstantExpression(ClientContext &context, const Expression &expr)
 
 } // namespace
 
-ExpressionExecutor::ExpressionExecutor(ClientContext &context_p) : context(context_p) {
-}
+ExpressionExecutor::ExpressionExecutor(ClientContext &context_p) : context(context_p) {}
 
-ExpressionExecutor::ExpressionExecutor(ClientContext &context_p, const Expression &expression)
-    : context(context_p) {
+ExpressionExecutor::ExpressionExecutor(ClientContext &context_p, const Expression &expression) : context(context_p) {
 	AddExpression(expression);
 }
 

@@ -5,8 +5,7 @@
 
 namespace vellum {
 
-PreparedStatementData::PreparedStatementData(StatementType type) : statement_type(type) {
-}
+PreparedStatementData::PreparedStatementData(StatementType type) : statement_type(type) {}
 
 PreparedStatementData::~PreparedStatementData() = default;
 

@@ -12,8 +12,7 @@
 
 namespace vellum {
 
-BindContext::BindContext(Binder &binder_p) : binder(binder_p) {
-}
+BindContext::BindContext(Binder &binder_p) : binder(binder_p) {}
 
 BindContext::BindContext(BindContext &&other) noexcept = default;
 BindContext::~BindContext() = default;
@@ -35,8 +34,8 @@ void BindContext::AddBaseTable(idx_t index, const std::string &alias, const vect
 void BindContext::AddBaseTable(idx_t index, const std::string &alias, const vector<std::string> &names,
                                const vector<LogicalType> &types, vector<ColumnIndex> &bound_column_ids,
                                TableCatalogEntry &entry, virtual_column_map_t virtual_columns) {
-	AddBinding(make_uniq<TableBinding>(alias, types, names, bound_column_ids, &entry, index,
-	                                   std::move(virtual_columns)));
+	AddBinding(
+	    make_uniq<TableBinding>(alias, types, names, bound_column_ids, &entry, index, std::move(virtual_columns)));
 }
 
 void BindContext::AddBaseTable(idx_t index, const std::string &alias, const vector<std::string> &names,
@@ -182,8 +181,7 @@ vector<std::string> BindContext::AliasColumnNames(const std::string &table_name,
 	return result;
 }
 
-unique_ptr<ParsedExpression> BindContext::ExpandGeneratedColumn(TableBinding &binding,
-                                                               const std::string &column_name) {
+unique_ptr<ParsedExpression> BindContext::ExpandGeneratedColumn(TableBinding &binding, const std::string &column_name) {
 	auto result = binding.ExpandGeneratedColumn(column_name);
 	result->alias = column_name;
 	return result;

@@ -16,8 +16,7 @@ BoundStatement::BoundStatement(BoundStatement &&other) noexcept = default;
 BoundStatement &BoundStatement::operator=(BoundStatement &&other) noexcept = default;
 BoundStatement::~BoundStatement() = default;
 
-shared_ptr<Binder> Binder::CreateBinder(ClientContext &context, optional_ptr<Binder> parent,
-                                        BinderType binder_type) {
+shared_ptr<Binder> Binder::CreateBinder(ClientContext &context, optional_ptr<Binder> parent, BinderType binder_type) {
 	// every binder is shared-owned, so a child can take shared ownership of its parent
 	shared_ptr<Binder> parent_ptr = parent ? parent->shared_from_this() : nullptr;
 	return shared_ptr<Binder>(new Binder(context, std::move(parent_ptr), binder_type));
@@ -25,8 +24,7 @@ shared_ptr<Binder> Binder::CreateBinder(ClientContext &context, optional_ptr<Bin
 
 Binder::Binder(ClientContext &context_p, shared_ptr<Binder> parent_p, BinderType binder_type_p)
     : context(context_p), bind_context(*this), parent(std::move(parent_p)), binder_type(binder_type_p),
-      entry_retriever(context_p), root_binder(parent ? parent->root_binder : *this),
-      depth(parent ? parent->depth : 1) {
+      entry_retriever(context_p), root_binder(parent ? parent->root_binder : *this), depth(parent ? parent->depth : 1) {
 	IncreaseDepth();
 	if (!parent) {
 		return;
@@ -131,8 +129,7 @@ bool Binder::HasActiveBinder() {
 void Binder::AddBoundView(ViewCatalogEntry &view) {
 	for (optional_ptr<Binder> current = this; current; current = current->parent.get()) {
 		if (current->bound_views.find(view) != current->bound_views.end()) {
-			throw BinderException("infinite recursion detected: attempting to recursively bind view \"%s\"",
-			                      view.name);
+			throw BinderException("infinite recursion detected: attempting to recursively bind view \"%s\"", view.name);
 		}
 	}
 	bound_views.insert(view);

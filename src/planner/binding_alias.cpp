@@ -11,20 +11,16 @@ namespace vellum {
 
 BindingAlias::BindingAlias() = default;
 
-BindingAlias::BindingAlias(std::string alias_p) : alias(std::move(alias_p)) {
-}
+BindingAlias::BindingAlias(std::string alias_p) : alias(std::move(alias_p)) {}
 
 BindingAlias::BindingAlias(std::string schema_p, std::string alias_p)
-    : schema(std::move(schema_p)), alias(std::move(alias_p)) {
-}
+    : schema(std::move(schema_p)), alias(std::move(alias_p)) {}
 
 BindingAlias::BindingAlias(std::string catalog_p, std::string schema_p, std::string alias_p)
-    : catalog(std::move(catalog_p)), schema(std::move(schema_p)), alias(std::move(alias_p)) {
-}
+    : catalog(std::move(catalog_p)), schema(std::move(schema_p)), alias(std::move(alias_p)) {}
 
 BindingAlias::BindingAlias(const StandardEntry &entry)
-    : catalog(entry.ParentCatalog().GetName()), schema(entry.ParentSchema().name), alias(entry.name) {
-}
+    : catalog(entry.ParentCatalog().GetName()), schema(entry.ParentSchema().name), alias(entry.name) {}
 
 const std::string &BindingAlias::GetAlias() const {
 	if (!IsSet()) {

@@ -7,8 +7,7 @@
 namespace vellum {
 
 BoundParameterMap::BoundParameterMap(case_insensitive_bound_parameter_data_t &parameter_data_p)
-    : parameter_data(parameter_data_p) {
-}
+    : parameter_data(parameter_data_p) {}
 
 LogicalType BoundParameterMap::GetReturnType(const std::string &identifier) {
 	auto entry = parameter_data.find(identifier);
@@ -28,8 +27,7 @@ shared_ptr<BoundParameterData> BoundParameterMap::CreateOrGetData(const std::str
 	return data;
 }
 
-void BoundParameterMap::CreateNewParameter(const std::string &identifier,
-                                           const shared_ptr<BoundParameterData> &data) {
+void BoundParameterMap::CreateNewParameter(const std::string &identifier, const shared_ptr<BoundParameterData> &data) {
 	parameters.emplace(identifier, data);
 }
 

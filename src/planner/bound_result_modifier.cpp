@@ -47,13 +47,11 @@ DistinctType EnumUtil::FromString<DistinctType>(const char *value) {
 // BoundOrderByNode
 //===--------------------------------------------------------------------===//
 BoundOrderByNode::BoundOrderByNode(OrderType type_p, OrderByNullType null_order_p, unique_ptr<Expression> expression_p)
-    : type(type_p), null_order(null_order_p), expression(std::move(expression_p)) {
-}
+    : type(type_p), null_order(null_order_p), expression(std::move(expression_p)) {}
 
 BoundOrderByNode::BoundOrderByNode(OrderType type_p, OrderByNullType null_order_p, unique_ptr<Expression> expression_p,
                                    unique_ptr<BaseStatistics> stats_p)
-    : type(type_p), null_order(null_order_p), expression(std::move(expression_p)), stats(std::move(stats_p)) {
-}
+    : type(type_p), null_order(null_order_p), expression(std::move(expression_p)), stats(std::move(stats_p)) {}
 
 BoundOrderByNode::BoundOrderByNode(BoundOrderByNode &&other) noexcept = default;
 BoundOrderByNode &BoundOrderByNode::operator=(BoundOrderByNode &&other) noexcept = default;
@@ -125,23 +123,19 @@ BoundOrderByNode BoundOrderByNode::Deserialize(Deserializer &deserializer) {
 BoundLimitNode::BoundLimitNode() = default;
 
 BoundLimitNode::BoundLimitNode(int64_t constant_value)
-    : type(LimitNodeType::CONSTANT_VALUE), constant_integer(NumericCast<idx_t>(constant_value)) {
-}
+    : type(LimitNodeType::CONSTANT_VALUE), constant_integer(NumericCast<idx_t>(constant_value)) {}
 
 BoundLimitNode::BoundLimitNode(double constant_percentage_p)
-    : type(LimitNodeType::CONSTANT_PERCENTAGE), constant_percentage(constant_percentage_p) {
-}
+    : type(LimitNodeType::CONSTANT_PERCENTAGE), constant_percentage(constant_percentage_p) {}
 
 BoundLimitNode::BoundLimitNode(unique_ptr<Expression> expression_p, bool is_percentage)
     : type(is_percentage ? LimitNodeType::EXPRESSION_PERCENTAGE : LimitNodeType::EXPRESSION_VALUE),
-      expression(std::move(expression_p)) {
-}
+      expression(std::move(expression_p)) {}
 
 BoundLimitNode::BoundLimitNode(LimitNodeType type_p, idx_t constant_integer_p, double constant_percentage_p,
                                unique_ptr<Expression> expression_p)
     : type(type_p), constant_integer(constant_integer_p), constant_percentage(constant_percentage_p),
-      expression(std::move(expression_p)) {
-}
+      expression(std::move(expression_p)) {}
 
 BoundLimitNode BoundLimitNode::ConstantValue(int64_t value) {
 	return BoundLimitNode(value);
@@ -206,8 +200,7 @@ BoundLimitNode BoundLimitNode::Deserialize(Deserializer &deserializer) {
 //===--------------------------------------------------------------------===//
 // Modifiers
 //===--------------------------------------------------------------------===//
-BoundResultModifier::BoundResultModifier(ResultModifierType type_p) : type(type_p) {
-}
+BoundResultModifier::BoundResultModifier(ResultModifierType type_p) : type(type_p) {}
 
 BoundResultModifier::~BoundResultModifier() = default;
 
@@ -215,15 +208,12 @@ void BoundResultModifier::ThrowCastMismatch() {
 	throw InternalException("Failed to cast result modifier to type - result modifier type mismatch");
 }
 
-BoundLimitModifier::BoundLimitModifier() : BoundResultModifier(ResultModifierType::LIMIT_MODIFIER) {
-}
+BoundLimitModifier::BoundLimitModifier() : BoundResultModifier(ResultModifierType::LIMIT_MODIFIER) {}
 
-BoundOrderModifier::BoundOrderModifier() : BoundResultModifier(ResultModifierType::ORDER_MODIFIER) {
-}
+BoundOrderModifier::BoundOrderModifier() : BoundResultModifier(ResultModifierType::ORDER_MODIFIER) {}
 
 BoundDistinctModifier::BoundDistinctModifier()
-    : BoundResultModifier(ResultModifierType::DISTINCT_MODIFIER), distinct_type(DistinctType::DISTINCT) {
-}
+    : BoundResultModifier(ResultModifierType::DISTINCT_MODIFIER), distinct_type(DistinctType::DISTINCT) {}
 
 unique_ptr<BoundOrderModifier> BoundOrderModifier::Copy() const {
 	auto result = make_uniq<BoundOrderModifier>();

@@ -72,8 +72,7 @@ bool ExpressionBinder::CombineMissingColumns(ErrorData &current, ErrorData new_e
 	}
 	auto current_name = current_info.find("name");
 	auto new_name = new_info.find("name");
-	if (current_name == current_info.end() || new_name == new_info.end() ||
-	    current_name->second != new_name->second) {
+	if (current_name == current_info.end() || new_name == new_info.end() || current_name->second != new_name->second) {
 		return false;
 	}
 	auto current_candidates = current_info.find("candidates");
@@ -132,14 +131,13 @@ void ExpressionBinder::ExtractCorrelatedExpressions(Binder &binder, Expression &
 void ExpressionBinder::QualifyColumnNames(Binder &binder, unique_ptr<ParsedExpression> &expr) {
 	// Qualifying a bare name against an enclosing scope needs the column-reference binding of
 	// the clause binders; references that are qualified already need nothing.
-	ParsedExpressionIterator::VisitExpressionClass(*expr, ExpressionClass::COLUMN_REF,
-	                                               [&](const ParsedExpression &node) {
-		                                               if (!node.Cast<ColumnRefExpression>().IsQualified()) {
-			                                               throw NotImplementedException(
-			                                                   "Qualifying column names against an enclosing query "
-			                                                   "is not implemented yet");
-		                                               }
-	                                               });
+	ParsedExpressionIterator::VisitExpressionClass(
+	    *expr, ExpressionClass::COLUMN_REF, [&](const ParsedExpression &node) {
+		    if (!node.Cast<ColumnRefExpression>().IsQualified()) {
+			    throw NotImplementedException("Qualifying column names against an enclosing query "
+			                                  "is not implemented yet");
+		    }
+	    });
 }
 
 } // namespace vellum

@@ -9,8 +9,7 @@
 namespace vellum {
 
 Expression::Expression(ExpressionType type_p, ExpressionClass expression_class_p, LogicalType return_type_p)
-    : BaseExpression(type_p, expression_class_p), return_type(std::move(return_type_p)) {
-}
+    : BaseExpression(type_p, expression_class_p), return_type(std::move(return_type_p)) {}
 
 Expression::~Expression() = default;
 

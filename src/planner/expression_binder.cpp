@@ -67,8 +67,8 @@ ExpressionBinder::StackChecker ExpressionBinder::StackCheck(const ParsedExpressi
 	return StackChecker(*this, extra_stack);
 }
 
-unique_ptr<Expression> ExpressionBinder::Bind(unique_ptr<ParsedExpression> &expr,
-                                              optional_ptr<LogicalType> result_type, bool root_expression) {
+unique_ptr<Expression> ExpressionBinder::Bind(unique_ptr<ParsedExpression> &expr, optional_ptr<LogicalType> result_type,
+                                              bool root_expression) {
 	auto error = Bind(expr, 0, root_expression);
 	if (error.HasError()) {
 		auto retry = BindCorrelatedColumns(expr, error);
@@ -130,8 +130,7 @@ void ExpressionBinder::BindChild(unique_ptr<ParsedExpression> &expr, idx_t depth
 	}
 }
 
-BindResult ExpressionBinder::BindExpression(unique_ptr<ParsedExpression> &expr_ptr, idx_t depth,
-                                            bool root_expression) {
+BindResult ExpressionBinder::BindExpression(unique_ptr<ParsedExpression> &expr_ptr, idx_t depth, bool root_expression) {
 	auto stack_checker = StackCheck(*expr_ptr);
 	auto &expr = *expr_ptr;
 	switch (expr.expression_class) {
@@ -161,12 +160,13 @@ BindResult ExpressionBinder::BindExpression(unique_ptr<ParsedExpression> &expr_p
 	case ExpressionClass::BETWEEN:
 	case ExpressionClass::LAMBDA_REF:
 		// each class has its routine, which arrives with expression binding
-		return BindResult(ErrorData(NotImplementedException(
-		    "Binding %s expressions is not implemented yet", EnumUtil::ToChars<ExpressionClass>(expr.expression_class))));
+		return BindResult(
+		    ErrorData(NotImplementedException("Binding %s expressions is not implemented yet",
+		                                      EnumUtil::ToChars<ExpressionClass>(expr.expression_class))));
 	default:
-		return BindResult(ErrorData(
-		    NotImplementedException("Unimplemented expression class in ExpressionBinder::BindExpression: %s",
-		                            EnumUtil::ToChars<ExpressionClass>(expr.expression_class))));
+		return BindResult(
+		    ErrorData(NotImplementedException("Unimplemented expression class in ExpressionBinder::BindExpression: %s",
+		                                      EnumUtil::ToChars<ExpressionClass>(expr.expression_class))));
 	}
 }
 
@@ -252,8 +252,7 @@ bool ExpressionBinder::ContainsNullType(const LogicalType &type) {
 	return ContainsType(type, LogicalTypeId::SQLNULL);
 }
 
-LogicalType ExpressionBinder::ExchangeType(const LogicalType &type, LogicalTypeId target,
-                                           const LogicalType &new_type) {
+LogicalType ExpressionBinder::ExchangeType(const LogicalType &type, LogicalTypeId target, const LogicalType &new_type) {
 	if (type.id() == target) {
 		return new_type;
 	}

@@ -142,8 +142,7 @@ void ExpressionIterator::EnumerateExpression(unique_ptr<Expression> &expr,
 		return;
 	}
 	callback(*expr);
-	EnumerateChildren(*expr,
-	                  [&](unique_ptr<Expression> &child) { EnumerateExpression(child, callback); });
+	EnumerateChildren(*expr, [&](unique_ptr<Expression> &child) { EnumerateExpression(child, callback); });
 }
 
 void ExpressionIterator::EnumerateExpression(unique_ptr<Expression> &expr,
@@ -153,8 +152,7 @@ void ExpressionIterator::EnumerateExpression(unique_ptr<Expression> &expr,
 	}
 	callback(expr);
 	// read the slot again: the callback may have replaced the expression
-	EnumerateChildren(*expr,
-	                  [&](unique_ptr<Expression> &child) { EnumerateExpression(child, callback); });
+	EnumerateChildren(*expr, [&](unique_ptr<Expression> &child) { EnumerateExpression(child, callback); });
 }
 
 void ExpressionIterator::VisitExpressionClass(const Expression &expr, ExpressionClass expression_class,
@@ -173,9 +171,8 @@ void ExpressionIterator::VisitExpressionClassMutable(
 		callback(expr);
 		return;
 	}
-	EnumerateChildren(*expr, [&](unique_ptr<Expression> &child) {
-		VisitExpressionClassMutable(child, expression_class, callback);
-	});
+	EnumerateChildren(
+	    *expr, [&](unique_ptr<Expression> &child) { VisitExpressionClassMutable(child, expression_class, callback); });
 }
 
 } // namespace vellum

@@ -18,13 +18,10 @@
 namespace vellum {
 
 LogicalOperator::LogicalOperator(LogicalOperatorType type_p)
-    : type(type_p), estimated_cardinality(0), has_estimated_cardinality(false) {
-}
+    : type(type_p), estimated_cardinality(0), has_estimated_cardinality(false) {}
 
 LogicalOperator::LogicalOperator(LogicalOperatorType type_p, vector<unique_ptr<Expression>> expressions_p)
-    : type(type_p), expressions(std::move(expressions_p)), estimated_cardinality(0),
-      has_estimated_cardinality(false) {
-}
+    : type(type_p), expressions(std::move(expressions_p)), estimated_cardinality(0), has_estimated_cardinality(false) {}
 
 LogicalOperator::~LogicalOperator() = default;
 
@@ -65,8 +62,7 @@ std::string LogicalOperator::ToString(ExplainFormat format) const {
 	return stream.str();
 }
 
-void LogicalOperator::Verify(ClientContext &context) {
-}
+void LogicalOperator::Verify(ClientContext &context) {}
 
 idx_t LogicalOperator::EstimateCardinality(ClientContext &context) {
 	if (has_estimated_cardinality) {

@@ -38,8 +38,7 @@ bool IsResolved(const LogicalType &type) {
 
 } // namespace
 
-Planner::Planner(ClientContext &context_p) : binder(Binder::CreateBinder(context_p)), context(context_p) {
-}
+Planner::Planner(ClientContext &context_p) : binder(Binder::CreateBinder(context_p)), context(context_p) {}
 
 Planner::~Planner() = default;
 
@@ -50,7 +49,7 @@ void Planner::CreatePlan(SQLStatement &statement) {
 	struct ParameterGuard {
 		Binder &binder;
 		~ParameterGuard() { binder.parameters = nullptr; }
-	} guard {*binder};
+	} guard{*binder};
 	binder->parameters = &bound_parameters;
 	bool parameters_resolved = true;
 	try {

@@ -182,8 +182,7 @@ void BoundComparisonExpression::Serialize(Serializer &serializer) const {
 unique_ptr<Expression> BoundComparisonExpression::Deserialize(Deserializer &deserializer) {
 	auto left = deserializer.ReadPropertyWithDefault<unique_ptr<Expression>>(200, "left");
 	auto right = deserializer.ReadPropertyWithDefault<unique_ptr<Expression>>(201, "right");
-	return make_uniq<BoundComparisonExpression>(deserializer.Get<ExpressionType>(), std::move(left),
-	                                            std::move(right));
+	return make_uniq<BoundComparisonExpression>(deserializer.Get<ExpressionType>(), std::move(left), std::move(right));
 }
 
 void BoundConjunctionExpression::Serialize(Serializer &serializer) const {
@@ -287,8 +286,7 @@ void BoundParameterExpression::Serialize(Serializer &serializer) const {
 unique_ptr<Expression> BoundParameterExpression::Deserialize(Deserializer &deserializer) {
 	auto identifier = deserializer.ReadPropertyWithDefault<std::string>(200, "identifier");
 	auto return_type = deserializer.ReadProperty<LogicalType>(201, "return_type");
-	auto parameter_data =
-	    deserializer.ReadPropertyWithDefault<shared_ptr<BoundParameterData>>(202, "parameter_data");
+	auto parameter_data = deserializer.ReadPropertyWithDefault<shared_ptr<BoundParameterData>>(202, "parameter_data");
 	auto &global_parameter_set = deserializer.Get<bound_parameter_map_t &>();
 	return make_uniq<BoundParameterExpression>(global_parameter_set, std::move(identifier), std::move(return_type),
 	                                           std::move(parameter_data));

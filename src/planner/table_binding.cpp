@@ -75,9 +75,8 @@ column_t Binding::GetBindingIndex(const std::string &column_name) {
 }
 
 ErrorData Binding::ColumnNotFoundError(const std::string &column_name) const {
-	return ErrorData(ExceptionType::BINDER,
-	                 StringUtil::Format("Values list \"%s\" does not have a column named \"%s\"", GetAlias(),
-	                                    column_name));
+	return ErrorData(ExceptionType::BINDER, StringUtil::Format("Values list \"%s\" does not have a column named \"%s\"",
+	                                                           GetAlias(), column_name));
 }
 
 BindResult Binding::Bind(ColumnRefExpression &colref, idx_t depth) {
@@ -102,19 +101,18 @@ void Binding::ThrowCastMismatch() {
 	throw InternalException("Failed to cast binding to type - binding type mismatch");
 }
 
-EntryBinding::EntryBinding(const std::string &alias, vector<LogicalType> types, vector<std::string> names,
-                           idx_t index, StandardEntry &entry_p)
+EntryBinding::EntryBinding(const std::string &alias, vector<LogicalType> types, vector<std::string> names, idx_t index,
+                           StandardEntry &entry_p)
     : Binding(BindingType::ENTRY, Binding::GetAlias(alias, entry_p), std::move(types), std::move(names), index),
-      entry(entry_p) {
-}
+      entry(entry_p) {}
 
 optional_ptr<StandardEntry> EntryBinding::GetStandardEntry() {
 	return &entry;
 }
 
 TableBinding::TableBinding(const std::string &alias, vector<LogicalType> types, vector<std::string> names,
-                           vector<ColumnIndex> &bound_column_ids_p, optional_ptr<StandardEntry> entry_p,
-                           idx_t index, virtual_column_map_t virtual_columns_p)
+                           vector<ColumnIndex> &bound_column_ids_p, optional_ptr<StandardEntry> entry_p, idx_t index,
+                           virtual_column_map_t virtual_columns_p)
     : Binding(BindingType::TABLE, Binding::GetAlias(alias, entry_p), std::move(types), std::move(names), index),
       bound_column_ids(bound_column_ids_p), entry(entry_p), virtual_columns(std::move(virtual_columns_p)) {
 	for (auto &virtual_column : virtual_columns) {
@@ -122,8 +120,8 @@ TableBinding::TableBinding(const std::string &alias, vector<LogicalType> types, 
 		auto &name = virtual_column.second.name;
 		if (column_id < VIRTUAL_COLUMN_START) {
 			throw BinderException(
-			    "Virtual column index must be larger than VIRTUAL_COLUMN_START - found %d for column \"%s\"",
-			    column_id, name);
+			    "Virtual column index must be larger than VIRTUAL_COLUMN_START - found %d for column \"%s\"", column_id,
+			    name);
 		}
 		if (column_id == COLUMN_IDENTIFIER_EMPTY) {
 			continue;
@@ -151,7 +149,7 @@ BindResult TableBinding::Bind(ColumnRefExpression &colref, idx_t depth) {
 	if (!TryGetBindingIndex(column_name, column_index)) {
 		return BindResult(ColumnNotFoundError(column_name));
 	}
-	if (entry && !IsVirtualColumn(column_index)) {
+	if (entry && entry->type == CatalogType::TABLE_ENTRY && !IsVirtualColumn(column_index)) {
 		// the column must exist in the table; the column list raises its error otherwise
 		entry->Cast<TableCatalogEntry>().GetColumn(LogicalIndex(column_index));
 	}
@@ -175,9 +173,8 @@ optional_ptr<StandardEntry> TableBinding::GetStandardEntry() {
 
 ErrorData TableBinding::ColumnNotFoundError(const std::string &column_name) const {
 	auto candidates = StringUtil::CandidatesErrorMessage(names, column_name, "Candidate bindings");
-	return ErrorData(ExceptionType::BINDER,
-	                 StringUtil::Format("Table \"%s\" does not have a column named \"%s\"\n%s", GetAlias(),
-	                                    column_name, candidates));
+	return ErrorData(ExceptionType::BINDER, StringUtil::Format("Table \"%s\" does not have a column named \"%s\"\n%s",
+	                                                           GetAlias(), column_name, candidates));
 }
 
 unique_ptr<ParsedExpression> TableBinding::ExpandGeneratedColumn(const std::string &column_name) {
@@ -213,10 +210,9 @@ unique_ptr<ParsedExpression> TableBinding::ExpandGeneratedColumn(const std::stri
 }
 
 DummyBinding::DummyBinding(vector<LogicalType> types, vector<std::string> names, std::string dummy_name_p)
-    : Binding(BindingType::DUMMY, BindingAlias(DUMMY_NAME_PREFIX + dummy_name_p), std::move(types),
-              std::move(names), DConstants::INVALID_INDEX),
-      dummy_name(std::move(dummy_name_p)) {
-}
+    : Binding(BindingType::DUMMY, BindingAlias(DUMMY_NAME_PREFIX + dummy_name_p), std::move(types), std::move(names),
+              DConstants::INVALID_INDEX),
+      dummy_name(std::move(dummy_name_p)) {}
 
 BindResult DummyBinding::Bind(ColumnRefExpression &colref, idx_t depth) {
 	column_t column_index;
@@ -234,8 +230,8 @@ BindResult DummyBinding::Bind(LambdaRefExpression &lambda_ref, idx_t depth) {
 		throw InternalException("Column %s not found in bindings", name);
 	}
 	ColumnBinding binding(index, column_index);
-	return BindResult(make_uniq<BoundLambdaRefExpression>(name, types[column_index], binding,
-	                                                      lambda_ref.lambda_idx, depth));
+	return BindResult(
+	    make_uniq<BoundLambdaRefExpression>(name, types[column_index], binding, lambda_ref.lambda_idx, depth));
 }
 
 unique_ptr<ParsedExpression> DummyBinding::ParamToArg(ColumnRefExpression &colref) {

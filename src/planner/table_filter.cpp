@@ -17,8 +17,8 @@ namespace vellum {
 namespace {
 
 const EnumNameEntry TABLE_FILTER_TYPE_NAMES[] = {
-    {0, "CONSTANT_COMPARISON"}, {1, "IS_NULL"},     {2, "IS_NOT_NULL"},    {3, "CONJUNCTION_OR"},
-    {4, "CONJUNCTION_AND"},     {5, "STRUCT_EXTRACT"}, {6, "OPTIONAL_FILTER"}, {7, "IN_FILTER"},
+    {0, "CONSTANT_COMPARISON"}, {1, "IS_NULL"},          {2, "IS_NOT_NULL"},     {3, "CONJUNCTION_OR"},
+    {4, "CONJUNCTION_AND"},     {5, "STRUCT_EXTRACT"},   {6, "OPTIONAL_FILTER"}, {7, "IN_FILTER"},
     {8, "DYNAMIC_FILTER"},      {9, "EXPRESSION_FILTER"}};
 
 const EnumNameEntry FILTER_PROPAGATE_RESULT_NAMES[] = {{0, "NO_PRUNING_POSSIBLE"},

@@ -36,8 +36,7 @@ TableFilterSet TableFilterSet::Deserialize(Deserializer &deserializer) {
 	return result;
 }
 
-void DynamicTableFilterSet::PushFilter(const PhysicalOperator &op, idx_t column_index,
-                                       unique_ptr<TableFilter> filter) {
+void DynamicTableFilterSet::PushFilter(const PhysicalOperator &op, idx_t column_index, unique_ptr<TableFilter> filter) {
 	std::lock_guard<std::mutex> guard(lock);
 	auto entry = filters.find(op);
 	if (entry == filters.end()) {
@@ -56,8 +55,9 @@ bool DynamicTableFilterSet::HasFilters() const {
 	return !filters.empty();
 }
 
-unique_ptr<TableFilterSet> DynamicTableFilterSet::GetFinalTableFilters(
-    const PhysicalTableScan &scan, optional_ptr<TableFilterSet> existing_filters) const {
+unique_ptr<TableFilterSet>
+DynamicTableFilterSet::GetFinalTableFilters(const PhysicalTableScan &scan,
+                                            optional_ptr<TableFilterSet> existing_filters) const {
 	// the scan works on copies afterwards, so pushes and clears that follow do not reach it
 	std::lock_guard<std::mutex> guard(lock);
 	auto result = make_uniq<TableFilterSet>();

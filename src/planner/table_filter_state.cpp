@@ -41,8 +41,7 @@ unique_ptr<TableFilterState> TableFilterState::Initialize(ClientContext &context
 }
 
 ExpressionFilterState::ExpressionFilterState(ClientContext &context, const Expression &expression)
-    : executor(make_uniq<ExpressionExecutor>(context, expression)) {
-}
+    : executor(make_uniq<ExpressionExecutor>(context, expression)) {}
 
 ExpressionFilterState::~ExpressionFilterState() = default;
 

@@ -43,12 +43,14 @@ unique_ptr<BoundQueryNode> Subquery(vector<std::string> names) {
 } // namespace
 
 TEST(BindContextNames, AliasListsRenameAndNamesStayUnique) {
-	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "b"}, {"x"}), (vector<std::string> {"x", "b"}));
-	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "A"}, {}), (vector<std::string> {"a", "A_1"}));
-	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "b"}, {"b"}), (vector<std::string> {"b", "b_1"}));
-	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "A", "a"}, {}), (vector<std::string> {"a", "A_1", "a_2"}));
-	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "x"}, {"x"}), (vector<std::string> {"x", "x_1"}));
-	EXPECT_EQ(ErrorMessage<BinderException>([]() { BindContext::AliasColumnNames("s", {"a", "b"}, {"x", "y", "z"}); }),
+	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "b"}, {"x"}), (vector<std::string>{"x", "b"}));
+	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "A"}, {}), (vector<std::string>{"a", "A_1"}));
+	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "b"}, {"b"}), (vector<std::string>{"b", "b_1"}));
+	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "A", "a"}, {}), (vector<std::string>{"a", "A_1", "a_2"}));
+	EXPECT_EQ(BindContext::AliasColumnNames("s", {"a", "x"}, {"x"}), (vector<std::string>{"x", "x_1"}));
+	EXPECT_EQ(ErrorMessage<BinderException>([]() {
+		          BindContext::AliasColumnNames("s", {"a", "b"}, {"x", "y", "z"});
+	          }),
 	          "table \"s\" has 2 columns available but 3 columns specified");
 }
 
@@ -58,9 +60,9 @@ TEST_F(BindContextTest, BindingsAreListedInRegistrationOrder) {
 	auto subquery = Subquery({"a", "b"});
 	context.AddSubquery(0, "s", ref, *subquery);
 	context.AddGenericBinding(1, "v", {"c"}, {LogicalType::VARCHAR});
-	EXPECT_EQ(Names(), (vector<std::string> {"x", "b", "c"}));
-	vector<std::string> names {"existing"};
-	vector<LogicalType> types {LogicalType::DATE};
+	EXPECT_EQ(Names(), (vector<std::string>{"x", "b", "c"}));
+	vector<std::string> names{"existing"};
+	vector<LogicalType> types{LogicalType::DATE};
 	context.GetTypesAndNames(names, types);
 	EXPECT_EQ(names.size(), 4u);
 	EXPECT_EQ(types.back(), LogicalType::VARCHAR);
@@ -69,9 +71,9 @@ TEST_F(BindContextTest, BindingsAreListedInRegistrationOrder) {
 	context.AddGenericBinding(2, "v", {"d"}, {LogicalType::INTEGER});
 	EXPECT_EQ(context.GetBindingAliases().size(), 3u);
 	context.RemoveContext({BindingAlias("V")});
-	EXPECT_EQ(Names(), (vector<std::string> {"x", "b"}));
+	EXPECT_EQ(Names(), (vector<std::string>{"x", "b"}));
 	context.RemoveContext({BindingAlias("nothing")});
-	EXPECT_EQ(Names(), (vector<std::string> {"x", "b"}));
+	EXPECT_EQ(Names(), (vector<std::string>{"x", "b"}));
 }
 
 TEST_F(BindContextTest, BaseTablesAreNamedByAliasOrTable) {
@@ -102,7 +104,7 @@ TEST_F(BindContextTest, MergingAndRemovingKeepsUsingSetsConsistent) {
 	right->bind_context.AddGenericBinding(2, "c", {"z"}, {LogicalType::INTEGER});
 	context.AddContext(std::move(left->bind_context));
 	context.AddContext(std::move(right->bind_context));
-	EXPECT_EQ(Names(), (vector<std::string> {"x", "x", "y", "z"}));
+	EXPECT_EQ(Names(), (vector<std::string>{"x", "x", "y", "z"}));
 
 	// x merged from a (primary) and b, y from b alone with c as primary
 	auto x_set = make_uniq<UsingColumnSet>();
@@ -123,10 +125,10 @@ TEST_F(BindContextTest, MergingAndRemovingKeepsUsingSetsConsistent) {
 	context.RemoveContext({BindingAlias("b")});
 	EXPECT_EQ(x_ref.member_aliases.size(), 1u);
 	EXPECT_EQ(y_ref.member_aliases.size(), 1u);
-	EXPECT_EQ(Names(), (vector<std::string> {"x", "z"}));
+	EXPECT_EQ(Names(), (vector<std::string>{"x", "z"}));
 	// removing c, the primary side of y, drops y but not x
 	context.RemoveContext({BindingAlias("c")});
-	EXPECT_EQ(Names(), (vector<std::string> {"x"}));
+	EXPECT_EQ(Names(), (vector<std::string>{"x"}));
 	EXPECT_TRUE(y_ref.member_aliases.empty());
 }
 
@@ -136,8 +138,7 @@ TEST_F(BindContextTest, CommonTableExpressionsAreKeptApart) {
 	EXPECT_NE(context.GetCTEBinding("recurring.r"), nullptr);
 	EXPECT_TRUE(context.GetBindingsList().empty());
 	EXPECT_EQ(*context.cte_reference_map["r"], 0u);
-	EXPECT_EQ(ErrorMessage<BinderException>(
-	              [&]() { context.AddCTEBinding(1, "R", {"a"}, {LogicalType::INTEGER}); }),
+	EXPECT_EQ(ErrorMessage<BinderException>([&]() { context.AddCTEBinding(1, "R", {"a"}, {LogicalType::INTEGER}); }),
 	          "Duplicate CTE binding \"R\" in query!");
 	context.RemoveCTEBinding("never registered");
 	context.RemoveCTEBinding("r");

@@ -54,7 +54,7 @@ TEST_F(BinderTest, NestingIsBoundedByTheExpressionDepthSetting) {
 	ClientConfig::GetConfig(Context()).max_expression_depth = 10;
 	auto root = Binder::CreateBinder(Context());
 	EXPECT_EQ(root->GetBinderDepth(), 2u);
-	vector<shared_ptr<Binder>> chain {root};
+	vector<shared_ptr<Binder>> chain{root};
 	for (idx_t i = 0; i < 8; i++) {
 		chain.push_back(Binder::CreateBinder(Context(), chain.back().get()));
 	}
@@ -70,9 +70,9 @@ TEST_F(BinderTest, TheRootKeepsTheStateOfTheWholeTree) {
 	auto left = Binder::CreateBinder(Context(), root.get());
 	auto right = Binder::CreateBinder(Context(), root.get());
 	auto nested = Binder::CreateBinder(Context(), left.get(), BinderType::VIEW_BINDER);
-	vector<idx_t> indexes {root->GenerateTableIndex(), left->GenerateTableIndex(), right->GenerateTableIndex(),
-	                       nested->GenerateTableIndex()};
-	EXPECT_EQ(indexes, (vector<idx_t> {0, 1, 2, 3}));
+	vector<idx_t> indexes{root->GenerateTableIndex(), left->GenerateTableIndex(), right->GenerateTableIndex(),
+	                      nested->GenerateTableIndex()};
+	EXPECT_EQ(indexes, (vector<idx_t>{0, 1, 2, 3}));
 
 	right->SetAlwaysRequireRebind();
 	EXPECT_TRUE(root->GetStatementProperties().always_require_rebind);
@@ -171,7 +171,7 @@ TEST_F(BinderTest, CorrelatedColumnsAreKeptOnceMostRecentFirst) {
 	for (auto &column : binder->correlated_columns) {
 		names.push_back(column.name);
 	}
-	EXPECT_EQ(names, (vector<std::string> {"b", "a", "c"}));
+	EXPECT_EQ(names, (vector<std::string>{"b", "a", "c"}));
 	binder->AddCorrelatedColumn(CorrelatedColumnInfo(ColumnBinding(0, 1), LogicalType::BIGINT, "other", 2));
 	EXPECT_EQ(binder->correlated_columns.size(), 3u);
 	EXPECT_EQ(binder->correlated_columns.delim_position, (idx_t(1) << 63) + 3);

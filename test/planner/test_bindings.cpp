@@ -49,7 +49,7 @@ TEST(BindingAlias, MatchingTreatsOnlyTheSearchedEmptyPartsAsWildcards) {
 	EXPECT_EQ(BindingAlias("my table").ToString(), "\"my table\"");
 	EXPECT_EQ(ErrorMessage<InternalException>([]() { BindingAlias().GetAlias(); }),
 	          "Calling BindingAlias::GetAlias on a non-set alias");
-	ColumnRefExpression qualified(vector<std::string> {"db", "main", "t", "x"});
+	ColumnRefExpression qualified(vector<std::string>{"db", "main", "t", "x"});
 	EXPECT_TRUE(GetBindingAlias(qualified) == full);
 	ColumnRefExpression bare("x");
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { GetBindingAlias(bare); }),
@@ -57,8 +57,8 @@ TEST(BindingAlias, MatchingTreatsOnlyTheSearchedEmptyPartsAsWildcards) {
 }
 
 TEST(Binding, GenericBindingsBindAndNameColumnsAsDeclared) {
-	Binding binding(BindingType::GENERIC, BindingAlias("sq"), {LogicalType::INTEGER, LogicalType::VARCHAR},
-	                {"A", "b"}, 4);
+	Binding binding(BindingType::GENERIC, BindingAlias("sq"), {LogicalType::INTEGER, LogicalType::VARCHAR}, {"A", "b"},
+	                4);
 	ColumnRefExpression lower("a");
 	auto result = BindName(binding, lower);
 	ASSERT_FALSE(result.HasError());
@@ -101,7 +101,7 @@ TEST_F(BindingTest, TableBindingsExtendTheScanColumnListOnFirstUse) {
 		ASSERT_FALSE(result.HasError());
 		bound_positions.push_back(result.expression->Cast<BoundColumnRefExpression>().binding.column_index);
 	}
-	EXPECT_EQ(bound_positions, (vector<idx_t> {0, 1, 0}));
+	EXPECT_EQ(bound_positions, (vector<idx_t>{0, 1, 0}));
 	ASSERT_EQ(column_ids.size(), 2u);
 	EXPECT_EQ(column_ids[0].GetPrimaryIndex(), 2u);
 	EXPECT_EQ(column_ids[1].GetPrimaryIndex(), 0u);

@@ -23,8 +23,10 @@ using namespace planner_test;
 
 TEST(BoundExpressionIdentity, EqualityFollowsTypeClassReturnTypeAndFields) {
 	// constants: NULLs of one type are equal, types must match
-	EXPECT_TRUE(BoundConstantExpression(Value(LogicalType::INTEGER)).Equals(BoundConstantExpression(Value(LogicalType::INTEGER))));
-	EXPECT_FALSE(BoundConstantExpression(Value(LogicalType::INTEGER)).Equals(BoundConstantExpression(Value(LogicalType::VARCHAR))));
+	EXPECT_TRUE(BoundConstantExpression(Value(LogicalType::INTEGER))
+	                .Equals(BoundConstantExpression(Value(LogicalType::INTEGER))));
+	EXPECT_FALSE(BoundConstantExpression(Value(LogicalType::INTEGER))
+	                 .Equals(BoundConstantExpression(Value(LogicalType::VARCHAR))));
 	EXPECT_FALSE(BoundConstantExpression(Value::INTEGER(1)).Equals(BoundConstantExpression(Value::BIGINT(1))));
 
 	// conjunctions compare as multisets, comparisons in order
@@ -124,13 +126,12 @@ TEST(BoundExpressionPredicates, ClassesOverrideTheChildRules) {
 	cases.push_back({"default", make_uniq<BoundDefaultExpression>(LogicalType::INTEGER), false, false, true});
 	cases.push_back({"unnest", std::move(unnest), false, false, true});
 	cases.push_back({"subquery", make_uniq<BoundSubqueryExpression>(LogicalType::INTEGER), false, false, false});
-	cases.push_back({"IS NULL over a column", Op(ExpressionType::OPERATOR_IS_NULL, ColumnRef(0, 0)), false, false,
-	                 false});
-	cases.push_back({"equal comparison", Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 0), Int(1)), false,
-	                 false, true});
+	cases.push_back(
+	    {"IS NULL over a column", Op(ExpressionType::OPERATOR_IS_NULL, ColumnRef(0, 0)), false, false, false});
+	cases.push_back(
+	    {"equal comparison", Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 0), Int(1)), false, false, true});
 	cases.push_back({"not distinct comparison",
-	                 Compare(ExpressionType::COMPARE_NOT_DISTINCT_FROM, ColumnRef(0, 0), Int(1)), false, false,
-	                 false});
+	                 Compare(ExpressionType::COMPARE_NOT_DISTINCT_FROM, ColumnRef(0, 0), Int(1)), false, false, false});
 	cases.push_back({"conjunction of constants", And(Int(1), Int(2)), true, true, false});
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.label);
@@ -144,7 +145,8 @@ TEST(BoundExpressionPredicates, ClassesOverrideTheChildRules) {
 	}
 
 	// the any-child rules see through the tree
-	auto with_parameter = Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 0), make_uniq<BoundParameterExpression>("1"));
+	auto with_parameter =
+	    Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 0), make_uniq<BoundParameterExpression>("1"));
 	EXPECT_TRUE(with_parameter->HasParameter());
 	EXPECT_FALSE(with_parameter->HasSubquery());
 	auto with_subquery = Op(ExpressionType::OPERATOR_NOT, make_uniq<BoundSubqueryExpression>(LogicalType::BOOLEAN));
@@ -230,8 +232,8 @@ TEST(BoundExpressionText, EachClassRendersItsSqlLikeText) {
 	cases.push_back({Op(ExpressionType::OPERATOR_IS_NOT_NULL, ColumnRef(0, 0)), "(#[0.0] IS NOT NULL)"});
 	cases.push_back({Op(ExpressionType::OPERATOR_NOT, ColumnRef(0, 0, LogicalType::BOOLEAN)), "(NOT #[0.0])"});
 	cases.push_back({std::move(three), "((#[0.0] = 1) AND (#[0.1] = 2) AND (#[0.2] = 3))"});
-	cases.push_back({Compare(ExpressionType::COMPARE_DISTINCT_FROM, ColumnRef(0, 0), Int(1)),
-	                 "(#[0.0] IS DISTINCT FROM 1)"});
+	cases.push_back(
+	    {Compare(ExpressionType::COMPARE_DISTINCT_FROM, ColumnRef(0, 0), Int(1)), "(#[0.0] IS DISTINCT FROM 1)"});
 	for (auto &c : cases) {
 		EXPECT_EQ(c.expr->ToString(), c.text);
 	}

@@ -79,17 +79,18 @@ TEST(BoundOrderModifier, SimplifyDropsKeysThatCannotChangeTheOrder) {
 	groups_b.push_back(Named(1, "b"));
 
 	// repeated and grouped keys are dropped, whatever their direction
-	auto orders = make_orders({{"a", OrderType::ASCENDING}, {"b", OrderType::DESCENDING}, {"a", OrderType::DESCENDING}});
+	auto orders =
+	    make_orders({{"a", OrderType::ASCENDING}, {"b", OrderType::DESCENDING}, {"a", OrderType::DESCENDING}});
 	EXPECT_FALSE(BoundOrderModifier::Simplify(orders, groups_b, nullptr));
 	ASSERT_EQ(orders.size(), 1u);
 	EXPECT_EQ(orders[0].ToString(), "a ASC NULLS LAST");
 
 	// a grouping set without the group keeps the key
-	vector<GroupingSet> with_empty {{0}, {}};
+	vector<GroupingSet> with_empty{{0}, {}};
 	orders = make_orders({{"b", OrderType::ASCENDING}});
 	EXPECT_FALSE(BoundOrderModifier::Simplify(orders, groups_b, &with_empty));
 	EXPECT_EQ(orders.size(), 1u);
-	vector<GroupingSet> only_group {{0}};
+	vector<GroupingSet> only_group{{0}};
 	EXPECT_TRUE(BoundOrderModifier::Simplify(orders, groups_b, &only_group));
 	EXPECT_TRUE(orders.empty());
 
@@ -97,7 +98,7 @@ TEST(BoundOrderModifier, SimplifyDropsKeysThatCannotChangeTheOrder) {
 	vector<unique_ptr<Expression>> groups_cc;
 	groups_cc.push_back(Named(2, "c"));
 	groups_cc.push_back(Named(2, "c"));
-	vector<GroupingSet> first_only {{0}};
+	vector<GroupingSet> first_only{{0}};
 	orders = make_orders({{"c", OrderType::ASCENDING}});
 	EXPECT_TRUE(BoundOrderModifier::Simplify(orders, groups_cc, &first_only));
 

@@ -261,7 +261,8 @@ TEST_F(ExpressionBinderTest, UnsupportedKindsReportChildErrorsFirst) {
 	vector<unique_ptr<ParsedExpression>> children;
 	children.push_back(make_uniq<StarExpression>());
 	FunctionExpression aggregate("sum", std::move(children));
-	auto result = expression_binder.BindUnsupportedExpression(aggregate, 0, "Aggregate functions are not supported here");
+	auto result =
+	    expression_binder.BindUnsupportedExpression(aggregate, 0, "Aggregate functions are not supported here");
 	EXPECT_EQ(result.error.RawMessage(), "STAR expression is not supported here");
 	FunctionExpression plain("sum", vector<unique_ptr<ParsedExpression>>());
 	auto plain_result =

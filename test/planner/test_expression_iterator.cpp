@@ -38,7 +38,7 @@ TEST(ExpressionIterator, EnumeratesChildrenInTheClassesOrder) {
 	check.when_expr = ColumnRef(0, 3);
 	check.then_expr = ColumnRef(0, 4);
 	case_expr->case_checks.push_back(std::move(check));
-	EXPECT_EQ(ChildOrder(*case_expr), (vector<idx_t> {1, 2, 3, 4, 5}));
+	EXPECT_EQ(ChildOrder(*case_expr), (vector<idx_t>{1, 2, 3, 4, 5}));
 
 	BoundWindowExpression window(ExpressionType::WINDOW_AGGREGATE, LogicalType::INTEGER, nullptr, nullptr);
 	window.partitions.push_back(ColumnRef(0, 1));
@@ -50,13 +50,13 @@ TEST(ExpressionIterator, EnumeratesChildrenInTheClassesOrder) {
 	window.offset_expr = ColumnRef(0, 7);
 	window.default_expr = ColumnRef(0, 8);
 	window.arg_orders.emplace_back(OrderType::ASCENDING, OrderByNullType::NULLS_LAST, ColumnRef(0, 9));
-	EXPECT_EQ(ChildOrder(window), (vector<idx_t> {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+	EXPECT_EQ(ChildOrder(window), (vector<idx_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 	// the optional frame expressions are skipped when absent
 	window.start_expr = nullptr;
 	window.end_expr = nullptr;
 	window.offset_expr = nullptr;
 	window.default_expr = nullptr;
-	EXPECT_EQ(ChildOrder(window), (vector<idx_t> {1, 2, 3, 4, 9}));
+	EXPECT_EQ(ChildOrder(window), (vector<idx_t>{1, 2, 3, 4, 9}));
 
 	vector<unique_ptr<Expression>> arguments;
 	arguments.push_back(ColumnRef(0, 1));
@@ -64,7 +64,7 @@ TEST(ExpressionIterator, EnumeratesChildrenInTheClassesOrder) {
 	                                   std::move(arguments), ColumnRef(0, 2), nullptr, AggregateType::NON_DISTINCT);
 	aggregate.order_bys = make_uniq<BoundOrderModifier>();
 	aggregate.order_bys->orders.emplace_back(OrderType::DESCENDING, OrderByNullType::NULLS_LAST, ColumnRef(0, 3));
-	EXPECT_EQ(ChildOrder(aggregate), (vector<idx_t> {1, 2, 3}));
+	EXPECT_EQ(ChildOrder(aggregate), (vector<idx_t>{1, 2, 3}));
 	EXPECT_TRUE(aggregate.IsAggregate());
 }
 
@@ -93,27 +93,26 @@ TEST(ExpressionIterator, WalksAndReplacesWholeTrees) {
 TEST(ExpressionIterator, VisitExpressionClassStopsAtTheTopmostMatch) {
 	vector<unique_ptr<Expression>> inner_arguments;
 	inner_arguments.push_back(ColumnRef(0, 0));
-	auto inner = make_uniq<BoundAggregateExpression>(AggregateFunction({LogicalType::INTEGER}, LogicalType::INTEGER),
-	                                                 std::move(inner_arguments), nullptr, nullptr,
-	                                                 AggregateType::NON_DISTINCT);
+	auto inner =
+	    make_uniq<BoundAggregateExpression>(AggregateFunction({LogicalType::INTEGER}, LogicalType::INTEGER),
+	                                        std::move(inner_arguments), nullptr, nullptr, AggregateType::NON_DISTINCT);
 	vector<unique_ptr<Expression>> outer_arguments;
 	outer_arguments.push_back(std::move(inner));
 	BoundAggregateExpression outer(AggregateFunction({LogicalType::INTEGER}, LogicalType::INTEGER),
 	                               std::move(outer_arguments), nullptr, nullptr, AggregateType::NON_DISTINCT);
 	idx_t calls = 0;
-	ExpressionIterator::VisitExpressionClass(outer, ExpressionClass::BOUND_AGGREGATE,
-	                                         [&](const Expression &found) {
-		                                         EXPECT_EQ(&found, &outer);
-		                                         calls++;
-	                                         });
+	ExpressionIterator::VisitExpressionClass(outer, ExpressionClass::BOUND_AGGREGATE, [&](const Expression &found) {
+		EXPECT_EQ(&found, &outer);
+		calls++;
+	});
 	EXPECT_EQ(calls, 1u);
 }
 
 TEST(ExpressionIterator, RefusesUnboundClasses) {
 	BoundLambdaExpression lambda(ExpressionType::LAMBDA, LogicalType::INTEGER, Int(1), 1);
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [&]() { ExpressionIterator::EnumerateChildren(lambda, [](Expression &) {}); }),
-	          "ExpressionIterator used on unbound expression");
+	EXPECT_EQ(
+	    ErrorMessage<InternalException>([&]() { ExpressionIterator::EnumerateChildren(lambda, [](Expression &) {}); }),
+	    "ExpressionIterator used on unbound expression");
 }
 
 } // namespace vellum

@@ -96,9 +96,9 @@ protected:
 
 	unique_ptr<LogicalGet> NumbersScan(int64_t rows) {
 		auto function = Lookup("numbers");
-		auto get = make_uniq<LogicalGet>(3, function, make_uniq<CountData>(rows), BoundTypes(),
-		                                  vector<std::string> {"c0", "c1", "c2"},
-		                                  NumbersVirtualColumns(Context(), nullptr));
+		auto get =
+		    make_uniq<LogicalGet>(3, function, make_uniq<CountData>(rows), BoundTypes(),
+		                          vector<std::string>{"c0", "c1", "c2"}, NumbersVirtualColumns(Context(), nullptr));
 		get->parameters.push_back(Value::BIGINT(rows));
 		return get;
 	}
@@ -118,7 +118,7 @@ TEST_F(LogicalGetTest, ColumnsAndProjectionsDecideBindingsAndTypes) {
 	// a scan always reads a column: here the row id, the cheapest the function offers
 	ASSERT_EQ(get->GetColumnIds().size(), 1u);
 	EXPECT_EQ(get->GetColumnIds()[0].GetPrimaryIndex(), COLUMN_IDENTIFIER_ROW_ID);
-	EXPECT_EQ(get->types, (vector<LogicalType> {LogicalType::BIGINT}));
+	EXPECT_EQ(get->types, (vector<LogicalType>{LogicalType::BIGINT}));
 
 	get->ClearColumnIds();
 	for (idx_t column : {0, 1, 2}) {
@@ -127,7 +127,7 @@ TEST_F(LogicalGetTest, ColumnsAndProjectionsDecideBindingsAndTypes) {
 	get->projection_ids = {2, 0};
 	get->ResolveOperatorTypes();
 	EXPECT_EQ(Bindings(*get), "{#[3.2], #[3.0]}");
-	EXPECT_EQ(get->types, (vector<LogicalType> {LogicalType::DOUBLE, LogicalType::INTEGER}));
+	EXPECT_EQ(get->types, (vector<LogicalType>{LogicalType::DOUBLE, LogicalType::INTEGER}));
 	get->projection_ids = {3};
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { get->ResolveOperatorTypes(); }),
 	          "Attempted to access index 3 within vector of size 3");
@@ -140,7 +140,7 @@ TEST_F(LogicalGetTest, ColumnsAndProjectionsDecideBindingsAndTypes) {
 	get->projected_input = {1};
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { get->GetColumnBindings(); }),
 	          "LogicalGet::project_input can only be set for table-in-out functions");
-	get->AddChild(make_uniq<TestLeaf>(8, vector<LogicalType> {LogicalType::DATE, LogicalType::BLOB}));
+	get->AddChild(make_uniq<TestLeaf>(8, vector<LogicalType>{LogicalType::DATE, LogicalType::BLOB}));
 	get->ResolveOperatorTypes();
 	EXPECT_EQ(Bindings(*get), "{#[3.0], #[3.1], #[3.2], #[8.1]}");
 	EXPECT_EQ(get->types.back(), LogicalType::BLOB);
@@ -153,8 +153,8 @@ TEST_F(LogicalGetTest, EstimatesAndExplainEntries) {
 	EXPECT_EQ(get->EstimateCardinality(Context()), 1u);
 	EXPECT_FALSE(get->has_estimated_cardinality);
 
-	get->table_filters.PushFilter(ColumnIndex(0), make_uniq<ConstantFilter>(ExpressionType::COMPARE_GREATERTHAN,
-	                                                                        Value::INTEGER(1)));
+	get->table_filters.PushFilter(ColumnIndex(0),
+	                              make_uniq<ConstantFilter>(ExpressionType::COMPARE_GREATERTHAN, Value::INTEGER(1)));
 	get->table_filters.PushFilter(ColumnIndex(2), make_uniq<IsNullFilter>());
 	get->table_filters.PushFilter(ColumnIndex(COLUMN_IDENTIFIER_ROW_ID), make_uniq<IsNullFilter>());
 	get->extra_info.file_filters = "year=2024";
@@ -162,10 +162,10 @@ TEST_F(LogicalGetTest, EstimatesAndExplainEntries) {
 	get->extra_info.total_files = 10;
 	auto params = get->ParamsToString();
 	vector<std::pair<std::string, std::string>> entries(params.begin(), params.end());
-	EXPECT_EQ(entries, (vector<std::pair<std::string, std::string>> {{"Filters", "c0>1\nc2 IS NULL"},
-	                                                                  {"File Filters", "year=2024"},
-	                                                                  {"Scanning Files", "3/10"},
-	                                                                  {"Rows", "42"}}));
+	EXPECT_EQ(entries, (vector<std::pair<std::string, std::string>>{{"Filters", "c0>1\nc2 IS NULL"},
+	                                                                {"File Filters", "year=2024"},
+	                                                                {"Scanning Files", "3/10"},
+	                                                                {"Rows", "42"}}));
 	get->table_filters.filters.clear();
 	get->extra_info.total_files = optional_idx();
 	params = get->ParamsToString();
@@ -210,7 +210,7 @@ TEST_F(LogicalGetTest, FunctionsWithTheirOwnStoredFormAreNotBoundAgain) {
 	auto &copied = copy->Cast<LogicalGet>();
 	EXPECT_EQ(copied.bind_data->Cast<CountData>().rows, 99);
 	EXPECT_EQ(copied.table_index, 5u);
-	EXPECT_EQ(copied.names, (vector<std::string> {"x"}));
+	EXPECT_EQ(copied.names, (vector<std::string>{"x"}));
 
 	// without a serialization flag the scan reports that it cannot be stored
 	get.function.verify_serialization = false;

@@ -45,8 +45,8 @@ TEST_F(LogicalOperatorTest, EstimatesAreCachedMaximaOfTheChildren) {
 	EXPECT_TRUE(leaf.has_estimated_cardinality);
 
 	PlainLeaf parent(LogicalOperatorType::LOGICAL_FILTER);
-	parent.AddChild(make_uniq<TestLeaf>(0, vector<LogicalType> {LogicalType::INTEGER}, 5));
-	parent.AddChild(make_uniq<TestLeaf>(1, vector<LogicalType> {LogicalType::INTEGER}, 7));
+	parent.AddChild(make_uniq<TestLeaf>(0, vector<LogicalType>{LogicalType::INTEGER}, 5));
+	parent.AddChild(make_uniq<TestLeaf>(1, vector<LogicalType>{LogicalType::INTEGER}, 7));
 	EXPECT_EQ(parent.EstimateCardinality(context), 7u);
 	parent.SetEstimatedCardinality(3);
 	EXPECT_EQ(parent.EstimateCardinality(context), 3u);
@@ -71,8 +71,8 @@ TEST_F(LogicalOperatorTest, ParametersListExpressionsThenTheEstimate) {
 	leaf.SetEstimatedCardinality(12);
 	params = leaf.ParamsToString();
 	vector<std::pair<std::string, std::string>> entries(params.begin(), params.end());
-	EXPECT_EQ(entries, (vector<std::pair<std::string, std::string>> {{"Expressions", "1\ntwo"},
-	                                                                  {"__estimated_cardinality__", "12"}}));
+	EXPECT_EQ(entries, (vector<std::pair<std::string, std::string>>{{"Expressions", "1\ntwo"},
+	                                                                {"__estimated_cardinality__", "12"}}));
 	EXPECT_EQ(leaf.GetName(), "DUMMY_SCAN");
 }
 
@@ -87,7 +87,7 @@ TEST_F(LogicalOperatorTest, BindingHelpers) {
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { LogicalOperator::MapBindings(generated, {3}); }),
 	          "Attempted to access index 3 within vector of size 3");
 	auto types = LogicalOperator::MapTypes({LogicalType::INTEGER, LogicalType::VARCHAR}, {1});
-	EXPECT_EQ(types, (vector<LogicalType> {LogicalType::VARCHAR}));
+	EXPECT_EQ(types, (vector<LogicalType>{LogicalType::VARCHAR}));
 }
 
 TEST_F(LogicalOperatorTest, SerializationSupportIsAskedOfTheWholeTree) {
@@ -96,7 +96,7 @@ TEST_F(LogicalOperatorTest, SerializationSupportIsAskedOfTheWholeTree) {
 	LogicalProjection top(1, std::move(list));
 	auto middle = make_uniq<LogicalFilter>();
 	auto bottom = make_uniq<LogicalFilter>();
-	bottom->AddChild(make_uniq<TestLeaf>(0, vector<LogicalType> {LogicalType::INTEGER}));
+	bottom->AddChild(make_uniq<TestLeaf>(0, vector<LogicalType>{LogicalType::INTEGER}));
 	middle->AddChild(std::move(bottom));
 	top.AddChild(std::move(middle));
 	EXPECT_FALSE(OperatorSupportsSerialization(top));
@@ -157,14 +157,14 @@ TEST_F(LogicalOperatorTest, CopyIsASerializationRoundTrip) {
 	EXPECT_TRUE(copied_projection.expressions[0]->Equals(*projection.expressions[0]));
 	EXPECT_NE(copied_projection.expressions[0].get(), projection.expressions[0].get());
 	auto &copied_filter = copy->children[0]->Cast<LogicalFilter>();
-	EXPECT_EQ(copied_filter.projection_map, (vector<idx_t> {1}));
+	EXPECT_EQ(copied_filter.projection_map, (vector<idx_t>{1}));
 	ASSERT_EQ(copied_filter.expressions.size(), 2u);
 	EXPECT_TRUE(Expression::ListEquals(copied_filter.expressions, projection.children[0]->expressions));
 
 	// a part that cannot be written makes the copy fail, naming the reason
-	projection.expressions.push_back(make_uniq<BoundFunctionExpression>(
-	    LogicalType::INTEGER, ScalarFunction("f", {}, LogicalType::INTEGER, nullptr), vector<unique_ptr<Expression>>(),
-	    nullptr));
+	projection.expressions.push_back(
+	    make_uniq<BoundFunctionExpression>(LogicalType::INTEGER, ScalarFunction("f", {}, LogicalType::INTEGER, nullptr),
+	                                       vector<unique_ptr<Expression>>(), nullptr));
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { projection.Copy(context); }),
 	          "Logical Operator Copy requires the logical operator and all of its children to be serializable: "
 	          "Serializing the function expression \"f\" is not implemented yet");
@@ -191,7 +191,7 @@ TEST_F(LogicalOperatorTest, VisitorReplacesExpressionsWithoutVisitingReplacement
 	};
 	LogicalFilter filter(And(Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 0), Int(1)),
 	                         Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 1), Int(2))));
-	filter.AddChild(make_uniq<TestLeaf>(0, vector<LogicalType> {LogicalType::INTEGER, LogicalType::INTEGER}));
+	filter.AddChild(make_uniq<TestLeaf>(0, vector<LogicalType>{LogicalType::INTEGER, LogicalType::INTEGER}));
 	ColumnReplacer replacer;
 	replacer.VisitOperator(filter);
 	EXPECT_EQ(replacer.replaced, 2u);
@@ -209,7 +209,7 @@ TEST_F(LogicalOperatorTest, ProjectionMapsFollowTheirChildsBindings) {
 			LogicalOperatorVisitor::VisitOperator(op);
 		}
 	};
-	auto leaf_types = vector<LogicalType> {LogicalType::INTEGER, LogicalType::INTEGER, LogicalType::INTEGER};
+	auto leaf_types = vector<LogicalType>{LogicalType::INTEGER, LogicalType::INTEGER, LogicalType::INTEGER};
 
 	// the mapped columns 1 and 2 moved to 0 and 1
 	LogicalFilter moved;
@@ -217,7 +217,7 @@ TEST_F(LogicalOperatorTest, ProjectionMapsFollowTheirChildsBindings) {
 	moved.AddChild(make_uniq<TestLeaf>(0, leaf_types));
 	DropFirstColumn visitor;
 	visitor.VisitOperator(moved);
-	EXPECT_EQ(moved.projection_map, (vector<idx_t> {1, 0}));
+	EXPECT_EQ(moved.projection_map, (vector<idx_t>{1, 0}));
 
 	// a mapped column disappeared: the map empties and everything passes
 	LogicalOrder lost({});
@@ -232,7 +232,7 @@ TEST_F(LogicalOperatorTest, ProjectionMapsFollowTheirChildsBindings) {
 	unchanged.AddChild(make_uniq<TestLeaf>(0, leaf_types));
 	LogicalOperatorVisitor plain;
 	plain.VisitOperator(unchanged);
-	EXPECT_EQ(unchanged.projection_map, (vector<idx_t> {1}));
+	EXPECT_EQ(unchanged.projection_map, (vector<idx_t>{1}));
 }
 
 } // namespace vellum

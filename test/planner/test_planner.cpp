@@ -113,7 +113,7 @@ TEST_F(PlannerTest, OperatorExtensionsPlanWhatTheBinderCannot) {
 	auto prepared = planner.PrepareSQLStatement(std::move(statement));
 
 	ASSERT_NE(planner.plan, nullptr);
-	EXPECT_EQ(planner.names, (vector<std::string> {"eq", "p"}));
+	EXPECT_EQ(planner.names, (vector<std::string>{"eq", "p"}));
 	EXPECT_EQ(planner.properties.parameter_count, 2u);
 	EXPECT_TRUE(planner.properties.bound_all_parameters);
 	EXPECT_TRUE(planner.properties.allow_stream_result);
@@ -177,16 +177,16 @@ TEST_F(PlannerTest, VerificationReplacesPlansThatSurviveARoundTrip) {
 	EXPECT_EQ(map["x"], plan->expressions[0]->Cast<BoundParameterExpression>().parameter_data);
 
 	// an operator that cannot be stored: nothing happens
-	unique_ptr<LogicalOperator> leaf = make_uniq<TestLeaf>(0, vector<LogicalType> {LogicalType::INTEGER});
+	unique_ptr<LogicalOperator> leaf = make_uniq<TestLeaf>(0, vector<LogicalType>{LogicalType::INTEGER});
 	auto *leaf_ptr = leaf.get();
 	Planner::VerifyPlan(Context(), leaf);
 	EXPECT_EQ(leaf.get(), leaf_ptr);
 
 	// a part without a stored form yet: the plan stays as bound
 	vector<unique_ptr<Expression>> with_function;
-	with_function.push_back(make_uniq<BoundFunctionExpression>(
-	    LogicalType::INTEGER, ScalarFunction("f", {}, LogicalType::INTEGER, nullptr), vector<unique_ptr<Expression>>(),
-	    nullptr));
+	with_function.push_back(make_uniq<BoundFunctionExpression>(LogicalType::INTEGER,
+	                                                           ScalarFunction("f", {}, LogicalType::INTEGER, nullptr),
+	                                                           vector<unique_ptr<Expression>>(), nullptr));
 	unique_ptr<LogicalOperator> function_plan = make_uniq<LogicalProjection>(1, std::move(with_function));
 	auto *function_ptr = function_plan.get();
 	Planner::VerifyPlan(Context(), function_plan);

@@ -32,7 +32,7 @@ protected:
 
 	//! A leaf of two INTEGER columns under table index 0 estimating `rows` rows.
 	static unique_ptr<LogicalOperator> Leaf(idx_t rows = 0) {
-		return make_uniq<TestLeaf>(0, vector<LogicalType> {LogicalType::INTEGER, LogicalType::VARCHAR}, rows);
+		return make_uniq<TestLeaf>(0, vector<LogicalType>{LogicalType::INTEGER, LogicalType::VARCHAR}, rows);
 	}
 
 	//! The plan copied through its stored form.
@@ -60,11 +60,11 @@ TEST_F(RelationalOperatorTest, SplitPredicatesFlattensAndConjunctions) {
 		return result;
 	};
 	LogicalFilter right_nested(And(a(), And(b(), c())));
-	EXPECT_EQ(order(right_nested), (vector<idx_t> {0, 1, 2}));
+	EXPECT_EQ(order(right_nested), (vector<idx_t>{0, 1, 2}));
 	LogicalFilter left_nested(And(And(a(), b()), c()));
-	EXPECT_EQ(order(left_nested), (vector<idx_t> {0, 2, 1}));
+	EXPECT_EQ(order(left_nested), (vector<idx_t>{0, 2, 1}));
 	LogicalFilter single(a());
-	EXPECT_EQ(order(single), (vector<idx_t> {0}));
+	EXPECT_EQ(order(single), (vector<idx_t>{0}));
 	EXPECT_FALSE(LogicalFilter::SplitPredicates(single.expressions));
 }
 
@@ -76,7 +76,7 @@ TEST_F(RelationalOperatorTest, PassThroughOperatorsKeepOrMapTheirChildsColumns) 
 	filter.projection_map = {1};
 	filter.ResolveOperatorTypes();
 	EXPECT_EQ(Bindings(filter), "{#[0.1]}");
-	EXPECT_EQ(filter.types, (vector<LogicalType> {LogicalType::VARCHAR}));
+	EXPECT_EQ(filter.types, (vector<LogicalType>{LogicalType::VARCHAR}));
 	EXPECT_TRUE(filter.HasProjectionMap());
 
 	LogicalOrder order({});
@@ -90,7 +90,7 @@ TEST_F(RelationalOperatorTest, PassThroughOperatorsKeepOrMapTheirChildsColumns) 
 	window.ResolveOperatorTypes();
 	EXPECT_EQ(Bindings(window), "{#[0.0], #[0.1], #[3.0]}");
 	EXPECT_EQ(window.types.size(), 3u);
-	EXPECT_EQ(window.GetTableIndex(), (vector<idx_t> {3}));
+	EXPECT_EQ(window.GetTableIndex(), (vector<idx_t>{3}));
 
 	LogicalUnnest unnest(4);
 	unnest.expressions.push_back(Int(1));
@@ -120,7 +120,7 @@ TEST_F(RelationalOperatorTest, AggregateBindsGroupsAggregatesAndGroupings) {
 	aggregate.ResolveOperatorTypes();
 	EXPECT_EQ(Bindings(aggregate), "{#[1.0], #[1.1], #[2.0], #[2.1], #[2.2], #[3.0]}");
 	EXPECT_EQ(aggregate.types.back(), LogicalType::BIGINT);
-	EXPECT_EQ(aggregate.GetTableIndex(), (vector<idx_t> {1, 2, 3}));
+	EXPECT_EQ(aggregate.GetTableIndex(), (vector<idx_t>{1, 2, 3}));
 	EXPECT_EQ(aggregate.EstimateCardinality(context), 40u);
 	auto params = aggregate.ParamsToString();
 	EXPECT_EQ(params.find("Groups")->second, "#[0.0]\n#[0.1]");
@@ -130,7 +130,7 @@ TEST_F(RelationalOperatorTest, AggregateBindsGroupsAggregatesAndGroupings) {
 	ungrouped.grouping_sets.push_back({});
 	ungrouped.AddChild(Leaf(40));
 	EXPECT_EQ(ungrouped.EstimateCardinality(context), 1u);
-	EXPECT_EQ(ungrouped.GetTableIndex(), (vector<idx_t> {1, 2}));
+	EXPECT_EQ(ungrouped.GetTableIndex(), (vector<idx_t>{1, 2}));
 }
 
 TEST_F(RelationalOperatorTest, LimitsSamplesAndTopNCapTheirEstimates) {
@@ -178,9 +178,8 @@ TEST_F(RelationalOperatorTest, ProducingOperatorsOwnTheirTableIndexes) {
 	set_operation.ResolveOperatorTypes();
 	EXPECT_EQ(Bindings(set_operation), "{#[5.0], #[5.1]}");
 	EXPECT_EQ(set_operation.types.size(), 2u);
-	EXPECT_EQ(ErrorMessage<InternalException>([&]() {
-		          LogicalSetOperation(5, 2, Leaf(), Leaf(), LogicalOperatorType::LOGICAL_FILTER, true);
-	          }),
+	EXPECT_EQ(ErrorMessage<InternalException>(
+	              [&]() { LogicalSetOperation(5, 2, Leaf(), Leaf(), LogicalOperatorType::LOGICAL_FILTER, true); }),
 	          "LogicalSetOperation can only be UNION, EXCEPT or INTERSECT");
 
 	BoundPivotInfo info;
@@ -192,9 +191,10 @@ TEST_F(RelationalOperatorTest, ProducingOperatorsOwnTheirTableIndexes) {
 	EXPECT_EQ(Bindings(recursive), "{#[4.0], #[4.1]}");
 	auto params = recursive.ParamsToString();
 	vector<std::pair<std::string, std::string>> entries(params.begin(), params.end());
-	EXPECT_EQ(entries, (vector<std::pair<std::string, std::string>> {{"CTE Name", "t"}, {"Table Index", "4"}}));
+	EXPECT_EQ(entries, (vector<std::pair<std::string, std::string>>{{"CTE Name", "t"}, {"Table Index", "4"}}));
 
-	LogicalMaterializedCTE materialized("m", 8, 2, Leaf(), make_uniq<TestLeaf>(9, vector<LogicalType> {LogicalType::DATE}),
+	LogicalMaterializedCTE materialized("m", 8, 2, Leaf(),
+	                                    make_uniq<TestLeaf>(9, vector<LogicalType>{LogicalType::DATE}),
 	                                    CTEMaterialize::CTE_MATERIALIZE_ALWAYS);
 	EXPECT_EQ(Bindings(materialized), "{#[9.0]}");
 	materialized.children.pop_back();
@@ -212,7 +212,7 @@ TEST_F(RelationalOperatorTest, DistinctAndOrderShowTheirKeys) {
 	for (auto &entry : params) {
 		keys.push_back(entry.first);
 	}
-	EXPECT_EQ(keys, (vector<std::string> {"Expressions", "__estimated_cardinality__", "Distinct Targets"}));
+	EXPECT_EQ(keys, (vector<std::string>{"Expressions", "__estimated_cardinality__", "Distinct Targets"}));
 
 	vector<BoundOrderByNode> orders;
 	orders.emplace_back(OrderType::DESCENDING, OrderByNullType::NULLS_LAST, ColumnRef(0, 1));
@@ -274,13 +274,13 @@ TEST_F(RelationalOperatorTest, StoredFormsRestoreEveryPersistedField) {
 	EXPECT_EQ(copied_aggregate.group_index, 1u);
 	EXPECT_EQ(copied_aggregate.aggregate_index, 2u);
 	EXPECT_EQ(copied_aggregate.groupings_index, 3u);
-	EXPECT_EQ(copied_aggregate.grouping_sets, (vector<GroupingSet> {{0}, {}}));
-	EXPECT_EQ(copied_aggregate.grouping_functions, (vector<vector<idx_t>> {{0}}));
+	EXPECT_EQ(copied_aggregate.grouping_sets, (vector<GroupingSet>{{0}, {}}));
+	EXPECT_EQ(copied_aggregate.grouping_functions, (vector<vector<idx_t>>{{0}}));
 	EXPECT_EQ(copied_aggregate.distinct_validity, TupleDataValidityType::CANNOT_HAVE_NULL_VALUES);
 	EXPECT_EQ(copied_aggregate.children[0]->expressions.size(), 2u);
 	copy->ResolveOperatorTypes();
 	EXPECT_EQ(copy->children[0]->types,
-	          (vector<LogicalType> {LogicalType::INTEGER, LogicalType::INTEGER, LogicalType::BIGINT}));
+	          (vector<LogicalType>{LogicalType::INTEGER, LogicalType::INTEGER, LogicalType::BIGINT}));
 }
 
 TEST_F(RelationalOperatorTest, StoredCteAndPivotOperatorsRoundTrip) {
@@ -312,7 +312,7 @@ TEST_F(RelationalOperatorTest, StoredCteAndPivotOperatorsRoundTrip) {
 	auto pivot_copy = RoundTrip(pivot);
 	auto &copied_pivot = pivot_copy->Cast<LogicalPivot>();
 	EXPECT_EQ(copied_pivot.pivot_index, 6u);
-	EXPECT_EQ(copied_pivot.bound_pivot.pivot_values, (vector<std::string> {"a"}));
+	EXPECT_EQ(copied_pivot.bound_pivot.pivot_values, (vector<std::string>{"a"}));
 	EXPECT_EQ(copied_pivot.bound_pivot.aggregates.size(), 1u);
 }
 

@@ -178,10 +178,13 @@ TEST(TableFilterConstruction, ValuesAreChecked) {
 	          "ConstantFilter constant cannot be NULL - use IsNullFilter instead");
 	EXPECT_NO_THROW(InFilter({Value::INTEGER(1)}));
 	// a NULL is reported before a type difference
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              []() { InFilter({Value::INTEGER(1), Value::BIGINT(2), Value(LogicalType::INTEGER)}); }),
+	EXPECT_EQ(ErrorMessage<InternalException>([]() {
+		          InFilter({Value::INTEGER(1), Value::BIGINT(2), Value(LogicalType::INTEGER)});
+	          }),
 	          "InFilter constant cannot be NULL - use IsNullFilter instead");
-	EXPECT_EQ(ErrorMessage<InternalException>([]() { InFilter({Value::INTEGER(1), Value::BIGINT(2)}); }),
+	EXPECT_EQ(ErrorMessage<InternalException>([]() {
+		          InFilter({Value::INTEGER(1), Value::BIGINT(2)});
+	          }),
 	          "InFilter constants must all have the same type");
 	EXPECT_EQ(ErrorMessage<InternalException>([]() { InFilter(vector<Value>()); }),
 	          "InFilter constants cannot be empty");
@@ -334,7 +337,7 @@ TEST(TableFilterSerialization, FiltersRoundTripAndRefuseUnknownTypes) {
 	};
 	ConjunctionAndFilter complex;
 	complex.child_filters.push_back(Constant(ExpressionType::COMPARE_GREATERTHAN, 1));
-	complex.child_filters.push_back(make_uniq<InFilter>(vector<Value> {Value::INTEGER(1), Value::INTEGER(2)}));
+	complex.child_filters.push_back(make_uniq<InFilter>(vector<Value>{Value::INTEGER(1), Value::INTEGER(2)}));
 	complex.child_filters.push_back(make_uniq<StructFilter>(0, "a", make_uniq<IsNotNullFilter>()));
 	complex.child_filters.push_back(make_uniq<OptionalFilter>(make_uniq<IsNullFilter>()));
 	complex.child_filters.push_back(make_uniq<ExpressionFilter>(

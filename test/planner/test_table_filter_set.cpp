@@ -106,7 +106,7 @@ TEST(DynamicTableFilterSet, PushesAndReadsFromManyThreads) {
 	const idx_t thread_count = 4;
 	const idx_t pushes = 200;
 	vector<OperatorStandIn> operators(thread_count);
-	std::atomic<bool> stop {false};
+	std::atomic<bool> stop{false};
 	std::thread reader([&]() {
 		while (!stop) {
 			auto filters = dynamic.GetFinalTableFilters(AnyScan(), nullptr);
@@ -121,7 +121,8 @@ TEST(DynamicTableFilterSet, PushesAndReadsFromManyThreads) {
 	for (idx_t t = 0; t < thread_count; t++) {
 		writers.emplace_back([&, t]() {
 			for (idx_t i = 0; i < pushes; i++) {
-				dynamic.PushFilter(AsOperator(operators[t]), i % 3, Constant(ExpressionType::COMPARE_LESSTHAN, int32_t(i)));
+				dynamic.PushFilter(AsOperator(operators[t]), i % 3,
+				                   Constant(ExpressionType::COMPARE_LESSTHAN, int32_t(i)));
 				if (i % 50 == 49) {
 					dynamic.ClearFilters(AsOperator(operators[t]));
 				}
@@ -141,7 +142,7 @@ TEST(TableFilterState, StatesFollowTheFilterTree) {
 	ClientContext context(database.db);
 	auto plain = TableFilterState::Initialize(context, *Constant(ExpressionType::COMPARE_EQUAL, 1));
 	EXPECT_EQ(typeid(*plain), typeid(TableFilterState));
-	OptionalFilter wrapped_in(make_uniq<InFilter>(vector<Value> {Value::INTEGER(1)}));
+	OptionalFilter wrapped_in(make_uniq<InFilter>(vector<Value>{Value::INTEGER(1)}));
 	auto optional_state = TableFilterState::Initialize(context, wrapped_in);
 	EXPECT_EQ(typeid(*optional_state), typeid(TableFilterState));
 	InFilter bare({Value::INTEGER(1)});

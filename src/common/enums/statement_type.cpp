@@ -8,11 +8,12 @@ namespace {
 
 // Indexed by the enumeration value.
 const char *const STATEMENT_TYPE_TEXTS[] = {
-    "INVALID",  "SELECT",   "INSERT",         "UPDATE",      "CREATE",        "DELETE",     "PREPARE",
-    "EXECUTE",  "ALTER",    "TRANSACTION",    "COPY",        "ANALYZE",       "VARIABLE_SET", "CREATE_FUNC",
-    "EXPLAIN",  "DROP",     "EXPORT",         "PRAGMA",      "VACUUM",        "CALL",       "SET",
-    "LOAD",     "RELATION", "EXTENSION",      "LOGICAL_PLAN", "ATTACH",       "DETACH",     "MULTI",
-    "COPY_DATABASE", "UPDATE_EXTENSIONS", "MERGE_INTO"};
+    "INVALID",      "SELECT",      "INSERT",  "UPDATE",      "CREATE",        "DELETE",
+    "PREPARE",      "EXECUTE",     "ALTER",   "TRANSACTION", "COPY",          "ANALYZE",
+    "VARIABLE_SET", "CREATE_FUNC", "EXPLAIN", "DROP",        "EXPORT",        "PRAGMA",
+    "VACUUM",       "CALL",        "SET",     "LOAD",        "RELATION",      "EXTENSION",
+    "LOGICAL_PLAN", "ATTACH",      "DETACH",  "MULTI",       "COPY_DATABASE", "UPDATE_EXTENSIONS",
+    "MERGE_INTO"};
 
 } // namespace
 

@@ -4,8 +4,7 @@
 
 namespace vellum {
 
-TableFunctionRef::TableFunctionRef() : TableRef(TableReferenceType::TABLE_FUNCTION) {
-}
+TableFunctionRef::TableFunctionRef() : TableRef(TableReferenceType::TABLE_FUNCTION) {}
 
 std::string TableFunctionRef::ToString() const {
 	throw NotImplementedException("Printing table function references is not implemented yet");

@@ -9,12 +9,10 @@ namespace vellum {
 BoundAggregateExpression::BoundAggregateExpression(AggregateFunction function_p,
                                                    vector<unique_ptr<Expression>> children_p,
                                                    unique_ptr<Expression> filter_p,
-                                                   unique_ptr<FunctionData> bind_data_p,
-                                                   AggregateType aggregate_type_p)
+                                                   unique_ptr<FunctionData> bind_data_p, AggregateType aggregate_type_p)
     : Expression(ExpressionType::BOUND_AGGREGATE, ExpressionClass::BOUND_AGGREGATE, function_p.return_type),
       function(std::move(function_p)), children(std::move(children_p)), bind_data(std::move(bind_data_p)),
-      aggregate_type(aggregate_type_p), filter(std::move(filter_p)) {
-}
+      aggregate_type(aggregate_type_p), filter(std::move(filter_p)) {}
 
 BoundAggregateExpression::~BoundAggregateExpression() = default;
 
@@ -98,8 +96,7 @@ unique_ptr<Expression> BoundAggregateExpression::Copy() const {
 }
 
 void BoundAggregateExpression::Serialize(Serializer &serializer) const {
-	throw NotImplementedException("Serializing the aggregate expression \"%s\" is not implemented yet",
-	                              function.name);
+	throw NotImplementedException("Serializing the aggregate expression \"%s\" is not implemented yet", function.name);
 }
 
 } // namespace vellum

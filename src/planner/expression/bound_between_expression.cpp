@@ -6,16 +6,14 @@ namespace vellum {
 
 BoundBetweenExpression::BoundBetweenExpression()
     : Expression(ExpressionType::COMPARE_BETWEEN, ExpressionClass::BOUND_BETWEEN, LogicalType::BOOLEAN),
-      lower_inclusive(false), upper_inclusive(false) {
-}
+      lower_inclusive(false), upper_inclusive(false) {}
 
 BoundBetweenExpression::BoundBetweenExpression(unique_ptr<Expression> input_p, unique_ptr<Expression> lower_p,
                                                unique_ptr<Expression> upper_p, bool lower_inclusive_p,
                                                bool upper_inclusive_p)
     : Expression(ExpressionType::COMPARE_BETWEEN, ExpressionClass::BOUND_BETWEEN, LogicalType::BOOLEAN),
       input(std::move(input_p)), lower(std::move(lower_p)), upper(std::move(upper_p)),
-      lower_inclusive(lower_inclusive_p), upper_inclusive(upper_inclusive_p) {
-}
+      lower_inclusive(lower_inclusive_p), upper_inclusive(upper_inclusive_p) {}
 
 std::string BoundBetweenExpression::ToString() const {
 	return "(" + input->ToString() + " BETWEEN " + lower->ToString() + " AND " + upper->ToString() + ")";

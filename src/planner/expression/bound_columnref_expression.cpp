@@ -13,8 +13,7 @@ BoundColumnRefExpression::BoundColumnRefExpression(std::string alias_p, LogicalT
 }
 
 BoundColumnRefExpression::BoundColumnRefExpression(LogicalType type, ColumnBinding binding_p, idx_t depth_p)
-    : BoundColumnRefExpression(std::string(), std::move(type), binding_p, depth_p) {
-}
+    : BoundColumnRefExpression(std::string(), std::move(type), binding_p, depth_p) {}
 
 std::string BoundColumnRefExpression::ToString() const {
 	if (!alias.empty()) {

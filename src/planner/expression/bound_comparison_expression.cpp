@@ -8,8 +8,7 @@ namespace vellum {
 BoundComparisonExpression::BoundComparisonExpression(ExpressionType type, unique_ptr<Expression> left_p,
                                                      unique_ptr<Expression> right_p)
     : Expression(type, ExpressionClass::BOUND_COMPARISON, LogicalType::BOOLEAN), left(std::move(left_p)),
-      right(std::move(right_p)) {
-}
+      right(std::move(right_p)) {}
 
 std::string BoundComparisonExpression::ToString() const {
 	return StringUtil::Format("(%s %s %s)", left->ToString(), ExpressionTypeToOperator(type), right->ToString());

@@ -7,8 +7,7 @@ namespace vellum {
 
 BoundConstantExpression::BoundConstantExpression(Value value_p)
     : Expression(ExpressionType::VALUE_CONSTANT, ExpressionClass::BOUND_CONSTANT, value_p.type()),
-      value(std::move(value_p)) {
-}
+      value(std::move(value_p)) {}
 
 BoundConstantExpression::~BoundConstantExpression() = default;
 

@@ -5,8 +5,7 @@
 namespace vellum {
 
 BoundDefaultExpression::BoundDefaultExpression(LogicalType type)
-    : Expression(ExpressionType::VALUE_DEFAULT, ExpressionClass::BOUND_DEFAULT, std::move(type)) {
-}
+    : Expression(ExpressionType::VALUE_DEFAULT, ExpressionClass::BOUND_DEFAULT, std::move(type)) {}
 
 std::string BoundDefaultExpression::ToString() const {
 	return "DEFAULT";

@@ -6,8 +6,7 @@ namespace vellum {
 
 BoundExpandedExpression::BoundExpandedExpression(vector<unique_ptr<Expression>> expanded_expressions_p)
     : Expression(ExpressionType::BOUND_EXPANDED, ExpressionClass::BOUND_EXPANDED, LogicalType::INTEGER),
-      expanded_expressions(std::move(expanded_expressions_p)) {
-}
+      expanded_expressions(std::move(expanded_expressions_p)) {}
 
 std::string BoundExpandedExpression::ToString() const {
 	return "BOUND_EXPANDED";

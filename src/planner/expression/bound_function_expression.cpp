@@ -12,8 +12,7 @@ BoundFunctionExpression::BoundFunctionExpression(LogicalType return_type_p, Scal
                                                  unique_ptr<FunctionData> bind_data_p, bool is_operator_p)
     : Expression(ExpressionType::BOUND_FUNCTION, ExpressionClass::BOUND_FUNCTION, std::move(return_type_p)),
       function(std::move(bound_function)), children(std::move(arguments)), bind_data(std::move(bind_data_p)),
-      is_operator(is_operator_p) {
-}
+      is_operator(is_operator_p) {}
 
 BoundFunctionExpression::~BoundFunctionExpression() = default;
 

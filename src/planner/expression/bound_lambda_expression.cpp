@@ -7,8 +7,7 @@ namespace vellum {
 BoundLambdaExpression::BoundLambdaExpression(ExpressionType type, LogicalType return_type,
                                              unique_ptr<Expression> lambda_expr_p, idx_t parameter_count_p)
     : Expression(type, ExpressionClass::BOUND_LAMBDA, std::move(return_type)), lambda_expr(std::move(lambda_expr_p)),
-      parameter_count(parameter_count_p) {
-}
+      parameter_count(parameter_count_p) {}
 
 std::string BoundLambdaExpression::ToString() const {
 	return lambda_expr->ToString();

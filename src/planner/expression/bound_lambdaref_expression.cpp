@@ -14,8 +14,7 @@ BoundLambdaRefExpression::BoundLambdaRefExpression(std::string alias_p, LogicalT
 
 BoundLambdaRefExpression::BoundLambdaRefExpression(LogicalType type, ColumnBinding binding_p, idx_t lambda_index_p,
                                                    idx_t depth_p)
-    : BoundLambdaRefExpression(std::string(), std::move(type), binding_p, lambda_index_p, depth_p) {
-}
+    : BoundLambdaRefExpression(std::string(), std::move(type), binding_p, lambda_index_p, depth_p) {}
 
 std::string BoundLambdaRefExpression::ToString() const {
 	if (!alias.empty()) {

@@ -48,8 +48,7 @@ std::string StructExtractToString(const vector<unique_ptr<Expression>> &children
 } // namespace
 
 BoundOperatorExpression::BoundOperatorExpression(ExpressionType type, LogicalType return_type)
-    : Expression(type, ExpressionClass::BOUND_OPERATOR, std::move(return_type)) {
-}
+    : Expression(type, ExpressionClass::BOUND_OPERATOR, std::move(return_type)) {}
 
 std::string BoundOperatorExpression::ToString() const {
 	auto op = ExpressionTypeToOperator(type);

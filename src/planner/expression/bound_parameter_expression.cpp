@@ -6,20 +6,16 @@
 
 namespace vellum {
 
-BoundParameterData::BoundParameterData() : return_type(LogicalTypeId::UNKNOWN) {
-}
+BoundParameterData::BoundParameterData() : return_type(LogicalTypeId::UNKNOWN) {}
 
-BoundParameterData::BoundParameterData(Value value_p) : value(std::move(value_p)), return_type(value.type()) {
-}
+BoundParameterData::BoundParameterData(Value value_p) : value(std::move(value_p)), return_type(value.type()) {}
 
 BoundParameterData::BoundParameterData(Value value_p, LogicalType return_type_p)
-    : value(std::move(value_p)), return_type(std::move(return_type_p)) {
-}
+    : value(std::move(value_p)), return_type(std::move(return_type_p)) {}
 
 BoundParameterExpression::BoundParameterExpression(std::string identifier_p)
     : Expression(ExpressionType::VALUE_PARAMETER, ExpressionClass::BOUND_PARAMETER, LogicalType::UNKNOWN),
-      identifier(std::move(identifier_p)) {
-}
+      identifier(std::move(identifier_p)) {}
 
 BoundParameterExpression::BoundParameterExpression(bound_parameter_map_t &global_parameter_set,
                                                    std::string identifier_p, LogicalType return_type,

@@ -11,8 +11,7 @@ BoundReferenceExpression::BoundReferenceExpression(std::string alias_p, LogicalT
 }
 
 BoundReferenceExpression::BoundReferenceExpression(LogicalType type, idx_t index_p)
-    : BoundReferenceExpression(std::string(), std::move(type), index_p) {
-}
+    : BoundReferenceExpression(std::string(), std::move(type), index_p) {}
 
 std::string BoundReferenceExpression::ToString() const {
 	if (!alias.empty()) {

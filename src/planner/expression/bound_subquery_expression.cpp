@@ -8,8 +8,7 @@ namespace vellum {
 
 BoundSubqueryExpression::BoundSubqueryExpression(LogicalType return_type)
     : Expression(ExpressionType::SUBQUERY, ExpressionClass::BOUND_SUBQUERY, std::move(return_type)),
-      subquery_type(SubqueryType::INVALID), comparison_type(ExpressionType::INVALID) {
-}
+      subquery_type(SubqueryType::INVALID), comparison_type(ExpressionType::INVALID) {}
 
 BoundSubqueryExpression::~BoundSubqueryExpression() = default;
 

@@ -6,8 +6,7 @@
 namespace vellum {
 
 BoundUnnestExpression::BoundUnnestExpression(LogicalType return_type)
-    : Expression(ExpressionType::BOUND_UNNEST, ExpressionClass::BOUND_UNNEST, std::move(return_type)) {
-}
+    : Expression(ExpressionType::BOUND_UNNEST, ExpressionClass::BOUND_UNNEST, std::move(return_type)) {}
 
 std::string BoundUnnestExpression::ToString() const {
 	return "UNNEST(" + child->ToString() + ")";

@@ -57,8 +57,7 @@ BoundWindowExpression::BoundWindowExpression(ExpressionType type, LogicalType re
                                              unique_ptr<AggregateFunction> aggregate_p,
                                              unique_ptr<FunctionData> bind_info_p)
     : Expression(type, ExpressionClass::BOUND_WINDOW, std::move(return_type)), aggregate(std::move(aggregate_p)),
-      bind_info(std::move(bind_info_p)) {
-}
+      bind_info(std::move(bind_info_p)) {}
 
 BoundWindowExpression::~BoundWindowExpression() = default;
 
@@ -193,8 +192,8 @@ bool BoundWindowExpression::Equals(const BaseExpression &other_p) const {
 		return false;
 	}
 	auto &other = other_p.Cast<BoundWindowExpression>();
-	if (ignore_nulls != other.ignore_nulls || distinct != other.distinct || start != other.start ||
-	    end != other.end || exclude_clause != other.exclude_clause) {
+	if (ignore_nulls != other.ignore_nulls || distinct != other.distinct || start != other.start || end != other.end ||
+	    exclude_clause != other.exclude_clause) {
 		return false;
 	}
 	if (aggregate.get() != other.aggregate.get()) {
@@ -203,9 +202,8 @@ bool BoundWindowExpression::Equals(const BaseExpression &other_p) const {
 		}
 		auto &left = *aggregate;
 		auto &right = *other.aggregate;
-		if (left.state_size != right.state_size || left.initialize != right.initialize ||
-		    left.update != right.update || left.combine != right.combine || left.finalize != right.finalize ||
-		    left.window != right.window) {
+		if (left.state_size != right.state_size || left.initialize != right.initialize || left.update != right.update ||
+		    left.combine != right.combine || left.finalize != right.finalize || left.window != right.window) {
 			return false;
 		}
 	}
@@ -219,8 +217,7 @@ bool BoundWindowExpression::Equals(const BaseExpression &other_p) const {
 		return false;
 	}
 	if (!Expression::Equals(start_expr, other.start_expr) || !Expression::Equals(end_expr, other.end_expr) ||
-	    !Expression::Equals(offset_expr, other.offset_expr) ||
-	    !Expression::Equals(default_expr, other.default_expr)) {
+	    !Expression::Equals(offset_expr, other.offset_expr) || !Expression::Equals(default_expr, other.default_expr)) {
 		return false;
 	}
 	return OrdersEqual(orders, other.orders);

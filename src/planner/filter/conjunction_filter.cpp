@@ -53,8 +53,7 @@ void ConjunctionFilter::Serialize(Serializer &serializer) const {
 	serializer.WritePropertyWithDefault(200, "child_filters", child_filters);
 }
 
-ConjunctionOrFilter::ConjunctionOrFilter() : ConjunctionFilter(TableFilterType::CONJUNCTION_OR) {
-}
+ConjunctionOrFilter::ConjunctionOrFilter() : ConjunctionFilter(TableFilterType::CONJUNCTION_OR) {}
 
 FilterPropagateResult ConjunctionOrFilter::CheckStatistics(BaseStatistics &stats) const {
 	for (auto &child : child_filters) {
@@ -89,8 +88,7 @@ unique_ptr<TableFilter> ConjunctionOrFilter::Deserialize(Deserializer &deseriali
 	return std::move(result);
 }
 
-ConjunctionAndFilter::ConjunctionAndFilter() : ConjunctionFilter(TableFilterType::CONJUNCTION_AND) {
-}
+ConjunctionAndFilter::ConjunctionAndFilter() : ConjunctionFilter(TableFilterType::CONJUNCTION_AND) {}
 
 FilterPropagateResult ConjunctionAndFilter::CheckStatistics(BaseStatistics &stats) const {
 	bool always_true = true;

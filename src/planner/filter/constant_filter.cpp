@@ -59,10 +59,10 @@ FilterPropagateResult ConstantFilter::CheckStatistics(BaseStatistics &stats) con
 	case PhysicalType::INT128:
 	case PhysicalType::FLOAT:
 	case PhysicalType::DOUBLE:
-		result = NumericStats::CheckZonemap(stats, comparison_type, vector<Value> {constant});
+		result = NumericStats::CheckZonemap(stats, comparison_type, vector<Value>{constant});
 		break;
 	case PhysicalType::VARCHAR:
-		result = StringStats::CheckZonemap(stats, comparison_type, vector<Value> {constant});
+		result = StringStats::CheckZonemap(stats, comparison_type, vector<Value>{constant});
 		break;
 	default:
 		return FilterPropagateResult::NO_PRUNING_POSSIBLE;

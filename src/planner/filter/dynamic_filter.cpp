@@ -6,8 +6,7 @@
 
 namespace vellum {
 
-DynamicFilterData::DynamicFilterData(unique_ptr<TableFilter> filter_p) : filter(std::move(filter_p)) {
-}
+DynamicFilterData::DynamicFilterData(unique_ptr<TableFilter> filter_p) : filter(std::move(filter_p)) {}
 
 void DynamicFilterData::SetValue(Value value) {
 	if (value.IsNull()) {
@@ -24,12 +23,10 @@ void DynamicFilterData::Reset() {
 	initialized = false;
 }
 
-DynamicFilter::DynamicFilter() : TableFilter(TableFilterType::DYNAMIC_FILTER) {
-}
+DynamicFilter::DynamicFilter() : TableFilter(TableFilterType::DYNAMIC_FILTER) {}
 
 DynamicFilter::DynamicFilter(shared_ptr<DynamicFilterData> filter_data_p)
-    : TableFilter(TableFilterType::DYNAMIC_FILTER), filter_data(std::move(filter_data_p)) {
-}
+    : TableFilter(TableFilterType::DYNAMIC_FILTER), filter_data(std::move(filter_data_p)) {}
 
 FilterPropagateResult DynamicFilter::CheckStatistics(BaseStatistics &stats) const {
 	if (!filter_data) {

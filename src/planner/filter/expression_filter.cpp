@@ -13,8 +13,7 @@
 namespace vellum {
 
 ExpressionFilter::ExpressionFilter(unique_ptr<Expression> expr_p)
-    : TableFilter(TableFilterType::EXPRESSION_FILTER), expr(std::move(expr_p)) {
-}
+    : TableFilter(TableFilterType::EXPRESSION_FILTER), expr(std::move(expr_p)) {}
 
 ExpressionFilter::~ExpressionFilter() = default;
 

@@ -16,8 +16,7 @@ unique_ptr<Expression> NullTest(ExpressionType type, const Expression &column) {
 
 } // namespace
 
-IsNullFilter::IsNullFilter() : TableFilter(TableFilterType::IS_NULL) {
-}
+IsNullFilter::IsNullFilter() : TableFilter(TableFilterType::IS_NULL) {}
 
 FilterPropagateResult IsNullFilter::CheckStatistics(BaseStatistics &stats) const {
 	if (!stats.CanHaveNull()) {
@@ -45,8 +44,7 @@ unique_ptr<TableFilter> IsNullFilter::Deserialize(Deserializer &deserializer) {
 	return make_uniq<IsNullFilter>();
 }
 
-IsNotNullFilter::IsNotNullFilter() : TableFilter(TableFilterType::IS_NOT_NULL) {
-}
+IsNotNullFilter::IsNotNullFilter() : TableFilter(TableFilterType::IS_NOT_NULL) {}
 
 FilterPropagateResult IsNotNullFilter::CheckStatistics(BaseStatistics &stats) const {
 	if (!stats.CanHaveNoNull()) {

@@ -8,8 +8,7 @@
 namespace vellum {
 
 OptionalFilter::OptionalFilter(unique_ptr<TableFilter> child_filter_p)
-    : TableFilter(TableFilterType::OPTIONAL_FILTER), child_filter(std::move(child_filter_p)) {
-}
+    : TableFilter(TableFilterType::OPTIONAL_FILTER), child_filter(std::move(child_filter_p)) {}
 
 FilterPropagateResult OptionalFilter::CheckStatistics(BaseStatistics &stats) const {
 	return child_filter->CheckStatistics(stats);

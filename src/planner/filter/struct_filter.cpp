@@ -13,8 +13,7 @@ namespace vellum {
 
 StructFilter::StructFilter(idx_t child_idx_p, std::string child_name_p, unique_ptr<TableFilter> child_filter_p)
     : TableFilter(TableFilterType::STRUCT_EXTRACT), child_idx(child_idx_p), child_name(std::move(child_name_p)),
-      child_filter(std::move(child_filter_p)) {
-}
+      child_filter(std::move(child_filter_p)) {}
 
 FilterPropagateResult StructFilter::CheckStatistics(BaseStatistics &stats) const {
 	return child_filter->CheckStatistics(StructStats::GetChildStats(stats, child_idx));

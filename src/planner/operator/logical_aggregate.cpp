@@ -11,8 +11,7 @@ LogicalAggregate::LogicalAggregate(idx_t group_index_p, idx_t aggregate_index_p,
                                    vector<unique_ptr<Expression>> select_list)
     : LogicalOperator(LogicalOperatorType::LOGICAL_AGGREGATE_AND_GROUP_BY, std::move(select_list)),
       group_index(group_index_p), aggregate_index(aggregate_index_p), groupings_index(DConstants::INVALID_INDEX),
-      distinct_validity(TupleDataValidityType::CAN_HAVE_NULL_VALUES) {
-}
+      distinct_validity(TupleDataValidityType::CAN_HAVE_NULL_VALUES) {}
 
 LogicalAggregate::~LogicalAggregate() = default;
 
@@ -72,7 +71,7 @@ idx_t LogicalAggregate::EstimateCardinality(ClientContext &context) {
 }
 
 vector<idx_t> LogicalAggregate::GetTableIndex() const {
-	vector<idx_t> result {group_index, aggregate_index};
+	vector<idx_t> result{group_index, aggregate_index};
 	if (groupings_index != DConstants::INVALID_INDEX) {
 		result.push_back(groupings_index);
 	}

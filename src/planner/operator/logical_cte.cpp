@@ -7,13 +7,11 @@
 
 namespace vellum {
 
-LogicalCTE::LogicalCTE(LogicalOperatorType type) : LogicalOperator(type), table_index(0), column_count(0) {
-}
+LogicalCTE::LogicalCTE(LogicalOperatorType type) : LogicalOperator(type), table_index(0), column_count(0) {}
 
 LogicalCTE::LogicalCTE(std::string ctename_p, idx_t table_index_p, idx_t column_count_p,
                        unique_ptr<LogicalOperator> cte, unique_ptr<LogicalOperator> child, LogicalOperatorType type)
-    : LogicalOperator(type), ctename(std::move(ctename_p)), table_index(table_index_p),
-      column_count(column_count_p) {
+    : LogicalOperator(type), ctename(std::move(ctename_p)), table_index(table_index_p), column_count(column_count_p) {
 	children.push_back(std::move(cte));
 	children.push_back(std::move(child));
 }
@@ -27,20 +25,18 @@ InsertionOrderPreservingMap<std::string> LogicalCTE::ParamsToString() const {
 }
 
 vector<idx_t> LogicalCTE::GetTableIndex() const {
-	return vector<idx_t> {table_index};
+	return vector<idx_t>{table_index};
 }
 
 LogicalRecursiveCTE::LogicalRecursiveCTE()
-    : LogicalCTE(LogicalOperatorType::LOGICAL_RECURSIVE_CTE), union_all(false), ref_recurring(false) {
-}
+    : LogicalCTE(LogicalOperatorType::LOGICAL_RECURSIVE_CTE), union_all(false), ref_recurring(false) {}
 
 LogicalRecursiveCTE::LogicalRecursiveCTE(std::string ctename_p, idx_t table_index_p, idx_t column_count_p,
                                          bool union_all_p, unique_ptr<LogicalOperator> top,
                                          unique_ptr<LogicalOperator> bottom)
     : LogicalCTE(std::move(ctename_p), table_index_p, column_count_p, std::move(top), std::move(bottom),
                  LogicalOperatorType::LOGICAL_RECURSIVE_CTE),
-      union_all(union_all_p), ref_recurring(false) {
-}
+      union_all(union_all_p), ref_recurring(false) {}
 
 vector<ColumnBinding> LogicalRecursiveCTE::GetColumnBindings() {
 	return GenerateColumnBindings(table_index, column_count);
@@ -72,16 +68,14 @@ unique_ptr<LogicalOperator> LogicalRecursiveCTE::Deserialize(Deserializer &deser
 }
 
 LogicalMaterializedCTE::LogicalMaterializedCTE()
-    : LogicalCTE(LogicalOperatorType::LOGICAL_MATERIALIZED_CTE), materialize(CTEMaterialize::CTE_MATERIALIZE_DEFAULT) {
-}
+    : LogicalCTE(LogicalOperatorType::LOGICAL_MATERIALIZED_CTE), materialize(CTEMaterialize::CTE_MATERIALIZE_DEFAULT) {}
 
 LogicalMaterializedCTE::LogicalMaterializedCTE(std::string ctename_p, idx_t table_index_p, idx_t column_count_p,
                                                unique_ptr<LogicalOperator> cte, unique_ptr<LogicalOperator> child,
                                                CTEMaterialize materialize_p)
     : LogicalCTE(std::move(ctename_p), table_index_p, column_count_p, std::move(cte), std::move(child),
                  LogicalOperatorType::LOGICAL_MATERIALIZED_CTE),
-      materialize(materialize_p) {
-}
+      materialize(materialize_p) {}
 
 vector<ColumnBinding> LogicalMaterializedCTE::GetColumnBindings() {
 	return children[1]->GetColumnBindings();

@@ -7,13 +7,11 @@
 namespace vellum {
 
 LogicalDistinct::LogicalDistinct(DistinctType distinct_type_p)
-    : LogicalOperator(LogicalOperatorType::LOGICAL_DISTINCT), distinct_type(distinct_type_p) {
-}
+    : LogicalOperator(LogicalOperatorType::LOGICAL_DISTINCT), distinct_type(distinct_type_p) {}
 
 LogicalDistinct::LogicalDistinct(vector<unique_ptr<Expression>> targets, DistinctType distinct_type_p)
     : LogicalOperator(LogicalOperatorType::LOGICAL_DISTINCT), distinct_type(distinct_type_p),
-      distinct_targets(std::move(targets)) {
-}
+      distinct_targets(std::move(targets)) {}
 
 vector<ColumnBinding> LogicalDistinct::GetColumnBindings() {
 	return children[0]->GetColumnBindings();

@@ -7,16 +7,14 @@
 
 namespace vellum {
 
-LogicalGet::LogicalGet() : LogicalOperator(LogicalOperatorType::LOGICAL_GET), table_index(0) {
-}
+LogicalGet::LogicalGet() : LogicalOperator(LogicalOperatorType::LOGICAL_GET), table_index(0) {}
 
 LogicalGet::LogicalGet(idx_t table_index_p, TableFunction function_p, unique_ptr<FunctionData> bind_data_p,
                        vector<LogicalType> returned_types_p, vector<std::string> returned_names_p,
                        virtual_column_map_t virtual_columns_p)
     : LogicalOperator(LogicalOperatorType::LOGICAL_GET), table_index(table_index_p), function(std::move(function_p)),
       bind_data(std::move(bind_data_p)), returned_types(std::move(returned_types_p)),
-      names(std::move(returned_names_p)), virtual_columns(std::move(virtual_columns_p)) {
-}
+      names(std::move(returned_names_p)), virtual_columns(std::move(virtual_columns_p)) {}
 
 LogicalGet::~LogicalGet() = default;
 
@@ -127,7 +125,7 @@ idx_t LogicalGet::EstimateCardinality(ClientContext &context) {
 }
 
 vector<idx_t> LogicalGet::GetTableIndex() const {
-	return vector<idx_t> {table_index};
+	return vector<idx_t>{table_index};
 }
 
 bool LogicalGet::SupportSerialization() const {

@@ -10,8 +10,7 @@ namespace vellum {
 
 LogicalLimit::LogicalLimit(BoundLimitNode limit_val_p, BoundLimitNode offset_val_p)
     : LogicalOperator(LogicalOperatorType::LOGICAL_LIMIT), limit_val(std::move(limit_val_p)),
-      offset_val(std::move(offset_val_p)) {
-}
+      offset_val(std::move(offset_val_p)) {}
 
 vector<ColumnBinding> LogicalLimit::GetColumnBindings() {
 	return children[0]->GetColumnBindings();

@@ -7,8 +7,7 @@
 namespace vellum {
 
 LogicalOrder::LogicalOrder(vector<BoundOrderByNode> orders_p)
-    : LogicalOperator(LogicalOperatorType::LOGICAL_ORDER_BY), orders(std::move(orders_p)) {
-}
+    : LogicalOperator(LogicalOperatorType::LOGICAL_ORDER_BY), orders(std::move(orders_p)) {}
 
 vector<ColumnBinding> LogicalOrder::GetColumnBindings() {
 	return MapBindings(children[0]->GetColumnBindings(), projections);

@@ -22,8 +22,7 @@ BoundPivotInfo BoundPivotInfo::Deserialize(Deserializer &deserializer) {
 	return result;
 }
 
-LogicalPivot::LogicalPivot() : LogicalOperator(LogicalOperatorType::LOGICAL_PIVOT), pivot_index(0) {
-}
+LogicalPivot::LogicalPivot() : LogicalOperator(LogicalOperatorType::LOGICAL_PIVOT), pivot_index(0) {}
 
 LogicalPivot::LogicalPivot(idx_t pivot_index_p, unique_ptr<LogicalOperator> child, BoundPivotInfo bound_pivot_p)
     : LogicalOperator(LogicalOperatorType::LOGICAL_PIVOT), pivot_index(pivot_index_p),
@@ -40,7 +39,7 @@ void LogicalPivot::ResolveTypes() {
 }
 
 vector<idx_t> LogicalPivot::GetTableIndex() const {
-	return vector<idx_t> {pivot_index};
+	return vector<idx_t>{pivot_index};
 }
 
 void LogicalPivot::Serialize(Serializer &serializer) const {

@@ -7,15 +7,14 @@
 namespace vellum {
 
 LogicalProjection::LogicalProjection(idx_t table_index_p, vector<unique_ptr<Expression>> select_list)
-    : LogicalOperator(LogicalOperatorType::LOGICAL_PROJECTION, std::move(select_list)), table_index(table_index_p) {
-}
+    : LogicalOperator(LogicalOperatorType::LOGICAL_PROJECTION, std::move(select_list)), table_index(table_index_p) {}
 
 vector<ColumnBinding> LogicalProjection::GetColumnBindings() {
 	return GenerateColumnBindings(table_index, expressions.size());
 }
 
 vector<idx_t> LogicalProjection::GetTableIndex() const {
-	return vector<idx_t> {table_index};
+	return vector<idx_t>{table_index};
 }
 
 void LogicalProjection::ResolveTypes() {

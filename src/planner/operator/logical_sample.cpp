@@ -8,8 +8,7 @@
 
 namespace vellum {
 
-LogicalSample::LogicalSample() : LogicalOperator(LogicalOperatorType::LOGICAL_SAMPLE) {
-}
+LogicalSample::LogicalSample() : LogicalOperator(LogicalOperatorType::LOGICAL_SAMPLE) {}
 
 LogicalSample::LogicalSample(unique_ptr<SampleOptions> sample_options_p, unique_ptr<LogicalOperator> child)
     : LogicalOperator(LogicalOperatorType::LOGICAL_SAMPLE), sample_options(std::move(sample_options_p)) {
@@ -27,8 +26,7 @@ void LogicalSample::ResolveTypes() {
 idx_t LogicalSample::EstimateCardinality(ClientContext &context) {
 	auto child_cardinality = children[0]->EstimateCardinality(context);
 	if (sample_options->is_percentage) {
-		auto sample_cardinality =
-		    sample_options->sample_size.GetValue<double>() / 100.0 * double(child_cardinality);
+		auto sample_cardinality = sample_options->sample_size.GetValue<double>() / 100.0 * double(child_cardinality);
 		if (sample_cardinality > double(child_cardinality)) {
 			return child_cardinality;
 		}

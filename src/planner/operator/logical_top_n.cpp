@@ -11,8 +11,7 @@ namespace vellum {
 
 LogicalTopN::LogicalTopN(vector<BoundOrderByNode> orders_p, idx_t limit_p, idx_t offset_p)
     : LogicalOperator(LogicalOperatorType::LOGICAL_TOP_N), orders(std::move(orders_p)), limit(limit_p),
-      offset(offset_p) {
-}
+      offset(offset_p) {}
 
 LogicalTopN::~LogicalTopN() = default;
 

@@ -7,8 +7,7 @@
 namespace vellum {
 
 LogicalUnnest::LogicalUnnest(idx_t unnest_index_p)
-    : LogicalOperator(LogicalOperatorType::LOGICAL_UNNEST), unnest_index(unnest_index_p) {
-}
+    : LogicalOperator(LogicalOperatorType::LOGICAL_UNNEST), unnest_index(unnest_index_p) {}
 
 vector<ColumnBinding> LogicalUnnest::GetColumnBindings() {
 	auto result = children[0]->GetColumnBindings();
@@ -26,7 +25,7 @@ void LogicalUnnest::ResolveTypes() {
 }
 
 vector<idx_t> LogicalUnnest::GetTableIndex() const {
-	return vector<idx_t> {unnest_index};
+	return vector<idx_t>{unnest_index};
 }
 
 void LogicalUnnest::Serialize(Serializer &serializer) const {

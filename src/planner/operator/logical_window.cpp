@@ -7,8 +7,7 @@
 namespace vellum {
 
 LogicalWindow::LogicalWindow(idx_t window_index_p)
-    : LogicalOperator(LogicalOperatorType::LOGICAL_WINDOW), window_index(window_index_p) {
-}
+    : LogicalOperator(LogicalOperatorType::LOGICAL_WINDOW), window_index(window_index_p) {}
 
 vector<ColumnBinding> LogicalWindow::GetColumnBindings() {
 	auto result = children[0]->GetColumnBindings();
@@ -26,7 +25,7 @@ void LogicalWindow::ResolveTypes() {
 }
 
 vector<idx_t> LogicalWindow::GetTableIndex() const {
-	return vector<idx_t> {window_index};
+	return vector<idx_t>{window_index};
 }
 
 void LogicalWindow::Serialize(Serializer &serializer) const {

@@ -27,8 +27,8 @@ TableFunction LookupFunction(ClientContext &context, const std::string &name, co
 		throw InternalException("DeserializeFunction - cant find catalog entry for function %s", name);
 	}
 	auto &function_entry = entry.Cast<TableFunctionCatalogEntry>();
-	return function_entry.functions.GetFunctionByArguments(
-	    context, original_arguments.empty() ? arguments : original_arguments);
+	return function_entry.functions.GetFunctionByArguments(context,
+	                                                       original_arguments.empty() ? arguments : original_arguments);
 }
 
 } // namespace
@@ -48,9 +48,8 @@ void LogicalGet::Serialize(Serializer &serializer) const {
 	bool has_serialize = function.serialize != nullptr;
 	serializer.WriteProperty(503, "has_serialize", has_serialize);
 	if (has_serialize) {
-		serializer.WriteObjectProperty(504, "function_data", [&](Serializer &object) {
-			function.serialize(object, bind_data.get(), function);
-		});
+		serializer.WriteObjectProperty(
+		    504, "function_data", [&](Serializer &object) { function.serialize(object, bind_data.get(), function); });
 	} else {
 		serializer.WriteProperty(206, "parameters", parameters);
 		serializer.WriteProperty(207, "named_parameters", named_parameters);

@@ -49,11 +49,11 @@ public:
 	//! A base table under its alias (the table's own names without one) with the table's virtual
 	//! columns when asked; `bound_column_ids` is the scan's column list.
 	void AddBaseTable(idx_t index, const std::string &alias, const vector<std::string> &names,
-	                  const vector<LogicalType> &types, vector<ColumnIndex> &bound_column_ids,
-	                  TableCatalogEntry &entry, bool add_virtual_columns = true);
+	                  const vector<LogicalType> &types, vector<ColumnIndex> &bound_column_ids, TableCatalogEntry &entry,
+	                  bool add_virtual_columns = true);
 	void AddBaseTable(idx_t index, const std::string &alias, const vector<std::string> &names,
-	                  const vector<LogicalType> &types, vector<ColumnIndex> &bound_column_ids,
-	                  TableCatalogEntry &entry, virtual_column_map_t virtual_columns);
+	                  const vector<LogicalType> &types, vector<ColumnIndex> &bound_column_ids, TableCatalogEntry &entry,
+	                  virtual_column_map_t virtual_columns);
 	//! A table without a catalog entry, named by the alias or else the table name.
 	void AddBaseTable(idx_t index, const std::string &alias, const vector<std::string> &names,
 	                  const vector<LogicalType> &types, vector<ColumnIndex> &bound_column_ids,

@@ -80,7 +80,8 @@ public:
 	static vector<ColumnBinding> GenerateColumnBindings(idx_t table_index, idx_t column_count);
 	//! The bindings selected by the map (all of them for an empty map). InternalException for a
 	//! position outside the list.
-	static vector<ColumnBinding> MapBindings(const vector<ColumnBinding> &bindings, const vector<idx_t> &projection_map);
+	static vector<ColumnBinding> MapBindings(const vector<ColumnBinding> &bindings,
+	                                         const vector<idx_t> &projection_map);
 	static vector<LogicalType> MapTypes(const vector<LogicalType> &types, const vector<idx_t> &projection_map);
 	//! "{#[0.0], #[3.1]}".
 	static std::string ColumnBindingsToString(const vector<ColumnBinding> &bindings);

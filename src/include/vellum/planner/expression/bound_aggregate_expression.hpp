@@ -31,9 +31,7 @@ public:
 	unique_ptr<BoundOrderModifier> order_bys;
 
 public:
-	bool IsDistinct() const {
-		return aggregate_type == AggregateType::DISTINCT;
-	}
+	bool IsDistinct() const { return aggregate_type == AggregateType::DISTINCT; }
 	bool IsAggregate() const override { return true; }
 	//! Aggregates are never foldable.
 	bool IsFoldable() const override;

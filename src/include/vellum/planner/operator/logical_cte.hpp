@@ -65,9 +65,8 @@ public:
 	static constexpr const LogicalOperatorType TYPE = LogicalOperatorType::LOGICAL_MATERIALIZED_CTE;
 
 	LogicalMaterializedCTE();
-	LogicalMaterializedCTE(std::string ctename, idx_t table_index, idx_t column_count,
-	                       unique_ptr<LogicalOperator> cte, unique_ptr<LogicalOperator> child,
-	                       CTEMaterialize materialize);
+	LogicalMaterializedCTE(std::string ctename, idx_t table_index, idx_t column_count, unique_ptr<LogicalOperator> cte,
+	                       unique_ptr<LogicalOperator> child, CTEMaterialize materialize);
 
 	CTEMaterialize materialize;
 
