@@ -2,6 +2,7 @@
 #include "vellum/common/string_util.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/function/function.hpp"
+#include "vellum/parser/parsed_expression.hpp"
 
 namespace vellum {
 
@@ -29,6 +30,26 @@ BinderException BinderException::NoMatchingFunction(const std::string &catalog_n
 	                                  "to add explicit type casts.\n\tCandidate functions:\n%s",
 	                                  call, candidate_text);
 	return BinderException(message, extra_info);
+}
+
+BinderException BinderException::Unsupported(const ParsedExpression &expression, const std::string &message) {
+	auto extra_info = Exception::InitializeExtraInfo("UNSUPPORTED", expression.query_location);
+	return BinderException(message, extra_info);
+}
+
+BinderException BinderException::ColumnNotFound(const std::string &name, const vector<std::string> &similar_bindings,
+                                                optional_idx query_location) {
+	auto extra_info = Exception::InitializeExtraInfo("COLUMN_NOT_FOUND", query_location);
+	extra_info["name"] = name;
+	if (similar_bindings.empty()) {
+		return BinderException(
+		    StringUtil::Format("Referenced column \"%s\" was not found because the FROM clause is missing", name),
+		    extra_info);
+	}
+	extra_info["candidates"] = StringUtil::Join(similar_bindings, ",");
+	auto candidates = StringUtil::CandidatesMessage(similar_bindings, "Candidate bindings");
+	return BinderException(StringUtil::Format("Referenced column \"%s\" not found in FROM clause!%s", name, candidates),
+	                       extra_info);
 }
 
 } // namespace vellum

@@ -5,21 +5,26 @@
 
 namespace vellum {
 
-TreeRenderer::~TreeRenderer() = default;
-
 unique_ptr<TreeRenderer> TreeRenderer::CreateRenderer(ExplainFormat format) {
-	throw NotImplementedException("Rendering plans in the %s format is not implemented yet",
-	                              EnumUtil::ToChars<ExplainFormat>(format));
+	switch (format) {
+	case ExplainFormat::DEFAULT:
+	case ExplainFormat::TEXT:
+	case ExplainFormat::JSON:
+	case ExplainFormat::HTML:
+	case ExplainFormat::GRAPHVIZ:
+	case ExplainFormat::YAML:
+		throw NotImplementedException("Rendering plans as %s is not implemented yet",
+		                              EnumUtil::ToChars<ExplainFormat>(format));
+	default:
+		throw NotImplementedException("ExplainFormat %s not implemented", EnumUtil::ToChars<ExplainFormat>(format));
+	}
 }
 
-RenderTree::~RenderTree() = default;
-
-unique_ptr<RenderTree> RenderTree::CreateRenderTree(const PhysicalOperator &op) {
-	throw NotImplementedException("Laying out physical plans for rendering is not implemented yet");
-}
-
-unique_ptr<RenderTree> RenderTree::CreateRenderTree(const Pipeline &pipeline) {
-	throw NotImplementedException("Laying out pipelines for rendering is not implemented yet");
+void TreeRenderer::ToStream(RenderTree &root, std::ostream &stream) {
+	if (!UsesRawKeyNames()) {
+		root.SanitizeKeyNames();
+	}
+	ToStreamInternal(root, stream);
 }
 
 } // namespace vellum

@@ -33,6 +33,22 @@ Value EvaluateConstantExpression(ClientContext &context, const Expression &expr)
 
 } // namespace
 
+ExpressionExecutor::ExpressionExecutor(ClientContext &context_p) : context(context_p) {}
+
+ExpressionExecutor::ExpressionExecutor(ClientContext &context_p, const Expression &expression) : context(context_p) {
+	AddExpression(expression);
+}
+
+ExpressionExecutor::~ExpressionExecutor() = default;
+
+void ExpressionExecutor::AddExpression(const Expression &expression) {
+	expressions.push_back(&expression);
+}
+
+idx_t ExpressionExecutor::SelectExpression(DataChunk &input, SelectionVector &selection) {
+	throw NotImplementedException("Evaluating expressions over data chunks is not implemented yet");
+}
+
 Value ExpressionExecutor::EvaluateScalar(ClientContext &context, const Expression &expr) {
 	if (!expr.IsFoldable()) {
 		throw InvalidInputException("Cannot evaluate an expression that is not constant while binding");

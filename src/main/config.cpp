@@ -6,6 +6,7 @@
 #include "vellum/function/cast/cast_function_set.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
+#include "vellum/planner/operator_extension.hpp"
 
 namespace vellum {
 

@@ -18,7 +18,7 @@ constexpr idx_t PROJECTION_INDEX = 8;
 //! new value per updated column, the update names them.
 struct UpdatePlan {
 	UpdatePlan(TableCatalogEntry &table, const vector<idx_t> &physical_columns, bool returning = false)
-	    : get(GET_INDEX), projection(PROJECTION_INDEX, vector<unique_ptr<Expression>>()), update(table) {
+	    : get(GET_INDEX, TableFunction(), nullptr, {}, {}), projection(PROJECTION_INDEX, vector<unique_ptr<Expression>>()), update(table) {
 		for (auto column : physical_columns) {
 			auto &definition = table.GetColumns().GetColumn(PhysicalIndex(column));
 			get.AddColumnId(definition.Logical().index);

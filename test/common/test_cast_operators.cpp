@@ -1,4 +1,5 @@
-#include "vellum/common/error_data.hpp"
+#include "vellum/planner/expression/bound_reference_expression.hpp"
+#include "vellum//common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/operator/cast_operators.hpp"
 #include "vellum/common/types/vector.hpp"
@@ -265,8 +266,8 @@ TEST(CastFailureMessages, UnimplementedPairsRaiseConversionErrors) {
 	    "Unimplemented type for cast (UINTEGER -> INTERVAL)");
 
 	// With both expressions known, the message names their SQL types.
-	Expression source(LogicalType(LogicalTypeId::TIME));
-	Expression target(LogicalType(LogicalTypeId::BIGINT));
+	BoundReferenceExpression source(LogicalType(LogicalTypeId::TIME), 0);
+	BoundReferenceExpression target(LogicalType(LogicalTypeId::BIGINT), 0);
 	CastParameters parameters;
 	parameters.cast_source = &source;
 	parameters.cast_target = &target;
@@ -287,7 +288,7 @@ TEST(HandleCastErrorTest, ThrowsWithoutAnErrorSlot) {
 }
 
 TEST(HandleCastErrorTest, NamesTheSourceColumnAndThePosition) {
-	Expression source(LogicalType(LogicalTypeId::VARCHAR));
+	BoundReferenceExpression source(LogicalType(LogicalTypeId::VARCHAR), 0);
 	source.alias = "c";
 	CastParameters parameters;
 	parameters.cast_source = &source;
@@ -305,7 +306,7 @@ TEST(HandleCastErrorTest, NamesTheSourceColumnAndThePosition) {
 
 TEST(HandleCastErrorTest, KeepsOnlyTheFirstMessageInTheSlot) {
 	std::string slot;
-	Expression source(LogicalType(LogicalTypeId::VARCHAR));
+	BoundReferenceExpression source(LogicalType(LogicalTypeId::VARCHAR), 0);
 	source.alias = "c";
 	CastParameters parameters(false, &slot);
 	parameters.cast_source = &source;

@@ -1,4 +1,5 @@
-#include "vellum/common/error_data.hpp"
+#include "vellum/planner/expression/bound_reference_expression.hpp"
+#include "vellum//common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"
@@ -26,7 +27,7 @@ public:
 TEST(ExceptionQueryLocation, PositionedConstructorsTakeTheNodesLocation) {
 	ConstantExpression parsed(Value::INTEGER(1));
 	parsed.query_location = 7;
-	Expression bound(LogicalType::INTEGER);
+	BoundReferenceExpression bound(LogicalType::INTEGER, 0);
 	bound.query_location = 12;
 	FixedTableRef ref;
 	ref.query_location = 3;

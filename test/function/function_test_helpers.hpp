@@ -4,7 +4,7 @@
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/common/types/vector.hpp"
 #include "vellum/function/function.hpp"
-#include "vellum/planner/expression.hpp"
+#include "vellum/planner/expression/bound_reference_expression.hpp"
 
 // Stand-ins shared by the function tests: a scalar body that does nothing, an argument
 // expression that is never foldable, and bind data compared by a payload.
@@ -19,15 +19,9 @@ namespace function_test {
 inline void EmptyBody(DataChunk &, ExpressionState &, Vector &) {}
 
 //! A column of a table: typed, never foldable.
-class ColumnExpression : public Expression {
+class ColumnExpression : public BoundReferenceExpression {
 public:
-	explicit ColumnExpression(LogicalType type) : Expression(std::move(type)) {}
-	bool IsFoldable() const override { return false; }
-	unique_ptr<Expression> Copy() const override {
-		auto copy = make_uniq<ColumnExpression>(return_type);
-		CopyProperties(*copy);
-		return std::move(copy);
-	}
+	explicit ColumnExpression(LogicalType type) : BoundReferenceExpression(std::move(type), 0) {}
 };
 
 //! Bind data that records a payload and compares by it.

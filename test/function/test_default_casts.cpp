@@ -1,7 +1,8 @@
 #include "../helpers/error_capture.hpp"
 #include "cast_test_helpers.hpp"
 
-#include "vellum/common/error_data.hpp"
+#include "vellum/planner/expression/bound_reference_expression.hpp"
+#include "vellum//common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/hugeint.hpp"
@@ -663,7 +664,7 @@ TEST(DefaultCastLoops, MessagesNameTheSourceColumnAndCarryThePosition) {
 	GetCastFunctionInput input;
 	auto cast = set.GetCastFunction(LogicalType::VARCHAR, LogicalType::INTEGER, input);
 
-	Expression column(LogicalType::VARCHAR);
+	BoundReferenceExpression column(LogicalType::VARCHAR, 0);
 	column.alias = "x";
 	CastParameters parameters;
 	parameters.cast_source = &column;

@@ -153,7 +153,7 @@ TEST_F(FunctionBinding, TemplatesPromoteAcrossArguments) {
 	ASSERT_EQ(call.children.size(), 2u);
 	EXPECT_EQ(call.children[0]->expression_class, ExpressionClass::BOUND_CAST);
 	EXPECT_EQ(call.children[0]->return_type, LogicalType::BIGINT);
-	EXPECT_EQ(call.children[1]->expression_class, ExpressionClass::INVALID);
+	EXPECT_EQ(call.children[1]->expression_class, ExpressionClass::BOUND_REF);
 }
 
 TEST_F(FunctionBinding, TemplateConflictsNameEveryInference) {
@@ -401,7 +401,7 @@ TEST_F(FunctionBinding, Collations) {
 	auto propagated = binder.BindScalarFunction(concat, Arguments(Column(LogicalType::VARCHAR), Column(nocase)));
 	EXPECT_EQ(StringType::GetCollation(propagated->return_type), "nocase");
 	// the collated argument needs no cast to its VARCHAR parameter
-	EXPECT_EQ(propagated->Cast<BoundFunctionExpression>().children[1]->expression_class, ExpressionClass::INVALID);
+	EXPECT_EQ(propagated->Cast<BoundFunctionExpression>().children[1]->expression_class, ExpressionClass::BOUND_REF);
 
 	auto ignoring = concat;
 	ignoring.collation_handling = FunctionCollationHandling::IGNORE_COLLATIONS;

@@ -241,13 +241,13 @@ TEST_F(OverloadResolution, ArgumentCasts) {
 	EXPECT_EQ(children[0]->query_location, optional_idx(17));
 	EXPECT_TRUE(children[0]->alias.empty());
 	// the collation travels on: VARCHAR types equal whatever their collation
-	EXPECT_EQ(children[1]->expression_class, ExpressionClass::INVALID);
+	EXPECT_EQ(children[1]->expression_class, ExpressionClass::BOUND_REF);
 	EXPECT_EQ(StringType::GetCollation(children[1]->return_type), "nocase");
-	EXPECT_EQ(children[2]->expression_class, ExpressionClass::INVALID);
+	EXPECT_EQ(children[2]->expression_class, ExpressionClass::BOUND_REF);
 	ASSERT_EQ(children[3]->expression_class, ExpressionClass::BOUND_CAST);
 	EXPECT_EQ(children[3]->return_type, LogicalType::LIST(LogicalType::BIGINT));
-	EXPECT_EQ(children[4]->expression_class, ExpressionClass::INVALID);
-	EXPECT_EQ(children[5]->expression_class, ExpressionClass::INVALID);
+	EXPECT_EQ(children[4]->expression_class, ExpressionClass::BOUND_REF);
+	EXPECT_EQ(children[5]->expression_class, ExpressionClass::BOUND_REF);
 }
 
 TEST_F(OverloadResolution, VarargsTargetsAndLiteralParameters) {
@@ -257,7 +257,7 @@ TEST_F(OverloadResolution, VarargsTargetsAndLiteralParameters) {
 	children.push_back(make_uniq<ColumnExpression>(LogicalType::INTEGER));
 	children.push_back(make_uniq<ColumnExpression>(LogicalType::INTEGER));
 	binder.CastToFunctionArguments(function, children);
-	EXPECT_EQ(children[0]->expression_class, ExpressionClass::INVALID);
+	EXPECT_EQ(children[0]->expression_class, ExpressionClass::BOUND_REF);
 	EXPECT_EQ(children[1]->return_type, LogicalType::BIGINT);
 
 	auto literal = Overload({LogicalTypeId::STRING_LITERAL});

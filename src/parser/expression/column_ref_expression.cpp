@@ -26,11 +26,11 @@ namespace {
 vector<std::string> QualifiedParts(std::string column_name, const BindingAlias &table_alias) {
 	vector<std::string> parts;
 	if (table_alias.IsSet()) {
-		if (!table_alias.catalog.empty()) {
-			parts.push_back(table_alias.catalog);
+		if (!table_alias.GetCatalog().empty()) {
+			parts.push_back(table_alias.GetCatalog());
 		}
-		if (!table_alias.schema.empty()) {
-			parts.push_back(table_alias.schema);
+		if (!table_alias.GetSchema().empty()) {
+			parts.push_back(table_alias.GetSchema());
 		}
 		parts.push_back(table_alias.GetAlias());
 	}

@@ -37,8 +37,29 @@ BoundCastExpression::BoundCastExpression(unique_ptr<Expression> child_p, Logical
 	CheckNotNull(child);
 }
 
+BoundCastExpression::BoundCastExpression(ClientContext &context, unique_ptr<Expression> child_p,
+                                         LogicalType target_type)
+    : Expression(ExpressionType::OPERATOR_CAST, ExpressionClass::BOUND_CAST, std::move(target_type)),
+      child(std::move(child_p)), try_cast(false) {
+	CheckNotNull(child);
+	GetCastFunctionInput input(context);
+	bound_cast = CastFunctionSet::Get(context).GetCastFunction(child->return_type, return_type, input);
+}
+
 bool BoundCastExpression::IsFoldable() const {
 	return child->IsFoldable();
+}
+
+std::string BoundCastExpression::ToString() const {
+	return (try_cast ? "TRY_CAST(" : "CAST(") + child->ToString() + " AS " + return_type.ToString() + ")";
+}
+
+bool BoundCastExpression::Equals(const BaseExpression &other_p) const {
+	if (!Expression::Equals(other_p)) {
+		return false;
+	}
+	auto &other = other_p.Cast<BoundCastExpression>();
+	return child->Equals(*other.child) && try_cast == other.try_cast;
 }
 
 BoundCastExpression::~BoundCastExpression() = default;

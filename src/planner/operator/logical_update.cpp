@@ -53,4 +53,15 @@ void LogicalUpdate::BindExtraColumns(TableCatalogEntry &table, LogicalGet &get, 
 	}
 }
 
+void LogicalUpdate::Serialize(Serializer &serializer) const {
+	throw NotImplementedException("Serializing UPDATE plans is not implemented yet");
+}
+
+void LogicalUpdate::ResolveTypes() {
+	if (return_chunk) {
+		throw NotImplementedException("UPDATE with RETURNING is not implemented yet");
+	}
+	types.emplace_back(LogicalType::BIGINT);
+}
+
 } // namespace vellum

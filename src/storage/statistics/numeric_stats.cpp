@@ -1,124 +1,181 @@
 #include "vellum/storage/statistics/numeric_stats.hpp"
 
 #include "vellum/common/exception.hpp"
-#include "vellum/common/types/hugeint.hpp"
-#include "vellum/common/types/uhugeint.hpp"
-
-#include <limits>
+#include "vellum/common/value_operations/value_operations.hpp"
 
 namespace vellum {
 
 namespace {
 
-//! The largest (or smallest) value of the type's physical type, typed as the type itself.
-Value PhysicalLimit(const LogicalType &type, bool largest) {
-	Value result;
-	switch (type.InternalType()) {
-	case PhysicalType::BOOL:
-		result = Value::BOOLEAN(largest);
-		break;
-	case PhysicalType::INT8:
-		result = Value::TINYINT(largest ? std::numeric_limits<int8_t>::max() : std::numeric_limits<int8_t>::min());
-		break;
-	case PhysicalType::INT16:
-		result = Value::SMALLINT(largest ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int16_t>::min());
-		break;
-	case PhysicalType::INT32:
-		result = Value::INTEGER(largest ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min());
-		break;
-	case PhysicalType::INT64:
-		result = Value::BIGINT(largest ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min());
-		break;
+bool IsNumericPhysicalType(PhysicalType type) {
+	switch (type) {
 	case PhysicalType::UINT8:
-		result = Value::UTINYINT(largest ? std::numeric_limits<uint8_t>::max() : 0);
-		break;
+	case PhysicalType::INT8:
 	case PhysicalType::UINT16:
-		result = Value::USMALLINT(largest ? std::numeric_limits<uint16_t>::max() : 0);
-		break;
+	case PhysicalType::INT16:
 	case PhysicalType::UINT32:
-		result = Value::UINTEGER(largest ? std::numeric_limits<uint32_t>::max() : 0);
-		break;
+	case PhysicalType::INT32:
 	case PhysicalType::UINT64:
-		result = Value::UBIGINT(largest ? std::numeric_limits<uint64_t>::max() : 0);
-		break;
-	case PhysicalType::INT128:
-		result = Value::HUGEINT(largest ? hugeint_t(std::numeric_limits<int64_t>::max(), ~uint64_t(0))
-		                                : hugeint_t(std::numeric_limits<int64_t>::min(), 0));
-		break;
-	case PhysicalType::UINT128:
-		result = Value::UHUGEINT(largest ? uhugeint_t(~uint64_t(0), ~uint64_t(0)) : uhugeint_t(0, 0));
-		break;
+	case PhysicalType::INT64:
 	case PhysicalType::FLOAT:
-		result = Value::FLOAT(largest ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest());
-		break;
 	case PhysicalType::DOUBLE:
-		result = Value::DOUBLE(largest ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
-		break;
+	case PhysicalType::UINT128:
+	case PhysicalType::INT128:
+		return true;
 	default:
-		throw InternalException("Unsupported type for NumericStatistics::SetValueInternal");
+		return false;
 	}
+}
+
+// The constant is compared in the column's type: a constant of another logical type with the
+// same physical type (a DATE against INTEGER statistics) reads as that type's value.
+Value AsColumnValue(const Value &constant, const LogicalType &type) {
+	if (constant.type() == type || constant.type().InternalType() != type.InternalType()) {
+		return constant;
+	}
+	auto result = constant;
 	result.Reinterpret(type);
 	return result;
 }
 
-void SetBound(const BaseStatistics &stats, Value &bound, const Value &value) {
-	if (value.IsNull()) {
-		bound = Value(stats.GetType());
-		return;
+FilterPropagateResult CheckOne(const Value &min, const Value &max, ExpressionType comparison_type, const Value &c) {
+	switch (comparison_type) {
+	case ExpressionType::COMPARE_EQUAL:
+	case ExpressionType::COMPARE_NOT_DISTINCT_FROM:
+		if (ValueOperations::Equals(c, min) && ValueOperations::Equals(c, max)) {
+			return FilterPropagateResult::FILTER_ALWAYS_TRUE;
+		}
+		if (ValueOperations::GreaterThanEquals(c, min) && ValueOperations::LessThanEquals(c, max)) {
+			return FilterPropagateResult::NO_PRUNING_POSSIBLE;
+		}
+		return FilterPropagateResult::FILTER_ALWAYS_FALSE;
+	case ExpressionType::COMPARE_NOTEQUAL:
+	case ExpressionType::COMPARE_DISTINCT_FROM:
+		if (ValueOperations::LessThan(c, min) || ValueOperations::GreaterThan(c, max)) {
+			return FilterPropagateResult::FILTER_ALWAYS_TRUE;
+		}
+		if (!(ValueOperations::Equals(c, min) && ValueOperations::Equals(c, max))) {
+			return FilterPropagateResult::NO_PRUNING_POSSIBLE;
+		}
+		return FilterPropagateResult::FILTER_ALWAYS_FALSE;
+	case ExpressionType::COMPARE_LESSTHAN:
+		if (ValueOperations::LessThan(max, c)) {
+			return FilterPropagateResult::FILTER_ALWAYS_TRUE;
+		}
+		if (ValueOperations::LessThan(min, c)) {
+			return FilterPropagateResult::NO_PRUNING_POSSIBLE;
+		}
+		return FilterPropagateResult::FILTER_ALWAYS_FALSE;
+	case ExpressionType::COMPARE_GREATERTHAN:
+		if (ValueOperations::GreaterThan(min, c)) {
+			return FilterPropagateResult::FILTER_ALWAYS_TRUE;
+		}
+		if (ValueOperations::GreaterThan(max, c)) {
+			return FilterPropagateResult::NO_PRUNING_POSSIBLE;
+		}
+		return FilterPropagateResult::FILTER_ALWAYS_FALSE;
+	case ExpressionType::COMPARE_LESSTHANOREQUALTO:
+		if (ValueOperations::LessThanEquals(max, c)) {
+			return FilterPropagateResult::FILTER_ALWAYS_TRUE;
+		}
+		if (ValueOperations::LessThanEquals(min, c)) {
+			return FilterPropagateResult::NO_PRUNING_POSSIBLE;
+		}
+		return FilterPropagateResult::FILTER_ALWAYS_FALSE;
+	case ExpressionType::COMPARE_GREATERTHANOREQUALTO:
+		if (ValueOperations::GreaterThanEquals(min, c)) {
+			return FilterPropagateResult::FILTER_ALWAYS_TRUE;
+		}
+		if (ValueOperations::GreaterThanEquals(max, c)) {
+			return FilterPropagateResult::NO_PRUNING_POSSIBLE;
+		}
+		return FilterPropagateResult::FILTER_ALWAYS_FALSE;
+	default:
+		throw InternalException("Expression type in zonemap check not implemented");
 	}
-	if (value.type().InternalType() != stats.GetType().InternalType()) {
-		throw InternalException("SetMin or SetMax called with Value that does not match statistics' column value");
-	}
-	bound = value;
-	bound.Reinterpret(stats.GetType());
 }
 
 } // namespace
 
 BaseStatistics NumericStats::CreateEmpty(LogicalType type) {
+	// the bounds stay unset until a value arrives, which answers like the inverted bounds of
+	// full statistics: no minimum at or below the maximum
 	BaseStatistics result(std::move(type));
 	result.InitializeEmpty();
-	result.numeric_min = PhysicalLimit(result.type, true);
-	result.numeric_max = PhysicalLimit(result.type, false);
 	return result;
 }
 
 BaseStatistics NumericStats::CreateUnknown(LogicalType type) {
-	return BaseStatistics::CreateUnknown(std::move(type));
+	BaseStatistics result(std::move(type));
+	result.InitializeUnknown();
+	return result;
 }
 
 void NumericStats::SetMin(BaseStatistics &stats, const Value &value) {
-	SetBound(stats, stats.numeric_min, value);
+	if (value.IsNull()) {
+		stats.has_min = false;
+		return;
+	}
+	if (value.type().InternalType() != stats.type.InternalType()) {
+		throw InternalException("SetMin or SetMax called with Value that does not match statistics' column value");
+	}
+	stats.min = AsColumnValue(value, stats.type);
+	stats.has_min = true;
 }
 
 void NumericStats::SetMax(BaseStatistics &stats, const Value &value) {
-	SetBound(stats, stats.numeric_max, value);
+	if (value.IsNull()) {
+		stats.has_max = false;
+		return;
+	}
+	if (value.type().InternalType() != stats.type.InternalType()) {
+		throw InternalException("SetMin or SetMax called with Value that does not match statistics' column value");
+	}
+	stats.max = AsColumnValue(value, stats.type);
+	stats.has_max = true;
 }
 
 bool NumericStats::HasMin(const BaseStatistics &stats) {
-	return !stats.numeric_min.IsNull();
+	return stats.type.id() != LogicalTypeId::SQLNULL && stats.has_min;
 }
 
 bool NumericStats::HasMax(const BaseStatistics &stats) {
-	return !stats.numeric_max.IsNull();
+	return stats.type.id() != LogicalTypeId::SQLNULL && stats.has_max;
 }
 
 bool NumericStats::HasMinMax(const BaseStatistics &stats) {
-	return HasMin(stats) && HasMax(stats) && stats.numeric_min <= stats.numeric_max;
+	return HasMin(stats) && HasMax(stats) && ValueOperations::LessThanEquals(stats.min, stats.max);
 }
 
 Value NumericStats::Min(const BaseStatistics &stats) {
 	if (!HasMin(stats)) {
 		throw InternalException("Min() called on statistics that does not have min");
 	}
-	return stats.numeric_min;
+	return stats.min;
 }
 
 Value NumericStats::Max(const BaseStatistics &stats) {
 	if (!HasMax(stats)) {
 		throw InternalException("Max() called on statistics that does not have max");
 	}
-	return stats.numeric_max;
+	return stats.max;
+}
+
+FilterPropagateResult NumericStats::CheckZonemap(const BaseStatistics &stats, ExpressionType comparison_type,
+                                                 const vector<Value> &constants) {
+	if (!HasMinMax(stats)) {
+		return FilterPropagateResult::NO_PRUNING_POSSIBLE;
+	}
+	if (!IsNumericPhysicalType(stats.type.InternalType())) {
+		throw InternalException("Unsupported type for NumericStats::CheckZonemap");
+	}
+	for (auto &constant : constants) {
+		auto result = CheckOne(stats.min, stats.max, comparison_type, AsColumnValue(constant, stats.type));
+		if (result != FilterPropagateResult::FILTER_ALWAYS_FALSE) {
+			return result;
+		}
+	}
+	return FilterPropagateResult::FILTER_ALWAYS_FALSE;
 }
 
 } // namespace vellum

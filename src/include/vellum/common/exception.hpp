@@ -284,6 +284,15 @@ public:
 	static BinderException NoMatchingFunction(const std::string &catalog_name, const std::string &schema_name,
 	                                          const std::string &name, const vector<LogicalType> &arguments,
 	                                          const vector<std::string> &candidates);
+	//! An expression kind the clause does not accept: the message as given, extra info
+	//! "UNSUPPORTED" and the expression's query position. Returned, not thrown.
+	static BinderException Unsupported(const ParsedExpression &expression, const std::string &message);
+	//! A column that no binding in scope has: "Referenced column \"%s\" not found in FROM
+	//! clause!" with the candidates titled "Candidate bindings", or, without candidates,
+	//! "Referenced column \"%s\" was not found because the FROM clause is missing". Extra info
+	//! "COLUMN_NOT_FOUND", the name, the candidates joined by "," and the position.
+	static BinderException ColumnNotFound(const std::string &name, const vector<std::string> &similar_bindings,
+	                                      optional_idx query_location = optional_idx());
 };
 
 class IOException : public Exception {

@@ -9,18 +9,23 @@ namespace vellum {
 
 class RenderTree;
 
-//! Draws a render tree of a plan in one output format.
-//!
-//! The renderers are not built yet: CreateRenderer raises NotImplementedException for every
-//! format until the plan renderers arrive.
+//! Draws a render tree in one output format. The renderers themselves (text, JSON, HTML,
+//! Graphviz, YAML) come with plan rendering; until then every format reports that it is not
+//! implemented, so that a plan is never shown in a layout no reader expects.
 class TreeRenderer {
 public:
-	virtual ~TreeRenderer();
+	virtual ~TreeRenderer() = default;
 
-	//! The renderer for a format.
+	//! The renderer of the format. NotImplementedException for a format without one (all of
+	//! them until plan rendering is built).
 	static unique_ptr<TreeRenderer> CreateRenderer(ExplainFormat format);
-	//! Writes the rendered tree to the stream.
-	virtual void ToStream(RenderTree &root, std::ostream &out) = 0;
+
+	//! Sanitizes the tree's key names unless the renderer shows raw keys, then draws it.
+	void ToStream(RenderTree &root, std::ostream &stream);
+
+protected:
+	virtual void ToStreamInternal(RenderTree &root, std::ostream &stream) = 0;
+	virtual bool UsesRawKeyNames() { return false; }
 };
 
 } // namespace vellum

@@ -2,6 +2,7 @@
 
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
+#include "vellum/common/types/value.hpp"
 #include "vellum/function/function.hpp"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ class MultiFileReader;
 class Serializer;
 class TableFunction;
 class TableRef;
+class TableFunctionRef;
+class TableCatalogEntry;
+class Binder;
 struct BindInfo;
 struct GetPartitionStatsInput;
 struct NodeStatistics;
@@ -108,13 +112,12 @@ using virtual_column_map_t = std::unordered_map<column_t, TableColumn>;
 
 //! Fills the result column types and names; returns the bind data.
 typedef unique_ptr<FunctionData> (*table_function_bind_t)(ClientContext &context, TableFunctionBindInput &input,
-                                                           vector<LogicalType> &return_types,
-                                                           vector<std::string> &names);
+                                                          vector<LogicalType> &return_types,
+                                                          vector<std::string> &names);
 //! A table reference that replaces the call, or null to bind normally.
 typedef unique_ptr<TableRef> (*table_function_bind_replace_t)(ClientContext &context, TableFunctionBindInput &input);
 typedef unique_ptr<LogicalOperator> (*table_function_bind_operator_t)(ClientContext &context,
-                                                                      TableFunctionBindInput &input,
-                                                                      idx_t table_index,
+                                                                      TableFunctionBindInput &input, idx_t table_index,
                                                                       vector<std::string> &column_names);
 typedef unique_ptr<GlobalTableFunctionState> (*table_function_init_global_t)(ClientContext &context,
                                                                              TableFunctionInitInput &input);
@@ -125,8 +128,7 @@ typedef unique_ptr<LocalTableFunctionState> (*table_function_init_local_t)(Execu
 typedef void (*table_function_t)(ClientContext &context, TableFunctionInput &input, DataChunk &output);
 typedef void (*table_in_out_function_t)(ExecutionContext &context, TableFunctionInput &input, DataChunk &input_chunk,
                                         DataChunk &output);
-typedef void (*table_in_out_function_final_t)(ExecutionContext &context, TableFunctionInput &input,
-                                              DataChunk &output);
+typedef void (*table_in_out_function_final_t)(ExecutionContext &context, TableFunctionInput &input, DataChunk &output);
 typedef unique_ptr<BaseStatistics> (*table_statistics_t)(ClientContext &context, const FunctionData *bind_data,
                                                          column_t column_index);
 typedef void (*table_function_dependency_t)(LogicalDependencyList &dependencies, const FunctionData *bind_data);
@@ -135,8 +137,7 @@ typedef unique_ptr<NodeStatistics> (*table_function_cardinality_t)(ClientContext
 typedef void (*table_function_pushdown_complex_filter_t)(ClientContext &context, LogicalGet &get,
                                                          FunctionData *bind_data,
                                                          vector<unique_ptr<Expression>> &filters);
-typedef bool (*table_function_pushdown_expression_t)(ClientContext &context, const LogicalGet &get,
-                                                     Expression &expr);
+typedef bool (*table_function_pushdown_expression_t)(ClientContext &context, const LogicalGet &get, Expression &expr);
 typedef InsertionOrderPreservingMap<std::string> (*table_function_to_string_t)(TableFunctionToStringInput &input);
 typedef InsertionOrderPreservingMap<std::string> (*table_function_dynamic_to_string_t)(
     TableFunctionDynamicToStringInput &input);
@@ -155,13 +156,12 @@ typedef TablePartitionInfo (*table_function_get_partition_info_t)(ClientContext 
 typedef vector<PartitionStatistics> (*table_function_get_partition_stats_t)(ClientContext &context,
                                                                             GetPartitionStatsInput &input);
 typedef virtual_column_map_t (*table_function_get_virtual_columns_t)(ClientContext &context,
-                                                                    optional_ptr<FunctionData> bind_data);
+                                                                     optional_ptr<FunctionData> bind_data);
 typedef vector<column_t> (*table_function_get_row_id_columns_t)(ClientContext &context,
                                                                 optional_ptr<FunctionData> bind_data);
 typedef void (*table_function_serialize_t)(Serializer &serializer, const optional_ptr<FunctionData> bind_data,
                                            const TableFunction &function);
-typedef unique_ptr<FunctionData> (*table_function_deserialize_t)(Deserializer &deserializer,
-                                                                 TableFunction &function);
+typedef unique_ptr<FunctionData> (*table_function_deserialize_t)(Deserializer &deserializer, TableFunction &function);
 
 //! A table function overload (a function in FROM): its signature and scan callbacks.
 class TableFunction : public SimpleNamedParameterFunction {
@@ -235,6 +235,56 @@ public:
 	bool operator!=(const TableFunction &rhs) const;
 	//! The same parameter types and varargs.
 	bool Equal(const TableFunction &rhs) const;
+};
+
+//! Named arguments of a table function call: name to value, names matched without case.
+using named_parameter_map_t = case_insensitive_map_t<Value>;
+
+//! What a table function's bind callback receives: the call's arguments, the input relation
+//! of a table-in/table-out function, the function itself and the reference that calls it. It
+//! refers to everything and owns nothing.
+struct TableFunctionBindInput {
+	TableFunctionBindInput(vector<Value> &inputs, named_parameter_map_t &named_parameters,
+	                       vector<LogicalType> &input_table_types, vector<std::string> &input_table_names,
+	                       optional_ptr<TableFunctionInfo> info, optional_ptr<Binder> binder,
+	                       TableFunction &table_function, const TableFunctionRef &ref)
+	    : inputs(inputs), named_parameters(named_parameters), input_table_types(input_table_types),
+	      input_table_names(input_table_names), info(info), binder(binder), table_function(table_function), ref(ref) {}
+
+	vector<Value> &inputs;
+	named_parameter_map_t &named_parameters;
+	vector<LogicalType> &input_table_types;
+	vector<std::string> &input_table_names;
+	optional_ptr<TableFunctionInfo> info;
+	optional_ptr<Binder> binder;
+	TableFunction &table_function;
+	const TableFunctionRef &ref;
+};
+
+//! A table function's estimate of its output rows.
+struct NodeStatistics {
+	NodeStatistics() = default;
+	explicit NodeStatistics(idx_t estimated_cardinality)
+	    : has_estimated_cardinality(true), estimated_cardinality(estimated_cardinality) {}
+
+	bool has_estimated_cardinality = false;
+	idx_t estimated_cardinality = 0;
+	bool has_max_cardinality = false;
+	idx_t max_cardinality = 0;
+};
+
+//! What a bound table function reads: the table, when it scans one.
+struct BindInfo {
+	optional_ptr<TableCatalogEntry> table;
+};
+
+//! What a table function's to-string callback receives.
+struct TableFunctionToStringInput {
+	TableFunctionToStringInput(const TableFunction &table_function, optional_ptr<const FunctionData> bind_data)
+	    : table_function(table_function), bind_data(bind_data) {}
+
+	const TableFunction &table_function;
+	optional_ptr<const FunctionData> bind_data;
 };
 
 } // namespace vellum

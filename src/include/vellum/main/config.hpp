@@ -5,6 +5,8 @@
 #include "vellum/common/enums/thread_pin_mode.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/main/serialization_compatibility.hpp"
 #include "vellum/main/setting_info.hpp"
 
 #include <string>
@@ -14,6 +16,7 @@ namespace vellum {
 class CastFunctionSet;
 class ClientContext;
 class DatabaseInstance;
+class OperatorExtension;
 class Value;
 
 //! The plain record of the database-wide option values.
@@ -33,6 +36,9 @@ struct DBConfigOptions {
 	idx_t allocator_flush_threshold = 134217728;
 	//! The `allocator_background_threads` setting.
 	bool allocator_background_threads = false;
+	//! The oldest reader that serialized plans and storage must suit; `manually_set` when the
+	//! user chose it.
+	SerializationCompatibility serialization_compatibility = SerializationCompatibility::Default();
 };
 
 //! Database-wide configuration.
@@ -44,6 +50,8 @@ struct DBConfig {
 	~DBConfig();
 
 	DBConfigOptions options;
+	//! Operator extensions in registration order; they may plan statements the binder cannot.
+	vector<unique_ptr<OperatorExtension>> operator_extensions;
 
 	//! The configuration of the context's database; InternalException without a database.
 	static DBConfig &GetConfig(ClientContext &context);

@@ -1,45 +1,180 @@
 #pragma once
 
+#include "vellum/catalog/catalog_entry_retriever.hpp"
+#include "vellum/common/case_insensitive_map.hpp"
+#include "vellum/common/optional_ptr.hpp"
+#include "vellum/common/reference_map.hpp"
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
+#include "vellum/main/statement_properties.hpp"
+#include "vellum/planner/bind_context.hpp"
+#include "vellum/planner/bound_statement.hpp"
+#include "vellum/planner/correlated_columns.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vellum {
 
 class BoundConstraint;
+class BoundParameterMap;
+class BoundQueryNode;
+class BoundTableRef;
 struct BoundCreateTableInfo;
 class ClientContext;
 class ColumnList;
+struct CommonTableExpressionInfo;
+class CommonTableExpressionMap;
 class Constraint;
 struct CreateInfo;
+class DummyBinding;
+class ExpressionBinder;
+class LogicalOperator;
+class QueryNode;
 class SchemaCatalogEntry;
+class SQLStatement;
 class TableCatalogEntry;
+class TableRef;
+class ViewCatalogEntry;
 
-//! Resolves the names of a statement against the catalog and plans it. Only
-//! the table-definition binding the catalog needs exists so far: schemas,
-//! generated-column dependencies, constraints and foreign-key columns.
-//! Expression binding (defaults, CHECK conditions, column types) joins it
-//! with the binder proper.
+//! The kind of a binder. A view binder binds a view's query and is a boundary: it inherits no
+//! CTEs and no parameter map, and keeps its own stack of active expression binders.
+enum class BinderType : uint8_t { REGULAR_BINDER = 0, VIEW_BINDER = 1 };
+
+//! What binding is done for: planning, or collecting the names or replacement scans of a query.
+enum class BindingMode : uint8_t {
+	STANDARD_BINDING = 0,
+	EXTRACT_NAMES = 1,
+	EXTRACT_REPLACEMENT_SCANS = 2,
+	EXTRACT_QUALIFIED_NAMES = 3
+};
+
+//! Turns one scope of a statement (the statement, a subquery, a view's query, a CTE body) into
+//! bound nodes and logical operators. Binders form a tree per statement: the planner creates the
+//! root, and every nested scope gets a child through CreateBinder. The state of the whole tree
+//! (table indexes, statement properties, binding mode, extracted names, replacement scans) lives
+//! in the root binder; every binder reaches it through `root_binder`. Always shared-owned; used
+//! by the one thread that plans the statement.
 class Binder : public std::enable_shared_from_this<Binder> {
 public:
-	//! A new top-level binder of the connection.
-	static shared_ptr<Binder> CreateBinder(ClientContext &context);
+	//! A binder under `parent` (none for a root). BinderException "Max expression depth limit of
+	//! %lld exceeded. ..." when the nesting exceeds the max_expression_depth setting; a root
+	//! binder has depth 2.
+	static shared_ptr<Binder> CreateBinder(ClientContext &context, optional_ptr<Binder> parent = nullptr,
+	                                       BinderType binder_type = BinderType::REGULAR_BINDER);
+	~Binder();
 
 	ClientContext &context;
+	//! The CTEs visible by name in this scope.
+	case_insensitive_map_t<reference<CommonTableExpressionInfo>> cte_bindings;
+	//! The CTEs already bound in this scope.
+	reference_set_t<CommonTableExpressionInfo> bound_ctes;
+	BindContext bind_context;
+	CorrelatedColumns correlated_columns;
+	//! The parameter map of the statement being planned; valid only during planning.
+	optional_ptr<BoundParameterMap> parameters;
+	//! The alias of the subquery or CTE this binder binds.
+	std::string alias;
+	//! The parameters of the macro being unfolded.
+	optional_ptr<DummyBinding> macro_binding;
+	//! The parameters of the enclosing lambda functions.
+	optional_ptr<vector<DummyBinding>> lambda_params;
+	//! The recursive CTE operators by table index.
+	std::unordered_map<idx_t, reference<LogicalOperator>> recursive_ctes;
+	//! Subquery planning state.
+	bool has_unplanned_dependent_joins = false;
+	bool is_outside_flattened = true;
+	//! Counter for naming subqueries without an alias.
+	idx_t unnamed_subquery_index = 1;
 
 public:
-	//! Binds the CreateTableInfo in the schema it names (catalog and schema of
-	//! the record; the catalog's error when it does not exist).
+	void IncreaseDepth();
+	Binder &GetRootBinder() { return root_binder; }
+	idx_t GetBinderDepth() const { return depth; }
+	shared_ptr<Binder> GetParent() const { return parent; }
+	BinderType GetBinderType() const { return binder_type; }
+
+	// State of the whole tree, kept in the root binder.
+
+	//! The next table index of the statement: 0, 1, 2, ... across all binders of the tree.
+	idx_t GenerateTableIndex();
+	StatementProperties &GetStatementProperties();
+	void SetAlwaysRequireRebind();
+	void SetBindingMode(BindingMode mode);
+	BindingMode GetBindingMode();
+	void AddTableName(std::string table_name);
+	const std::unordered_set<std::string> &GetTableNames();
+	//! Keeps the replacement under the name (case-insensitive) unless the name has one already;
+	//! its alias and column aliases are cleared.
+	void AddReplacementScan(const std::string &table_name, unique_ptr<TableRef> replacement);
+	case_insensitive_map_t<unique_ptr<TableRef>> &GetReplacementScans();
+
+	// State of this binder.
+
+	void SetCanContainNulls(bool can_contain_nulls);
+	bool CanContainNulls() const { return can_contain_nulls; }
+	//! The stack of active expression binders, shared by the regular binders under one root or
+	//! view binder.
+	vector<reference<ExpressionBinder>> &GetActiveBinders();
+	void PushExpressionBinder(ExpressionBinder &binder);
+	void PopExpressionBinder();
+	//! InternalException "'back' called on an empty vector!" on an empty stack.
+	void SetActiveBinder(ExpressionBinder &binder);
+	ExpressionBinder &GetActiveBinder();
+	bool HasActiveBinder();
+
+	//! Registers a view whose query is about to be bound. BinderException "infinite recursion
+	//! detected: attempting to recursively bind view \"%s\"" when this binder or an enclosing
+	//! one is binding it already.
+	void AddBoundView(ViewCatalogEntry &view);
+	optional_ptr<CatalogEntry> GetCatalogEntry(const std::string &catalog, const std::string &schema,
+	                                           const EntryLookupInfo &lookup_info, OnEntryNotFound on_entry_not_found);
+	CatalogEntryRetriever &EntryRetriever() { return entry_retriever; }
+	//! Calls the callback for every catalog entry this binder looks up.
+	void SetCatalogLookupCallback(catalog_entry_callback_t callback);
+
+	//! Registers the CTE under its name in this scope. InternalException "Duplicate CTE \"%s\" in
+	//! query!" for a name registered here already.
+	void AddCTE(const std::string &name, CommonTableExpressionInfo &info);
+	//! Registers every CTE of the map, in order.
+	void AddCTEMap(CommonTableExpressionMap &cte_map);
+
+	// Correlated columns.
+
+	//! Adds the column at the front unless the list holds the same binding.
+	void AddCorrelatedColumn(const CorrelatedColumnInfo &info);
+	void MergeCorrelatedColumns(CorrelatedColumns &other);
+	//! Merges the other binder's correlated columns into this one and empties its list.
+	void MoveCorrelatedExpressions(Binder &other);
+
+	// Dispatchers.
+
+	//! Binds the statement with the binder of its kind. NotImplementedException "Unimplemented
+	//! statement type \"%s\" for Bind" for a kind that has none.
+	BoundStatement Bind(SQLStatement &statement);
+	//! Binds the query node and plans it.
+	BoundStatement Bind(QueryNode &node);
+	unique_ptr<BoundQueryNode> BindNode(QueryNode &node);
+	unique_ptr<LogicalOperator> CreatePlan(BoundQueryNode &node);
+	//! Binds the table reference; its sample clause moves to the bound reference.
+	unique_ptr<BoundTableRef> Bind(TableRef &ref);
+	//! Plans the bound reference, under a sample operator when it has a sample clause.
+	unique_ptr<LogicalOperator> CreatePlan(BoundTableRef &ref);
+
+	// Table definitions.
+
+	//! Binds the CreateTableInfo in the schema it names (catalog and schema of the record; the
+	//! catalog's error when it does not exist).
 	unique_ptr<BoundCreateTableInfo> BindCreateTableInfo(unique_ptr<CreateInfo> info);
 	unique_ptr<BoundCreateTableInfo> BindCreateTableInfo(unique_ptr<CreateInfo> info, SchemaCatalogEntry &schema);
-	//! Wraps a stored table definition for the schema and builds its
-	//! generated-column dependencies; nothing else is bound.
+	//! Wraps a stored table definition for the schema and builds its generated-column
+	//! dependencies; nothing else is bound.
 	static unique_ptr<BoundCreateTableInfo> BindCreateTableCheckpoint(unique_ptr<CreateInfo> info,
 	                                                                  SchemaCatalogEntry &schema);
-
 	//! The table's constraints, bound in order.
 	static vector<unique_ptr<BoundConstraint>> BindConstraints(const TableCatalogEntry &table);
 	static vector<unique_ptr<BoundConstraint>> BindConstraints(const vector<unique_ptr<Constraint>> &constraints,
@@ -48,7 +183,22 @@ public:
 	                                                  const ColumnList &columns);
 
 private:
-	explicit Binder(ClientContext &context);
+	Binder(ClientContext &context, shared_ptr<Binder> parent, BinderType binder_type);
+
+	shared_ptr<Binder> parent;
+	vector<reference<ExpressionBinder>> active_binders;
+	idx_t bound_tables = 0;
+	BinderType binder_type;
+	bool can_contain_nulls = false;
+	optional_ptr<SQLStatement> root_statement;
+	BindingMode mode = BindingMode::STANDARD_BINDING;
+	std::unordered_set<std::string> table_names;
+	case_insensitive_map_t<unique_ptr<TableRef>> replacement_scans;
+	reference_set_t<ViewCatalogEntry> bound_views;
+	CatalogEntryRetriever entry_retriever;
+	StatementProperties properties;
+	Binder &root_binder;
+	idx_t depth;
 };
 
 } // namespace vellum

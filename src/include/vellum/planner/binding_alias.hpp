@@ -1,39 +1,39 @@
 #pragma once
 
-#include "vellum/common/exception.hpp"
-
 #include <string>
-#include <utility>
 
 namespace vellum {
 
-//! The name under which a binding of the bind context is referenced: catalog,
-//! schema and alias. Set when the alias is not empty.
-// Least form for the syntax tree's column references: the binder's own
-// version adds matching, comparison, printing and the catalog-entry form.
+class StandardEntry;
+
+//! The name under which a binding can be referenced: catalog, schema and alias, compared
+//! without regard to ASCII case. It counts as set when the alias part is not empty.
 class BindingAlias {
 public:
-	BindingAlias() = default;
-	explicit BindingAlias(std::string alias) : alias(std::move(alias)) {}
-	BindingAlias(std::string schema, std::string alias) : schema(std::move(schema)), alias(std::move(alias)) {}
-	BindingAlias(std::string catalog, std::string schema, std::string alias)
-	    : catalog(std::move(catalog)), schema(std::move(schema)), alias(std::move(alias)) {}
+	BindingAlias();
+	explicit BindingAlias(std::string alias);
+	BindingAlias(std::string schema, std::string alias);
+	BindingAlias(std::string catalog, std::string schema, std::string alias);
+	//! The entry's catalog, schema and name.
+	explicit BindingAlias(const StandardEntry &entry);
 
-	//! Empty when not given.
+	bool IsSet() const { return !alias.empty(); }
+	//! InternalException "Calling BindingAlias::GetAlias on a non-set alias" when not set.
+	const std::string &GetAlias() const;
+	const std::string &GetSchema() const { return schema; }
+	const std::string &GetCatalog() const { return catalog; }
+	//! The present parts joined by ".", each quoted only where it must be.
+	std::string ToString() const;
+	//! Whether a reference written as `other` names this binding: the other's empty catalog and
+	//! schema parts match anything. Not symmetric.
+	bool Matches(const BindingAlias &other) const;
+	//! All three parts equal.
+	bool operator==(const BindingAlias &other) const;
+
+private:
 	std::string catalog;
-	//! Empty when not given.
 	std::string schema;
 	std::string alias;
-
-public:
-	bool IsSet() const { return !alias.empty(); }
-	//! InternalException when the alias is not set.
-	const std::string &GetAlias() const {
-		if (!IsSet()) {
-			throw InternalException("Calling BindingAlias::GetAlias on a non-set alias");
-		}
-		return alias;
-	}
 };
 
 } // namespace vellum

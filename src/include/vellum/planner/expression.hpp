@@ -1,69 +1,82 @@
 #pragma once
 
-#include "vellum/common/enums/expression_type.hpp"
-#include "vellum/common/optional_idx.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/parser/base_expression.hpp"
 
 #include <string>
 
 namespace vellum {
 
-//! A bound, typed expression: one node of the tree the binders produce, owned by its parent
-//! node or by the operator that holds the tree.
-//!
-//! So far the node carries what function binding and cast error reporting read; its
-//! identity, rendering and serialization come with expression binding.
-class Expression {
-public:
-	//! A node of no particular kind (INVALID type and class) of the given type.
-	Expression() = default;
-	explicit Expression(LogicalType return_type_p) : return_type(std::move(return_type_p)) {
-	}
-	Expression(ExpressionType type, ExpressionClass expression_class, LogicalType return_type);
-	virtual ~Expression();
+class BaseStatistics;
+class Deserializer;
+class Serializer;
 
-	//! What the node computes.
-	ExpressionType type = ExpressionType::INVALID;
-	//! Which subclass the node is.
-	ExpressionClass expression_class = ExpressionClass::INVALID;
-	//! The name the query gave the expression, or empty.
-	std::string alias;
-	//! Byte offset of the expression in the query text; unset when not recorded.
-	optional_idx query_location;
+//! A bound, typed expression: one node of the tree the binders produce and the optimizer,
+//! the physical planner and the executor consume. Every node is owned by its parent node or
+//! by the operator that holds the tree, and a tree belongs to one thread at a time.
+//!
+//! The structural questions (aggregate? scalar? foldable? ...) are decided over the direct
+//! children that ExpressionIterator enumerates for the node's class, so the answer covers the
+//! whole subtree; subclasses override them where their own kind decides.
+class Expression : public BaseExpression {
+public:
+	Expression(ExpressionType type, ExpressionClass expression_class, LogicalType return_type);
+	~Expression() override;
+
 	//! The type of the expression's result.
 	LogicalType return_type;
+	//! Statistics of the result that the executor checks every result vector against; null
+	//! unless statistics propagation attached them.
+	unique_ptr<BaseStatistics> verification_stats;
 
 public:
-	//! Whether the expression can be evaluated to a constant while binding. A node without
-	//! children is foldable unless its class says otherwise.
+	// Any child says true.
+	bool IsAggregate() const override;
+	bool IsWindow() const override;
+	bool HasSubquery() const override;
+	bool HasParameter() const override;
+	virtual bool IsVolatile() const;
+	virtual bool CanThrow() const;
+	// Every child says true (true without children).
+	bool IsScalar() const override;
+	virtual bool IsConsistent() const;
 	virtual bool IsFoldable() const;
-	//! An owned deep copy, header properties included. Throws InternalException for a node
-	//! that cannot be copied.
-	virtual unique_ptr<Expression> Copy() const;
+	//! False for the NULL tests, DISTINCT FROM comparisons, AND, OR, CASE and COALESCE;
+	//! otherwise whether every child propagates NULL values.
+	virtual bool PropagatesNullValues() const;
 
-	//! Copies type, class, alias, query location and return type into `other`.
+	//! The integer hash of the type, XOR the hash of the return type, XOR the hash of every
+	//! child: independent of the order of the children.
+	hash_t Hash() const override;
+	//! Type, class and return type equal; alias and query location never count.
+	bool Equals(const BaseExpression &other) const override;
+
+	//! An owned deep copy.
+	virtual unique_ptr<Expression> Copy() const = 0;
+
+	//! Writes "expression_class", "type", "alias" and "query_location"; subclasses then
+	//! write their own properties from 200 on.
+	virtual void Serialize(Serializer &serializer) const;
+	//! Reads one whole expression of any class. SerializationException "Unsupported type for
+	//! deserialization of Expression!" for a class without a reader.
+	static unique_ptr<Expression> Deserialize(Deserializer &deserializer);
+
+	//! Copies type, class, alias, return type and query location into other.
 	void CopyProperties(Expression &other) const;
 
-	//! The node as its subclass. Throws InternalException "Failed to cast expression to type -
-	//! expression type mismatch" when the class differs.
-	template <class TARGET>
-	TARGET &Cast() {
-		if (expression_class != TARGET::TYPE) {
-			ThrowCastMismatch();
-		}
-		return static_cast<TARGET &>(*this);
-	}
-	template <class TARGET>
-	const TARGET &Cast() const {
-		if (expression_class != TARGET::TYPE) {
-			ThrowCastMismatch();
-		}
-		return static_cast<const TARGET &>(*this);
-	}
-
-private:
-	[[noreturn]] static void ThrowCastMismatch();
+	//! The same object or both null; false when exactly one is null; else Equals.
+	static bool Equals(const unique_ptr<Expression> &left, const unique_ptr<Expression> &right);
+	static bool Equals(const Expression &left, const Expression &right) { return left.Equals(right); }
+	//! Equal lengths and pairwise Equals in order.
+	static bool ListEquals(const vector<unique_ptr<Expression>> &left, const vector<unique_ptr<Expression>> &right);
+	//! Equal lengths and the same expressions with the same multiplicities in any order.
+	static bool SetEquals(const vector<unique_ptr<Expression>> &left, const vector<unique_ptr<Expression>> &right);
+	//! Copies of every element, in order; null elements stay null.
+	static vector<unique_ptr<Expression>> CopyList(const vector<unique_ptr<Expression>> &list);
+	//! A copy, or null for null.
+	static unique_ptr<Expression> CopyOrNull(const unique_ptr<Expression> &expr);
 };
 
 } // namespace vellum

@@ -1,14 +1,31 @@
 #pragma once
 
+#include "vellum/common/error_data.hpp"
+#include "vellum/common/optional_idx.hpp"
+#include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/planner/bind_result.hpp"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace vellum {
 
+class AggregateFunctionCatalogEntry;
+class Binder;
+class CatalogEntry;
 class ClientContext;
+class ColumnRefExpression;
+class ConstantExpression;
+class DummyBinding;
 class Expression;
+class FunctionExpression;
+class OperatorExpression;
+class ParameterExpression;
+class ParsedExpression;
 
 //! Which collations a collation request applies.
 enum class CollationType : uint8_t {
@@ -18,23 +35,123 @@ enum class CollationType : uint8_t {
 	COMBINABLE_COLLATIONS = 1
 };
 
-//! Binds parsed expressions into bound ones.
-//!
-//! So far only the two static services that function binding uses.
+//! One column reference an expression binder bound: its column name and where it stood.
+struct BoundColumnReferenceInfo {
+	std::string name;
+	optional_idx query_location;
+};
+
+//! The base of every clause expression binder. Parsed expressions are bound in place: each slot
+//! is replaced by a BoundExpression wrapper, so a tree can be bound piecewise and a bound slot is
+//! never bound twice. Errors travel upward as data and are thrown only at the root, after one
+//! retry of the failed expression against the expression binders of the enclosing queries
+//! (correlated columns). An expression binder registers itself on its binder's stack of active
+//! expression binders for its lifetime, so binders must be destroyed in reverse order of
+//! construction. Used by the one thread that binds a statement.
 class ExpressionBinder {
 public:
+	//! With `replace_binder` the new binder takes the place of the current top of the stack
+	//! instead of being pushed (InternalException on an empty stack).
+	ExpressionBinder(Binder &binder, ClientContext &context, bool replace_binder = false);
+	virtual ~ExpressionBinder();
+
+	//! The type every root result is cast to; INVALID for none.
+	LogicalType target_type;
+	optional_ptr<DummyBinding> macro_binding;
+	optional_ptr<vector<DummyBinding>> lambda_params;
+	//! The column references this binder bound.
+	vector<BoundColumnReferenceInfo> bound_columns;
+
+public:
+	//! Binds the expression in the slot and returns it, cast to `target_type` or with the NULL
+	//! type exchanged for INTEGER. Throws the binding error, ParameterNotResolvedException for a
+	//! parameter whose type nothing fixed, and the depth error.
+	unique_ptr<Expression> Bind(unique_ptr<ParsedExpression> &expr, optional_ptr<LogicalType> result_type = nullptr,
+	                            bool root_expression = true);
+	//! Binds the slot in place; the error is returned, not thrown. A bound slot is left alone.
+	ErrorData Bind(unique_ptr<ParsedExpression> &expr, idx_t depth, bool root_expression = false);
+	//! Binds one child in place; `error` keeps the first child's error.
+	void BindChild(unique_ptr<ParsedExpression> &expr, idx_t depth, ErrorData &error);
+
+	//! The class dispatch; clause binders override it and call it for what they do not handle.
+	virtual BindResult BindExpression(unique_ptr<ParsedExpression> &expr_ptr, idx_t depth,
+	                                  bool root_expression = false);
+	//! An error result with the message, unless a child of the expression fails to bind first.
+	BindResult BindUnsupportedExpression(ParsedExpression &expr, idx_t depth, const std::string &message);
+
+	//! GROUPING() where the clause does not allow it: the BINDER error "GROUPING function is not
+	//! supported here"; the children are not bound.
+	virtual BindResult BindGroupingFunction(OperatorExpression &op, idx_t depth);
+	//! An aggregate where the clause does not allow it: the clause's message after the children.
+	virtual BindResult BindAggregate(FunctionExpression &expr, AggregateFunctionCatalogEntry &function, idx_t depth);
+	//! UNNEST where the clause does not allow it: the clause's message after the children.
+	virtual BindResult BindUnnest(FunctionExpression &expr, idx_t depth, bool root_expression);
+
+	virtual bool TryBindAlias(ColumnRefExpression &colref, bool root_expression, BindResult &result);
+	virtual bool QualifyColumnAlias(const ColumnRefExpression &colref);
+	virtual std::string UnsupportedAggregateMessage();
+	virtual std::string UnsupportedUnnestMessage();
+
+	//! Retries the slot against the expression binders of the enclosing queries, one level out
+	//! at a time; on success the slot is bound and its references carry the level as depth.
+	BindResult BindCorrelatedColumns(unique_ptr<ParsedExpression> &expr, ErrorData error_message);
+	//! Records the correlated column references of the expression in the binder's list.
+	static void ExtractCorrelatedExpressions(Binder &binder, Expression &expr);
+	//! Qualifies the column names of the expression against the binder's scope, in place.
+	static void QualifyColumnNames(Binder &binder, unique_ptr<ParsedExpression> &expr);
+
+	//! Guards `amount` depth units for one nesting level. BinderException "Max expression depth
+	//! limit of %lld exceeded. ..." when the budget is spent.
+	class StackChecker {
+	public:
+		StackChecker(ExpressionBinder &binder, idx_t amount);
+		~StackChecker();
+		StackChecker(const StackChecker &) = delete;
+
+	private:
+		ExpressionBinder &binder;
+		idx_t amount;
+	};
+	StackChecker StackCheck(const ParsedExpression &expr, idx_t extra_stack = 1);
+	idx_t GetStackDepth() const { return stack_depth; }
+
+	static bool ContainsType(const LogicalType &type, LogicalTypeId target);
+	static bool ContainsNullType(const LogicalType &type);
+	static LogicalType ExchangeType(const LogicalType &type, LogicalTypeId target, const LogicalType &new_type);
+	static LogicalType ExchangeNullType(const LogicalType &type);
+	//! Whether the function name is "unnest" or "unlist" (exactly, case-sensitive).
+	static bool IsUnnestFunction(const std::string &function_name);
+
+	void SetCatalogLookupCallback(std::function<void(CatalogEntry &)> callback);
+
 	//! The type an expression competes with in overload resolution and cast insertion: a
 	//! constant VARCHAR without collation counts as STRING_LITERAL, a non-NULL constant of an
 	//! integral type as the INTEGER_LITERAL type carrying its value; everything else as its
 	//! return type.
 	static LogicalType GetExpressionReturnType(const Expression &expr);
-
 	//! Wraps the expression in the collation functions its type asks for; true when one was
 	//! applied.
 	//! Collation functions are not applied yet: they come with the collation registry of the
 	//! database, until which this leaves the expression unchanged and answers false.
 	static bool PushCollation(ClientContext &context, unique_ptr<Expression> &source, const LogicalType &sql_type,
 	                          CollationType type = CollationType::ALL_COLLATIONS);
+
+protected:
+	//! The routines of the parsed classes that can be bound so far.
+	BindResult BindExpression(ConstantExpression &expr, idx_t depth);
+	BindResult BindExpression(ParameterExpression &expr, idx_t depth);
+
+	Binder &binder;
+	ClientContext &context;
+	optional_ptr<ExpressionBinder> replaced_binder;
+
+private:
+	void InitializeStackCheck();
+	//! Merges two missing-column errors for the same name into one with the best candidates;
+	//! false (nothing changed) for other errors.
+	static bool CombineMissingColumns(ErrorData &current, ErrorData new_error);
+
+	idx_t stack_depth;
 };
 
 } // namespace vellum

@@ -6,7 +6,7 @@
 
 namespace vellum {
 
-//! The formats in which plans are rendered.
+//! The output format of a rendered plan.
 enum class ExplainFormat : uint8_t { DEFAULT = 0, TEXT = 1, JSON = 2, HTML = 3, GRAPHVIZ = 4, YAML = 5 };
 
 template <>

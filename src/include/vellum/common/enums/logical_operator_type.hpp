@@ -1,6 +1,9 @@
 #pragma once
 
+#include "vellum/common/enum_util.hpp"
+
 #include <cstdint>
+#include <string>
 
 namespace vellum {
 
@@ -69,5 +72,14 @@ enum class LogicalOperatorType : uint8_t {
 	LOGICAL_CREATE_SECRET = 190,
 	LOGICAL_EXTENSION_OPERATOR = 255
 };
+
+//! The display name of an operator kind as plans show it ("PROJECTION", "CTE_SCAN",
+//! "CUSTOM_OP"); "INVALID" for a value without one.
+std::string LogicalOperatorToString(LogicalOperatorType type);
+
+template <>
+const char *EnumUtil::ToChars<LogicalOperatorType>(LogicalOperatorType value);
+template <>
+LogicalOperatorType EnumUtil::FromString<LogicalOperatorType>(const char *value);
 
 } // namespace vellum

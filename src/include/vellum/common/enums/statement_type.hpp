@@ -44,7 +44,13 @@ enum class StatementType : uint8_t {
 // Name tables, for serializers that write enumerations as text.
 #include "vellum/common/enum_util.hpp"
 
+#include <string>
+
 namespace vellum {
+
+//! The kind's name without its "_STATEMENT" suffix ("SELECT", "MULTI", "MERGE_INTO");
+//! "INVALID" for a value without a name.
+std::string StatementTypeToString(StatementType type);
 
 template <>
 const char *EnumUtil::ToChars<StatementType>(StatementType value);

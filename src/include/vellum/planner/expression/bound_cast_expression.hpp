@@ -16,6 +16,8 @@ public:
 	//! child.
 	BoundCastExpression(unique_ptr<Expression> child, LogicalType target_type, BoundCastInfo bound_cast,
 	                    bool try_cast = false);
+	//! The cast the context's cast functions choose for the child's type and the target.
+	BoundCastExpression(ClientContext &context, unique_ptr<Expression> child, LogicalType target_type);
 	~BoundCastExpression() override;
 
 	unique_ptr<Expression> child;
@@ -27,7 +29,16 @@ public:
 public:
 	//! Foldable when the child is.
 	bool IsFoldable() const override;
+	//! "CAST(child AS type)", or TRY_CAST.
+	std::string ToString() const override;
+	//! Children and TRY_CAST flag equal; the cast function is not compared.
+	bool Equals(const BaseExpression &other) const override;
 	unique_ptr<Expression> Copy() const override;
+
+	//! 200 "child", 201 "return_type", 202 "try_cast"; the cast function is looked up again on
+	//! reading.
+	void Serialize(Serializer &serializer) const override;
+	static unique_ptr<Expression> Deserialize(Deserializer &deserializer);
 
 	//! The expression converted to the target type with the database's casts: the expression
 	//! itself when it already has that type (a literal never has: it counts as its literal

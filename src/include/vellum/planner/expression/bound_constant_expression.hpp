@@ -17,7 +17,15 @@ public:
 	Value value;
 
 public:
+	//! The value as an SQL literal.
+	std::string ToString() const override;
+	hash_t Hash() const override;
+	//! Equal types and values not distinct: two NULLs of one type are equal.
+	bool Equals(const BaseExpression &other) const override;
 	unique_ptr<Expression> Copy() const override;
+
+	void Serialize(Serializer &serializer) const override;
+	static unique_ptr<Expression> Deserialize(Deserializer &deserializer);
 };
 
 } // namespace vellum

@@ -29,7 +29,15 @@ public:
 public:
 	//! False for a VOLATILE function; otherwise foldable when every argument is.
 	bool IsFoldable() const override;
+	//! True for a VOLATILE function, else when an argument is.
+	bool IsVolatile() const override;
+	//! The call as SQL: name(args), or the operator form for an operator.
+	std::string ToString() const override;
+	//! Function, children and bind data equal.
+	bool Equals(const BaseExpression &other) const override;
 	unique_ptr<Expression> Copy() const override;
+	//! NotImplementedException until function serialization exists.
+	void Serialize(Serializer &serializer) const override;
 };
 
 } // namespace vellum

@@ -6,6 +6,7 @@
 namespace vellum {
 
 class LogicalGet;
+class Serializer;
 class LogicalProjection;
 class TableCatalogEntry;
 
@@ -29,6 +30,13 @@ public:
 	//! others as identity assignments to update, projection and scan in step.
 	static void BindExtraColumns(TableCatalogEntry &table, LogicalGet &get, LogicalProjection &proj,
 	                             LogicalUpdate &update, physical_index_set_t &bound_columns);
+
+	//! NotImplementedException until the stored form of UPDATE exists.
+	void Serialize(Serializer &serializer) const override;
+
+protected:
+	//! The BIGINT row count; NotImplementedException for RETURNING until its binding exists.
+	void ResolveTypes() override;
 };
 
 } // namespace vellum

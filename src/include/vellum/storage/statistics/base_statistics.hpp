@@ -3,48 +3,91 @@
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+
+#include <cstdint>
 
 namespace vellum {
 
-//! Statistics of one column or expression result, carried from storage to the optimizer.
-//!
-//! So far: the type, the two validity flags and, for numeric types, optional bounds (read and
-//! written through NumericStats). The statistics kinds of the storage complete it. A plain
-//! value without locks; copies are made with Copy or ToUnique.
-class BaseStatistics {
-	friend struct NumericStats;
+//! Which payload statistics carry, decided by the physical type.
+enum class StatisticsType : uint8_t {
+	NUMERIC_STATS = 0,
+	STRING_STATS = 1,
+	LIST_STATS = 2,
+	STRUCT_STATS = 3,
+	BASE_STATS = 4,
+	ARRAY_STATS = 5
+};
 
+//! A fact about validity that a caller asserts.
+enum class StatsInfo : uint8_t {
+	CAN_HAVE_NULL_VALUES = 0,
+	CANNOT_HAVE_NULL_VALUES = 1,
+	CAN_HAVE_VALID_VALUES = 2,
+	CANNOT_HAVE_VALID_VALUES = 3,
+	CAN_HAVE_NULL_AND_VALID_VALUES = 4
+};
+
+//! Statistics of one column, carried from storage to the optimizer and the table filters:
+//! whether NULLs and non-NULL values can occur, the minimum and maximum of numeric values, the
+//! leading bytes of the smallest and largest string, and child statistics per STRUCT field.
+//!
+//! So far the forms that zonemap checks read: the numeric bounds are kept as values rather than
+//! unboxed, and appends, merges, list children and persistence come with the storage's
+//! statistics. Not thread-safe: owners serialise access.
+class BaseStatistics {
 public:
 	explicit BaseStatistics(LogicalType type);
+	BaseStatistics(BaseStatistics &&other) noexcept;
+	BaseStatistics &operator=(BaseStatistics &&other) noexcept;
+	~BaseStatistics();
 
-	//! Statistics that claim nothing about the values of the type: NULL and non-NULL values
-	//! may occur, no bounds are known.
+	//! Nothing seen yet: no NULL, non-NULL values possible, empty bounds.
+	static BaseStatistics CreateEmpty(LogicalType type);
+	//! Statistics that exclude nothing.
 	static BaseStatistics CreateUnknown(LogicalType type);
 
 	const LogicalType &GetType() const { return type; }
-	BaseStatistics Copy() const;
-	unique_ptr<BaseStatistics> ToUnique() const;
+	StatisticsType GetStatsType() const;
+	static StatisticsType GetStatsType(const LogicalType &type);
 
+	bool CanHaveNull() const { return has_null; }
+	bool CanHaveNoNull() const { return has_no_null; }
+	//! Sets the flag, on every STRUCT field too.
+	void SetHasNull();
+	void SetHasNoNull();
+	//! InternalException "Unrecognized StatsInfo for BaseStatistics::Set" for another value.
+	void Set(StatsInfo info);
 	//! Copies the two validity flags of other.
 	void CopyValidity(const BaseStatistics &other);
 	//! NULLs may occur when either input may have them; likewise for non-NULL values.
 	void CombineValidity(const BaseStatistics &left, const BaseStatistics &right);
-	bool CanHaveNull() const { return has_null; }
-	bool CanHaveNoNull() const { return has_no_null; }
-	void SetHasNull() { has_null = true; }
-	void SetHasNoNull() { has_no_null = true; }
-	//! Both flags true.
 	void InitializeUnknown();
-	//! No NULL seen, non-NULL values possible.
 	void InitializeEmpty();
 
+	BaseStatistics Copy() const;
+	unique_ptr<BaseStatistics> ToUnique() const;
+
 private:
+	friend struct NumericStats;
+	friend struct StringStats;
+	friend struct StructStats;
+
+	static constexpr const idx_t MAX_STRING_MINMAX_SIZE = 8;
+
 	LogicalType type;
-	bool has_null = true;
-	bool has_no_null = true;
-	//! The bounds of numeric statistics; a NULL value is an absent bound.
-	Value numeric_min;
-	Value numeric_max;
+	bool has_null;
+	bool has_no_null;
+	// numeric payload
+	bool has_min;
+	bool has_max;
+	Value min;
+	Value max;
+	// string payload: the leading bytes of the smallest and largest string, zero-padded
+	uint8_t string_min[MAX_STRING_MINMAX_SIZE];
+	uint8_t string_max[MAX_STRING_MINMAX_SIZE];
+	//! One per STRUCT field, in field order.
+	vector<BaseStatistics> child_stats;
 };
 
 } // namespace vellum

@@ -1,33 +1,29 @@
 #pragma once
 
+#include "vellum/common/enums/expression_type.hpp"
 #include "vellum/common/types/value.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/planner/table_filter.hpp"
 #include "vellum/storage/statistics/base_statistics.hpp"
 
 namespace vellum {
 
-//! The bounds of numeric statistics (booleans, integers of 8 to 128 bits, floats, and the
-//! types stored like them): static functions over a BaseStatistics.
-//!
-//! So far the operations that statistics propagation through expressions needs; appends,
-//! merges and persistence come with the storage's statistics.
+//! The minimum and maximum of numeric statistics (booleans, integers, floating point, and the
+//! types stored as them).
 struct NumericStats {
-	//! No NULL; the minimum at the type's largest value and the maximum at its smallest, so
-	//! that the range is empty.
+	//! Bounds inverted (the type's largest value as minimum), so the first value replaces both.
 	static BaseStatistics CreateEmpty(LogicalType type);
-	//! Both validity flags set, no bounds.
+	//! No bounds.
 	static BaseStatistics CreateUnknown(LogicalType type);
 
-	//! A NULL value clears the bound. InternalException "SetMin or SetMax called with Value
-	//! that does not match statistics' column value" when the value's physical type is not
-	//! the statistics' own.
+	//! A NULL value clears the bound. InternalException when the value's physical type differs
+	//! from the statistics'.
 	static void SetMin(BaseStatistics &stats, const Value &value);
 	static void SetMax(BaseStatistics &stats, const Value &value);
 	static bool HasMin(const BaseStatistics &stats);
 	static bool HasMax(const BaseStatistics &stats);
 	//! Both bounds known and the minimum not above the maximum.
 	static bool HasMinMax(const BaseStatistics &stats);
-	//! The bound as a value of the statistics' type; InternalException "Min() called on
-	//! statistics that does not have min" (or max) when it is absent.
 	static Value Min(const BaseStatistics &stats);
 	static Value Max(const BaseStatistics &stats);
 
@@ -40,6 +36,14 @@ struct NumericStats {
 	static T GetMax(const BaseStatistics &stats) {
 		return Max(stats).GetValueUnsafe<T>();
 	}
+
+	//! Whether the column compared with any of the constants can hold: FILTER_ALWAYS_FALSE when
+	//! it holds for no constant, otherwise the answer of the first constant that leaves room;
+	//! NO_PRUNING_POSSIBLE without both bounds. InternalException "Unsupported type for
+	//! NumericStats::CheckZonemap" for another physical type and "Expression type in zonemap
+	//! check not implemented" for another comparison.
+	static FilterPropagateResult CheckZonemap(const BaseStatistics &stats, ExpressionType comparison_type,
+	                                          const vector<Value> &constants);
 };
 
 } // namespace vellum

@@ -1,0 +1,158 @@
+// The three dispatchers of the binder: a statement, a query node or a table reference goes to
+// the binding routine of its kind, a bound query node or table reference to its planning
+// routine. The routines of each kind arrive with statement, query-node and table-reference
+// binding; until then a kind that has a routine reports that its binding is not implemented.
+
+#include "vellum/common/enums/statement_type.hpp"
+#include "vellum/common/exception.hpp"
+#include "vellum/common/helper.hpp"
+#include "vellum/parser/query_node.hpp"
+#include "vellum/parser/sql_statement.hpp"
+#include "vellum/parser/tableref.hpp"
+#include "vellum/planner/binder.hpp"
+#include "vellum/planner/bound_query_node.hpp"
+#include "vellum/planner/bound_tableref.hpp"
+#include "vellum/planner/logical_operator.hpp"
+#include "vellum/planner/operator/logical_sample.hpp"
+
+namespace vellum {
+
+namespace {
+
+//! The name of a table reference kind, or its number when it has none.
+std::string TableRefTypeName(TableReferenceType type) {
+	try {
+		return EnumUtil::ToChars<TableReferenceType>(type);
+	} catch (NotImplementedException &) {
+		return std::to_string(static_cast<uint32_t>(type));
+	}
+}
+
+[[noreturn]] void ThrowNotBuilt(const std::string &what) {
+	throw NotImplementedException("Binding %s is not implemented yet", what);
+}
+
+} // namespace
+
+BoundStatement Binder::Bind(SQLStatement &statement) {
+	root_statement = &statement;
+	switch (statement.type) {
+	case StatementType::SELECT_STATEMENT:
+	case StatementType::INSERT_STATEMENT:
+	case StatementType::UPDATE_STATEMENT:
+	case StatementType::CREATE_STATEMENT:
+	case StatementType::DELETE_STATEMENT:
+	case StatementType::PREPARE_STATEMENT:
+	case StatementType::EXECUTE_STATEMENT:
+	case StatementType::ALTER_STATEMENT:
+	case StatementType::TRANSACTION_STATEMENT:
+	case StatementType::COPY_STATEMENT:
+	case StatementType::EXPLAIN_STATEMENT:
+	case StatementType::DROP_STATEMENT:
+	case StatementType::EXPORT_STATEMENT:
+	case StatementType::PRAGMA_STATEMENT:
+	case StatementType::VACUUM_STATEMENT:
+	case StatementType::CALL_STATEMENT:
+	case StatementType::SET_STATEMENT:
+	case StatementType::LOAD_STATEMENT:
+	case StatementType::RELATION_STATEMENT:
+	case StatementType::EXTENSION_STATEMENT:
+	case StatementType::LOGICAL_PLAN_STATEMENT:
+	case StatementType::ATTACH_STATEMENT:
+	case StatementType::DETACH_STATEMENT:
+	case StatementType::COPY_DATABASE_STATEMENT:
+	case StatementType::UPDATE_EXTENSIONS_STATEMENT:
+	case StatementType::MERGE_INTO_STATEMENT:
+		ThrowNotBuilt(StatementTypeToString(statement.type) + " statements");
+	default:
+		throw NotImplementedException("Unimplemented statement type \"%s\" for Bind",
+		                              StatementTypeToString(statement.type));
+	}
+}
+
+BoundStatement Binder::Bind(QueryNode &node) {
+	auto bound_node = BindNode(node);
+	BoundStatement result;
+	result.names = bound_node->names;
+	result.types = bound_node->types;
+	result.plan = CreatePlan(*bound_node);
+	return result;
+}
+
+unique_ptr<BoundQueryNode> Binder::BindNode(QueryNode &node) {
+	// the node's WITH clause is visible while it binds
+	AddCTEMap(node.cte_map);
+	switch (node.type) {
+	case QueryNodeType::SELECT_NODE:
+		ThrowNotBuilt("SELECT nodes");
+	case QueryNodeType::SET_OPERATION_NODE:
+		ThrowNotBuilt("set operation nodes");
+	case QueryNodeType::RECURSIVE_CTE_NODE:
+		ThrowNotBuilt("recursive CTE nodes");
+	case QueryNodeType::CTE_NODE:
+		ThrowNotBuilt("CTE nodes");
+	default:
+		throw InternalException("Failed to cast query node to type - query node type mismatch");
+	}
+}
+
+unique_ptr<LogicalOperator> Binder::CreatePlan(BoundQueryNode &node) {
+	switch (node.type) {
+	case QueryNodeType::SELECT_NODE:
+	case QueryNodeType::SET_OPERATION_NODE:
+	case QueryNodeType::RECURSIVE_CTE_NODE:
+	case QueryNodeType::CTE_NODE:
+		throw NotImplementedException("Planning %s is not implemented yet",
+		                              EnumUtil::ToChars<QueryNodeType>(node.type));
+	default:
+		throw InternalException("Unsupported bound query node type");
+	}
+}
+
+unique_ptr<BoundTableRef> Binder::Bind(TableRef &ref) {
+	unique_ptr<BoundTableRef> result;
+	switch (ref.type) {
+	case TableReferenceType::BASE_TABLE:
+	case TableReferenceType::SUBQUERY:
+	case TableReferenceType::JOIN:
+	case TableReferenceType::TABLE_FUNCTION:
+	case TableReferenceType::EXPRESSION_LIST:
+	case TableReferenceType::EMPTY:
+	case TableReferenceType::PIVOT:
+	case TableReferenceType::SHOW_REF:
+	case TableReferenceType::COLUMN_DATA:
+	case TableReferenceType::DELIM_GET:
+	case TableReferenceType::BOUND_TABLE_REF:
+		ThrowNotBuilt(TableRefTypeName(ref.type) + " table references");
+	default:
+		throw InternalException("Unknown table ref type (%s)", TableRefTypeName(ref.type));
+	}
+	result->sample = std::move(ref.sample);
+	return result;
+}
+
+unique_ptr<LogicalOperator> Binder::CreatePlan(BoundTableRef &ref) {
+	unique_ptr<LogicalOperator> root;
+	switch (ref.type) {
+	case TableReferenceType::BASE_TABLE:
+	case TableReferenceType::SUBQUERY:
+	case TableReferenceType::JOIN:
+	case TableReferenceType::TABLE_FUNCTION:
+	case TableReferenceType::EXPRESSION_LIST:
+	case TableReferenceType::CTE:
+	case TableReferenceType::EMPTY:
+	case TableReferenceType::PIVOT:
+	case TableReferenceType::COLUMN_DATA:
+	case TableReferenceType::DELIM_GET:
+		throw NotImplementedException("Planning %s table references is not implemented yet",
+		                              TableRefTypeName(ref.type));
+	default:
+		throw InternalException("Unsupported bound table ref type (%s)", TableRefTypeName(ref.type));
+	}
+	if (ref.sample) {
+		root = make_uniq<LogicalSample>(std::move(ref.sample), std::move(root));
+	}
+	return root;
+}
+
+} // namespace vellum
