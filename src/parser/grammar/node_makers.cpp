@@ -69,7 +69,7 @@ PNSelectStmt *makeRecursiveViewSelect(char *name, PNList *aliases, PNNode *query
 	select->with = with;
 	for (auto cell = list_head(aliases); cell; cell = cell->next) {
 		auto target = makeNode<PNResTarget>(T_ResTarget);
-		target->value = makeColumnRefNode(list_make1(makeString(const_cast<char *>(StringValue(cell->data)))), -1);
+		target->value = makeColumnRefNode(list_make1(makeString(const_cast<char *>(ValueText(cell->data)))), -1);
 		target->location = -1;
 		select->target_list = lappend(select->target_list, target);
 	}

@@ -216,6 +216,10 @@ std::vector<PNSimplifiedToken> RawParser::Tokenize(const std::string &query) {
 }
 
 PNKeywordCategory RawParser::IsKeyword(const std::string &text) {
+	// keywords hold no zero byte: do not let one cut the word short
+	if (text.find('\0') != std::string::npos) {
+		return PN_KEYWORD_NONE;
+	}
 	return is_keyword(text.c_str());
 }
 

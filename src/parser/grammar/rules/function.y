@@ -395,7 +395,7 @@ special_function:
 	| TREAT '(' expression AS type_name ')'
 		{
 			// TREAT(e AS t) calls the function named by the type's last name part
-			$$ = MakeSystemCall(StringValue(llast($5->names)), list_make1($3), @1);
+			$$ = MakeSystemCall(ValueText(llast($5->names)), list_make1($3), @1);
 		}
 	| TRIM '(' BOTH trim_list ')'
 		{

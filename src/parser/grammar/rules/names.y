@@ -146,18 +146,18 @@ relation_name:
 			auto names = NamesOfAccessors($2, yyscanner);
 			switch (list_length(names)) {
 			case 1:
-				$$ = makeRangeVar($1, const_cast<char *>(StringValue(linitial(names))), @1);
+				$$ = makeRangeVar($1, const_cast<char *>(ValueText(linitial(names))), @1);
 				break;
 			case 2:
-				$$ = makeRangeVar(const_cast<char *>(StringValue(linitial(names))),
-				                  const_cast<char *>(StringValue(llast(names))), @1);
+				$$ = makeRangeVar(const_cast<char *>(ValueText(linitial(names))),
+				                  const_cast<char *>(ValueText(llast(names))), @1);
 				$$->catalog = $1;
 				break;
 			default: {
 				// the parts joined by dots, as written
 				char *text = $1;
 				for (auto cell = list_head(names); cell; cell = cell->next) {
-					text = psprintf("%s.%s", text, StringValue(cell->data));
+					text = psprintf("%s.%s", text, ValueText(cell->data));
 				}
 				char *message = psprintf("improper qualified name (too many dotted names): %s", text);
 				grammar_error_at(message, @1, yyscanner);

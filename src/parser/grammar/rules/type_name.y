@@ -248,7 +248,7 @@ bit_type:
 		{
 			$$ = $1;
 			// a bare BIT holds one bit
-			if (!$$->modifiers && strcmp(StringValue(linitial($$->names)), "bit") == 0) {
+			if (!$$->modifiers && strcmp(ValueText(linitial($$->names)), "bit") == 0) {
 				$$->modifiers = list_make1(makeIntConst(1, -1));
 			}
 		}
@@ -280,7 +280,7 @@ character_type:
 		{
 			$$ = $1;
 			// a bare CHAR holds one character
-			if (!$$->modifiers && strcmp(StringValue(linitial($$->names)), "bpchar") == 0) {
+			if (!$$->modifiers && strcmp(ValueText(linitial($$->names)), "bpchar") == 0) {
 				$$->modifiers = list_make1(makeIntConst(1, -1));
 			}
 		}

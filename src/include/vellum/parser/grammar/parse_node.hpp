@@ -110,7 +110,7 @@ PNValue *makeFloat(char *text);
 //! A T_String value holding the pointer (the text is not copied).
 PNValue *makeString(char *text);
 //! The text of a string value. Requires: a T_String (or T_Float/T_BitString) value.
-inline const char *StringValue(const void *value) {
+inline const char *ValueText(const void *value) {
 	return static_cast<const PNValue *>(value)->value.text;
 }
 
