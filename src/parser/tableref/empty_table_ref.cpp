@@ -16,9 +16,8 @@ bool EmptyTableRef::Equals(const TableRef &other) const {
 }
 
 unique_ptr<TableRef> EmptyTableRef::Copy() {
-	auto copy = make_uniq<EmptyTableRef>();
-	CopyProperties(*copy);
-	return std::move(copy);
+	// a fresh reference: an empty FROM clause has nothing worth carrying over
+	return make_uniq<EmptyTableRef>();
 }
 
 } // namespace vellum

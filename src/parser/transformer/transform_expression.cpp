@@ -12,8 +12,7 @@ using namespace vellum_grammar; // NOLINT: the parse nodes are this file's input
 
 namespace {
 
-//! An expression kind whose transform arrives with a later part of the
-//! transformer.
+//! An expression kind whose transform arrives with the statements that use it.
 [[noreturn]] void ThrowNotYetTransformed(const char *kind) {
 	throw NotImplementedException("Transforming %s is not supported yet", kind);
 }
@@ -51,38 +50,40 @@ unique_ptr<ParsedExpression> Transformer::TransformExpressionInternal(PNNode &no
 	case T_SQLValueFunction:
 		throw InternalException("SQL value functions should not be emitted by the parser");
 	case T_GroupingFunc:
-		ThrowNotYetTransformed("GROUPING calls");
+		return TransformGroupingFunction(reinterpret_cast<PNGroupingFunc &>(node));
 	case T_NamedArgExpr:
-		ThrowNotYetTransformed("named arguments");
+		return TransformNamedArg(reinterpret_cast<PNNamedArgExpr &>(node));
 	case T_BoolExpr:
-		ThrowNotYetTransformed("AND, OR and NOT");
+		return TransformBoolExpr(reinterpret_cast<PNBoolExpr &>(node));
 	case T_SubLink:
-		ThrowNotYetTransformed("subqueries");
+		return TransformSubquery(reinterpret_cast<PNSubLink &>(node));
 	case T_CaseExpr:
-		ThrowNotYetTransformed("CASE expressions");
+		return TransformCase(reinterpret_cast<PNCaseExpr &>(node));
 	case T_CoalesceExpr:
-		ThrowNotYetTransformed("COALESCE");
+		return TransformCoalesce(reinterpret_cast<PNCoalesceExpr &>(node));
 	case T_NullTest:
-		ThrowNotYetTransformed("IS NULL tests");
+		return TransformNullTest(reinterpret_cast<PNNullTest &>(node));
 	case T_BooleanTest:
-		ThrowNotYetTransformed("IS TRUE and IS FALSE tests");
+		return TransformBooleanTest(reinterpret_cast<PNBooleanTest &>(node));
 	case T_PNLambdaFunction:
+		return TransformLambda(reinterpret_cast<PNLambdaFunction &>(node));
 	case T_PNSingleArrowFunction:
-		ThrowNotYetTransformed("lambda functions");
+		return TransformSingleArrow(reinterpret_cast<PNSingleArrowFunction &>(node));
 	case TAExpr:
-		ThrowNotYetTransformed("operators");
+		return TransformAExpr(reinterpret_cast<PNAExpr &>(node));
 	case T_FuncCall:
-		ThrowNotYetTransformed("function calls");
+		return TransformFuncCall(reinterpret_cast<PNFuncCall &>(node));
 	case TAIndirection:
-		ThrowNotYetTransformed("subscripts and field accesses");
+		return TransformArrayAccess(reinterpret_cast<PNAIndirection &>(node));
 	case T_MultiAssignRef:
+		// multi-column assignments arrive with UPDATE
 		ThrowNotYetTransformed("multi-column assignments");
 	case T_TypeCast:
-		ThrowNotYetTransformed("casts");
+		return TransformTypeCast(reinterpret_cast<PNTypeCast &>(node));
 	case T_CollateClause:
-		ThrowNotYetTransformed("COLLATE");
+		return TransformCollateExpr(reinterpret_cast<PNCollateClause &>(node));
 	case T_PNIntervalConstant:
-		ThrowNotYetTransformed("interval literals");
+		return TransformInterval(reinterpret_cast<PNIntervalConstant &>(node));
 	default:
 		throw NotImplementedException("Expression type %s (%d)", NodetypeToString(node.type),
 		                              static_cast<int>(node.type));

@@ -10,6 +10,27 @@
 #include <string>
 
 namespace vellum_grammar {
+struct PNAExpr;
+struct PNAIndirection;
+struct PNBoolExpr;
+struct PNBooleanTest;
+struct PNCaseExpr;
+struct PNCoalesceExpr;
+struct PNCollateClause;
+struct PNFuncCall;
+struct PNGroupingFunc;
+struct PNIntervalConstant;
+struct PNJoinExpr;
+struct PNLambdaFunction;
+struct PNNamedArgExpr;
+struct PNNullTest;
+struct PNRangeFunction;
+struct PNRangeSubselect;
+struct PNRangeVar;
+struct PNSingleArrowFunction;
+struct PNSubLink;
+struct PNTypeCast;
+struct PNTypeName;
 struct PNAConst;
 struct PNAlias;
 struct PNAStar;
@@ -30,6 +51,10 @@ struct PNWithClause;
 namespace vellum {
 
 class CommonTableExpressionMap;
+class LogicalType;
+class Value;
+class WindowExpression;
+struct QualifiedName;
 struct CommonTableExpressionInfo;
 class ParsedExpression;
 class QueryNode;
@@ -180,6 +205,61 @@ public:
 	//! A star expression (class STAR) that is not COLUMNS(...) and has neither
 	//! EXCLUDE nor REPLACE entries.
 	static bool ExpressionIsEmptyStar(ParsedExpression &expr);
+	unique_ptr<ParsedExpression> TransformInterval(vellum_grammar::PNIntervalConstant &node);
+	//! True with the value when the expression folds into a constant (constants,
+	//! casts of constants, struct_pack, list_value and map calls).
+	bool ConstructConstantFromExpression(const ParsedExpression &expr, Value &value);
+
+	// Operators, conditions and casts.
+
+	unique_ptr<ParsedExpression> TransformAExpr(vellum_grammar::PNAExpr &node);
+	unique_ptr<ParsedExpression> TransformAExprInternal(vellum_grammar::PNAExpr &node);
+	unique_ptr<ParsedExpression> TransformUnaryOperator(const std::string &op, unique_ptr<ParsedExpression> child);
+	unique_ptr<ParsedExpression> TransformBinaryOperator(std::string op, unique_ptr<ParsedExpression> left,
+	                                                     unique_ptr<ParsedExpression> right);
+	unique_ptr<ParsedExpression> TransformInExpression(const std::string &name, vellum_grammar::PNAExpr &node);
+	unique_ptr<ParsedExpression> TransformBoolExpr(vellum_grammar::PNBoolExpr &node);
+	unique_ptr<ParsedExpression> TransformNullTest(vellum_grammar::PNNullTest &node);
+	unique_ptr<ParsedExpression> TransformBooleanTest(vellum_grammar::PNBooleanTest &node);
+	unique_ptr<ParsedExpression> TransformCase(vellum_grammar::PNCaseExpr &node);
+	unique_ptr<ParsedExpression> TransformCoalesce(vellum_grammar::PNCoalesceExpr &node);
+	unique_ptr<ParsedExpression> TransformTypeCast(vellum_grammar::PNTypeCast &node);
+	unique_ptr<ParsedExpression> TransformCollateExpr(vellum_grammar::PNCollateClause &node);
+
+	// Type names.
+
+	//! ParserException "Expected a type" for a node that is no type name.
+	LogicalType TransformTypeName(vellum_grammar::PNNode &node);
+	LogicalType TransformTypeNameInternal(vellum_grammar::PNTypeName &type_name);
+	vector<Value> TransformTypeModifiers(vellum_grammar::PNTypeName &type_name);
+
+	// Function calls and windows.
+
+	unique_ptr<ParsedExpression> TransformFuncCall(vellum_grammar::PNFuncCall &node);
+	unique_ptr<ParsedExpression> TransformNamedArg(vellum_grammar::PNNamedArgExpr &node);
+	unique_ptr<ParsedExpression> TransformLambda(vellum_grammar::PNLambdaFunction &node);
+	unique_ptr<ParsedExpression> TransformSingleArrow(vellum_grammar::PNSingleArrowFunction &node);
+	unique_ptr<ParsedExpression> TransformGroupingFunction(vellum_grammar::PNGroupingFunc &node);
+	void TransformWindowDef(vellum_grammar::PNWindowDef &window_spec, WindowExpression &expr,
+	                        const char *window_name = nullptr);
+	void TransformWindowFrame(vellum_grammar::PNWindowDef &window_spec, WindowExpression &expr);
+	//! Whether this transformer or an ancestor is inside a window definition.
+	bool InWindowDefinition();
+
+	// Subqueries and indirection.
+
+	unique_ptr<ParsedExpression> TransformSubquery(vellum_grammar::PNSubLink &node);
+	unique_ptr<ParsedExpression> TransformArrayAccess(vellum_grammar::PNAIndirection &node);
+
+	// Table references.
+
+	unique_ptr<TableRef> TransformTableRefNode(vellum_grammar::PNNode &node);
+	unique_ptr<TableRef> TransformRangeVar(vellum_grammar::PNRangeVar &node);
+	unique_ptr<TableRef> TransformRangeSubselect(vellum_grammar::PNRangeSubselect &node);
+	unique_ptr<TableRef> TransformRangeFunction(vellum_grammar::PNRangeFunction &node);
+	unique_ptr<TableRef> TransformJoin(vellum_grammar::PNJoinExpr &node);
+	//! The catalog, schema and name of a range variable; nothing else of it.
+	static QualifiedName TransformQualifiedName(vellum_grammar::PNRangeVar &node);
 
 private:
 	Transformer &RootTransformer();
@@ -187,6 +267,9 @@ private:
 	void CheckParamKind(PreparedParamType type);
 	unique_ptr<SQLStatement> TransformStatementInternal(vellum_grammar::PNNode &node);
 	unique_ptr<ParsedExpression> TransformExpressionInternal(vellum_grammar::PNNode &node);
+	unique_ptr<ParsedExpression> TransformWindowFunction(vellum_grammar::PNFuncCall &node, std::string catalog,
+	                                                     std::string schema, const std::string &name,
+	                                                     vector<unique_ptr<ParsedExpression>> children);
 	void AddWindowDefinitions(vellum_grammar::PNList *window_list);
 
 private:
