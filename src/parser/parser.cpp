@@ -12,15 +12,14 @@ namespace vellum {
 
 using vellum_grammar::RawParser;
 
-Parser::Parser(ParserOptions options_p) : options(options_p) {
-}
+Parser::Parser(ParserOptions options_p) : options(options_p) {}
 
 namespace {
 
 //! The offered piece claimed by an extension, or the error to raise.
-void ParseWithExtensions(const vector<ParserExtension> &extensions, const std::string &query,
-                         const std::string &piece, idx_t offset, const std::string &parser_error,
-                         optional_idx parser_error_location, vector<unique_ptr<SQLStatement>> &statements) {
+void ParseWithExtensions(const vector<ParserExtension> &extensions, const std::string &query, const std::string &piece,
+                         idx_t offset, const std::string &parser_error, optional_idx parser_error_location,
+                         vector<unique_ptr<SQLStatement>> &statements) {
 	for (auto &extension : extensions) {
 		auto outcome = extension.parse_callback(extension.info.get(), piece);
 		switch (outcome.type) {

@@ -53,7 +53,7 @@ vector<OrderByNode> Parser::ParseOrderList(const std::string &select_list, Parse
 }
 
 vector<vector<unique_ptr<ParsedExpression>>> Parser::ParseValuesList(const std::string &value_list,
-                                                                      ParserOptions options) {
+                                                                     ParserOptions options) {
 	Parser parser(options);
 	parser.ParseQuery("VALUES " + value_list);
 	auto &node = SingleSelectNode(parser);

@@ -46,9 +46,7 @@ vector<SimplifiedToken> Parser::Tokenize(const std::string &query) {
 
 vector<SimplifiedToken> Parser::TokenizeError(const std::string &error_message) {
 	vector<SimplifiedToken> result;
-	auto add = [&](SimplifiedTokenType type, idx_t start) {
-		result.push_back(SimplifiedToken {type, start});
-	};
+	auto add = [&](SimplifiedTokenType type, idx_t start) { result.push_back(SimplifiedToken{type, start}); };
 	// the type label: "... Error: "
 	idx_t start = 0;
 	auto label = error_message.find("Error: ");
@@ -126,7 +124,7 @@ KeywordCategory Parser::IsKeyword(const std::string &text) {
 vector<ParserKeyword> Parser::KeywordList() {
 	vector<ParserKeyword> result;
 	for (auto &keyword : RawParser::KeywordList()) {
-		result.push_back(ParserKeyword {keyword.text, ToKeywordCategory(keyword.category)});
+		result.push_back(ParserKeyword{keyword.text, ToKeywordCategory(keyword.category)});
 	}
 	return result;
 }

@@ -122,9 +122,7 @@ std::string PrintSort(const PNSortBy &sort) {
 std::string PrintWindow(const PNWindowDef &window) {
 	std::string result = "WINDOW(";
 	std::string parts;
-	auto add = [&](const std::string &part) {
-		parts += parts.empty() ? part : " " + part;
-	};
+	auto add = [&](const std::string &part) { parts += parts.empty() ? part : " " + part; };
 	if (window.name) {
 		add(std::string("name=") + window.name);
 	}
@@ -222,9 +220,7 @@ std::string PrintIndices(const PNAIndices &indices) {
 	if (!indices.is_slice) {
 		return "[" + Print(indices.upper) + "]";
 	}
-	auto bound = [](const PNNode *node) {
-		return node ? Print(node) : std::string();
-	};
+	auto bound = [](const PNNode *node) { return node ? Print(node) : std::string(); };
 	std::string result = "[" + bound(indices.lower) + ":" + bound(indices.upper);
 	if (indices.step) {
 		result += ":" + Print(indices.step);
@@ -300,9 +296,7 @@ std::string PrintPivot(const PNPivot &pivot) {
 
 std::string PrintSelect(const PNSelectStmt &select) {
 	std::string result;
-	auto add = [&](const std::string &part) {
-		result += result.empty() ? part : " " + part;
-	};
+	auto add = [&](const std::string &part) { result += result.empty() ? part : " " + part; };
 	if (select.with) {
 		std::string with = select.with->recursive ? "WITH RECURSIVE" : "WITH";
 		for (auto cell = list_head(select.with->ctes); cell; cell = cell->next) {
@@ -484,8 +478,7 @@ std::string Print(const void *pointer) {
 	}
 	case T_NullTest: {
 		auto &test = *reinterpret_cast<const PNNullTest *>(node);
-		return std::string(test.null_test_type == NULL_TEST_NULL ? "IS NULL(" : "IS NOT NULL(") + Print(test.arg) +
-		       ")";
+		return std::string(test.null_test_type == NULL_TEST_NULL ? "IS NULL(" : "IS NOT NULL(") + Print(test.arg) + ")";
 	}
 	case T_BooleanTest: {
 		auto &test = *reinterpret_cast<const PNBooleanTest *>(node);

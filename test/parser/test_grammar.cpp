@@ -257,8 +257,7 @@ TEST(Grammar, WindowSpecifications) {
 	    {"sum(x) OVER (GROUPS CURRENT ROW EXCLUDE TIES)", "sum(x) OVER WINDOW(frame=132617)"},
 	    {"sum(x) OVER (RANGE BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING EXCLUDE NO OTHERS)",
 	     "sum(x) OVER WINDOW(frame=307)"},
-	    {"sum(x) OVER (ROWS 2 FOLLOWING)",
-	     "ERROR: frame starting from following row cannot end with current row"},
+	    {"sum(x) OVER (ROWS 2 FOLLOWING)", "ERROR: frame starting from following row cannot end with current row"},
 	    {"sum(x) OVER (ROWS UNBOUNDED FOLLOWING)", "ERROR: frame start cannot be UNBOUNDED FOLLOWING"},
 	    {"sum(x) OVER (ROWS BETWEEN 1 FOLLOWING AND CURRENT ROW)",
 	     "ERROR: frame starting from following row cannot have preceding rows"},
@@ -396,7 +395,8 @@ TEST(Grammar, TableReferences) {
 	     "{SELECT * FROM FUNCTION(range(10)) WITH ORDINALITY AS r[i, n]}"},
 	    {"SELECT * FROM f() AS (a INT, b VARCHAR COLLATE de)",
 	     "{SELECT * FROM FUNCTION(f()) COLUMNS [a int4, b varchar COLLATE de]}"},
-	    {"SELECT * FROM ROWS FROM (f(1), g(2) AS (a INT))", "{SELECT * FROM ROWS FROM FUNCTION(f(1), g(2) AS [a int4])}"},
+	    {"SELECT * FROM ROWS FROM (f(1), g(2) AS (a INT))",
+	     "{SELECT * FROM ROWS FROM FUNCTION(f(1), g(2) AS [a int4])}"},
 	    {"SELECT * FROM (SELECT 1) s", "{SELECT * FROM {SELECT 1} AS s}"},
 	    {"SELECT * FROM LATERAL (SELECT 1) s", "{SELECT * FROM LATERAL {SELECT 1} AS s}"},
 	    {"SELECT * FROM VALUES (1), (2) v(a)", "{SELECT * FROM {VALUES [1], [2]} AS v[a]}"},
@@ -431,13 +431,15 @@ TEST(Grammar, PivotAndUnpivot) {
 	     "{SELECT * FROM PIVOT(t [sum(x)] FOR [PIVOT_COLUMN([a, b] IN [main.row(1, 2)]), PIVOT_COLUMN([c] IN e)])}"},
 	    {"SELECT * FROM t UNPIVOT INCLUDE NULLS (v FOR n IN (a, b))",
 	     "{SELECT * FROM UNPIVOT(t [v] FOR [PIVOT_COLUMN(names=[n] IN [a, b])] INCLUDE NULLS)}"},
-	    {"PIVOT t ON a USING sum(b) GROUP BY c", "{PIVOT_STATEMENT(t ON [PIVOT_COLUMN([a])] USING [sum(b)] GROUP BY [c])}"},
+	    {"PIVOT t ON a USING sum(b) GROUP BY c",
+	     "{PIVOT_STATEMENT(t ON [PIVOT_COLUMN([a])] USING [sum(b)] GROUP BY [c])}"},
 	    {"PIVOT_WIDER t ON a IN ('x', 'y'), b IN e", "{PIVOT_STATEMENT(t ON [PIVOT_COLUMN([a] IN ['x', 'y']), "
 	                                                 "PIVOT_COLUMN([b] IN e)])}"},
 	    {"PIVOT t ON a IN (SELECT 1) GROUP BY (c, d)",
 	     "{PIVOT_STATEMENT(t ON [PIVOT_COLUMN([a] IN {SELECT 1})] GROUP BY [c, d])}"},
 	    {"UNPIVOT t ON a, b", "{PIVOT_STATEMENT(t ON [PIVOT_COLUMN(names=[name] IN [a, b])] VALUES [value])}"},
-	    {"UNPIVOT t ON a, b INTO NAME k VALUE v", "{PIVOT_STATEMENT(t ON [PIVOT_COLUMN(names=[k] IN [a, b])] VALUES [v])}"},
+	    {"UNPIVOT t ON a, b INTO NAME k VALUE v",
+	     "{PIVOT_STATEMENT(t ON [PIVOT_COLUMN(names=[k] IN [a, b])] VALUES [v])}"},
 	});
 }
 
@@ -531,9 +533,7 @@ TEST(Grammar, SyntaxErrorsCarryMessageAndCharacterPosition) {
 }
 
 TEST(Grammar, DeepNestingExhaustsTheStackWithoutCrashing) {
-	auto nested = [](int depth) {
-		return "SELECT " + std::string(depth, '(') + "1" + std::string(depth, ')');
-	};
+	auto nested = [](int depth) { return "SELECT " + std::string(depth, '(') + "1" + std::string(depth, ')'); };
 	RawParser deep;
 	deep.Parse(nested(9000));
 	EXPECT_TRUE(deep.success);

@@ -153,9 +153,10 @@ TEST(Lexer, OperatorsAndParameters) {
 	    {"# { } \\", "#@0 {@2 }@4 \\@6"},
 	});
 	EXPECT_EQ(Scan(std::string(63, '@')), "OP(" + std::string(63, '@') + ")@0");
-	EXPECT_EQ(Scan(std::string(64, '@')), "ERROR operator too long: operators longer than 64 bytes are not supported at or "
-	                                      "near \"" +
-	                                          std::string(64, '@') + "\" #1");
+	EXPECT_EQ(Scan(std::string(64, '@')),
+	          "ERROR operator too long: operators longer than 64 bytes are not supported at or "
+	          "near \"" +
+	              std::string(64, '@') + "\" #1");
 }
 
 TEST(Lexer, StringLiterals) {

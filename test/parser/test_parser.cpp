@@ -81,9 +81,20 @@ TEST(Parser, StripsUnicodeSpacesOutsideLiteralsAndComments) {
 	};
 	const Row rows[] = {
 	    {"ab", false, ""},
-	    {"SELECT\xC2\xA0" "1", true, "SELECT 1"},
-	    {"a\xE2\x80\x80" "b\xE2\x80\x8B" "c\xE2\x80\xAF" "d", true, "a b c d"},
-	    {"a\xE2\x81\x9F" "b\xE2\x81\xA0" "c\xE3\x80\x80" "d\xEF\xBB\xBF" "e", true, "a b c d e"},
+	    {"SELECT\xC2\xA0"
+	     "1",
+	     true, "SELECT 1"},
+	    {"a\xE2\x80\x80"
+	     "b\xE2\x80\x8B"
+	     "c\xE2\x80\xAF"
+	     "d",
+	     true, "a b c d"},
+	    {"a\xE2\x81\x9F"
+	     "b\xE2\x81\xA0"
+	     "c\xE3\x80\x80"
+	     "d\xEF\xBB\xBF"
+	     "e",
+	     true, "a b c d e"},
 	    {"SELECT 1", false, ""},
 	    {"'\xC2\xA0' \"\xC2\xA0\" x", false, ""},
 	    {"'it''s\xC2\xA0' x", false, ""},
@@ -103,27 +114,30 @@ TEST(Parser, StripsUnicodeSpacesOutsideLiteralsAndComments) {
 	}
 
 	Parser parser;
-	parser.ParseQuery("SELECT\xC2\xA0'a\xC2\xA0" "b'");
+	parser.ParseQuery("SELECT\xC2\xA0'a\xC2\xA0"
+	                  "b'");
 	ASSERT_EQ(parser.statements.size(), 1u);
 	auto &constant = FirstSelectItem(parser).Cast<ConstantExpression>();
-	EXPECT_EQ(constant.value.ToString(), "a\xC2\xA0" "b");
-	EXPECT_EQ(parser.statements[0]->query_text, "SELECT 'a\xC2\xA0" "b'");
+	EXPECT_EQ(constant.value.ToString(), "a\xC2\xA0"
+	                                     "b");
+	EXPECT_EQ(parser.statements[0]->query_text, "SELECT 'a\xC2\xA0"
+	                                            "b'");
 
 	// error positions refer to the cleaned text: two bytes became one
 	auto error = CaptureExpectedError([] {
 		Parser parser;
-		parser.ParseQuery("SELECT\xC2\xA0\xC2\xA0" "1 2");
+		parser.ParseQuery("SELECT\xC2\xA0\xC2\xA0"
+		                  "1 2");
 	});
 	EXPECT_EQ(error.ExtraInfo().at("position"), "10");
 }
 
 TEST(Parser, SplitsAtSemicolonsThatAreOperators) {
 	using Pieces = vector<std::string>;
-	EXPECT_EQ(Parser::SplitQueryStringIntoStatements("SELECT ';'; SELECT 2"), (Pieces {"SELECT ';'; ", "SELECT 2"}));
-	EXPECT_EQ(Parser::SplitQueryStringIntoStatements("SELECT 1"), (Pieces {"SELECT 1"}));
-	EXPECT_EQ(Parser::SplitQueryStringIntoStatements("SELECT \"a;b\" -- ;\n"), (Pieces {"SELECT \"a;b\" -- ;\n"}));
-	EXPECT_EQ(Parser::SplitQueryStringIntoStatements("SELECT 1;;SELECT 2"),
-	          (Pieces {"SELECT 1;", "", ";", "SELECT 2"}));
+	EXPECT_EQ(Parser::SplitQueryStringIntoStatements("SELECT ';'; SELECT 2"), (Pieces{"SELECT ';'; ", "SELECT 2"}));
+	EXPECT_EQ(Parser::SplitQueryStringIntoStatements("SELECT 1"), (Pieces{"SELECT 1"}));
+	EXPECT_EQ(Parser::SplitQueryStringIntoStatements("SELECT \"a;b\" -- ;\n"), (Pieces{"SELECT \"a;b\" -- ;\n"}));
+	EXPECT_EQ(Parser::SplitQueryStringIntoStatements("SELECT 1;;SELECT 2"), (Pieces{"SELECT 1;", "", ";", "SELECT 2"}));
 }
 
 TEST(Parser, PreserveIdentifierCaseOption) {
@@ -143,15 +157,10 @@ TEST(Parser, PreserveIdentifierCaseOption) {
 namespace {
 
 struct GreetingData : public ParserExtensionParseData {
-	explicit GreetingData(std::string text_p) : text(std::move(text_p)) {
-	}
+	explicit GreetingData(std::string text_p) : text(std::move(text_p)) {}
 	std::string text;
-	unique_ptr<ParserExtensionParseData> Copy() const override {
-		return make_uniq<GreetingData>(text);
-	}
-	std::string ToString() const override {
-		return text;
-	}
+	unique_ptr<ParserExtensionParseData> Copy() const override { return make_uniq<GreetingData>(text); }
+	std::string ToString() const override { return text; }
 };
 
 //! Claims statements that start with HELLO; complains about HELLO!.
@@ -179,7 +188,7 @@ ParserExtension MakeExtension(parse_function_t function) {
 } // namespace
 
 TEST(Parser, OffersRejectedStatementsToExtensions) {
-	vector<ParserExtension> extensions {MakeExtension(DeclineEverything), MakeExtension(ParseGreeting)};
+	vector<ParserExtension> extensions{MakeExtension(DeclineEverything), MakeExtension(ParseGreeting)};
 	ParserOptions options;
 	options.extensions = &extensions;
 	Parser parser(options);
@@ -205,7 +214,7 @@ TEST(Parser, OffersRejectedStatementsToExtensions) {
 }
 
 TEST(Parser, UnclaimedStatementsReportTheErrorOfTheWholeText) {
-	vector<ParserExtension> extensions {MakeExtension(DeclineEverything)};
+	vector<ParserExtension> extensions{MakeExtension(DeclineEverything)};
 	ParserOptions options;
 	options.extensions = &extensions;
 	auto error = CaptureExpectedError([&] {

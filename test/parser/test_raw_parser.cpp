@@ -19,12 +19,8 @@ namespace {
 //! Runs the body with the thread's arena started, as a parse does.
 class ArenaTest : public ::testing::Test {
 protected:
-	void SetUp() override {
-		parser_arena_init();
-	}
-	void TearDown() override {
-		parser_arena_cleanup();
-	}
+	void SetUp() override { parser_arena_init(); }
+	void TearDown() override { parser_arena_cleanup(); }
 };
 
 PNList *Names(std::initializer_list<const char *> names) {

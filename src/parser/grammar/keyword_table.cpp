@@ -49,7 +49,7 @@ std::vector<PNKeyword> keyword_list() {
 	std::vector<PNKeyword> result;
 	result.reserve(static_cast<size_t>(NumScanKeywords));
 	for (int i = 0; i < NumScanKeywords; i++) {
-		result.push_back(PNKeyword {ScanKeywords[i].name, static_cast<PNKeywordCategory>(ScanKeywords[i].category)});
+		result.push_back(PNKeyword{ScanKeywords[i].name, static_cast<PNKeywordCategory>(ScanKeywords[i].category)});
 	}
 	return result;
 }

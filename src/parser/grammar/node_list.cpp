@@ -107,8 +107,7 @@ PNList *list_delete_cell(PNList *list, PNListCell *cell, PNListCell *previous) {
 	return list;
 }
 
-void list_free(PNList *) {
-}
+void list_free(PNList *) {}
 
 PNList *list_copy(const PNList *list) {
 	return list_copy_tail(list, 0);

@@ -104,8 +104,7 @@ void *repalloc(void *pointer, size_t size) {
 	return result;
 }
 
-void pfree(void *) {
-}
+void pfree(void *) {}
 
 char *pstrdup(const char *text) {
 	return pnstrdup(text, strlen(text));

@@ -170,7 +170,7 @@ std::vector<PNSimplifiedToken> tokenize(const char *text) {
 				// keep the scanner in step with the grammar's token filter
 				ReadLookahead(&extra, length, &location, scanner);
 			}
-			result.push_back(PNSimplifiedToken {TokenCategory(token), location});
+			result.push_back(PNSimplifiedToken{TokenCategory(token), location});
 		}
 	} catch (std::exception &) {
 		// a lexical error ends the list: highlighting shows what came before it
@@ -179,8 +179,7 @@ std::vector<PNSimplifiedToken> tokenize(const char *text) {
 	return result;
 }
 
-RawParser::RawParser() : success(false), parse_tree(nullptr), error_location(0), arena_started(false) {
-}
+RawParser::RawParser() : success(false), parse_tree(nullptr), error_location(0), arena_started(false) {}
 
 RawParser::~RawParser() {
 	if (arena_started) {

@@ -6,8 +6,7 @@ namespace vellum {
 
 ExtensionStatement::ExtensionStatement(ParserExtension extension_p, unique_ptr<ParserExtensionParseData> parse_data_p)
     : SQLStatement(StatementType::EXTENSION_STATEMENT), extension(std::move(extension_p)),
-      parse_data(std::move(parse_data_p)) {
-}
+      parse_data(std::move(parse_data_p)) {}
 
 std::string ExtensionStatement::ToString() const {
 	return parse_data->ToString();

@@ -6,8 +6,7 @@
 namespace vellum {
 
 AtClause::AtClause(std::string unit_p, unique_ptr<ParsedExpression> expr_p)
-    : unit(std::move(unit_p)), expr(std::move(expr_p)) {
-}
+    : unit(std::move(unit_p)), expr(std::move(expr_p)) {}
 
 bool AtClause::Equals(const AtClause &other) const {
 	return unit == other.unit && expr->Equals(*other.expr);
@@ -27,8 +26,7 @@ unique_ptr<AtClause> AtClause::Copy() const {
 	return make_uniq<AtClause>(unit, expr->Copy());
 }
 
-BaseTableRef::BaseTableRef() : TableRef(TableReferenceType::BASE_TABLE) {
-}
+BaseTableRef::BaseTableRef() : TableRef(TableReferenceType::BASE_TABLE) {}
 
 BaseTableRef::~BaseTableRef() = default;
 
@@ -41,9 +39,8 @@ bool BaseTableRef::Equals(const TableRef &other_p) const {
 		return false;
 	}
 	auto &other = other_p.Cast<BaseTableRef>();
-	return catalog_name == other.catalog_name && schema_name == other.schema_name &&
-	       table_name == other.table_name && column_name_alias == other.column_name_alias &&
-	       AtClause::Equals(at_clause.get(), other.at_clause.get());
+	return catalog_name == other.catalog_name && schema_name == other.schema_name && table_name == other.table_name &&
+	       column_name_alias == other.column_name_alias && AtClause::Equals(at_clause.get(), other.at_clause.get());
 }
 
 unique_ptr<TableRef> BaseTableRef::Copy() {

@@ -4,8 +4,7 @@
 
 namespace vellum {
 
-EmptyTableRef::EmptyTableRef() : TableRef(TableReferenceType::EMPTY) {
-}
+EmptyTableRef::EmptyTableRef() : TableRef(TableReferenceType::EMPTY) {}
 
 std::string EmptyTableRef::ToString() const {
 	return std::string();

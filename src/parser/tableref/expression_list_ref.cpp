@@ -5,8 +5,7 @@
 
 namespace vellum {
 
-ExpressionListRef::ExpressionListRef() : TableRef(TableReferenceType::EXPRESSION_LIST) {
-}
+ExpressionListRef::ExpressionListRef() : TableRef(TableReferenceType::EXPRESSION_LIST) {}
 
 std::string ExpressionListRef::ToString() const {
 	throw NotImplementedException("Printing a VALUES list as SQL is not supported yet");

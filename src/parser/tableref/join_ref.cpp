@@ -5,8 +5,7 @@
 
 namespace vellum {
 
-JoinRef::JoinRef(JoinRefType ref_type_p) : TableRef(TableReferenceType::JOIN), ref_type(ref_type_p) {
-}
+JoinRef::JoinRef(JoinRefType ref_type_p) : TableRef(TableReferenceType::JOIN), ref_type(ref_type_p) {}
 
 std::string JoinRef::ToString() const {
 	throw NotImplementedException("Printing a join as SQL is not supported yet");

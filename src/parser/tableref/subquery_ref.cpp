@@ -5,8 +5,7 @@
 
 namespace vellum {
 
-SubqueryRef::SubqueryRef() : TableRef(TableReferenceType::SUBQUERY) {
-}
+SubqueryRef::SubqueryRef() : TableRef(TableReferenceType::SUBQUERY) {}
 
 SubqueryRef::SubqueryRef(unique_ptr<SelectStatement> subquery_p, std::string alias_p)
     : TableRef(TableReferenceType::SUBQUERY), subquery(std::move(subquery_p)) {

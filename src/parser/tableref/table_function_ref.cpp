@@ -5,8 +5,7 @@
 
 namespace vellum {
 
-TableFunctionRef::TableFunctionRef() : TableRef(TableReferenceType::TABLE_FUNCTION) {
-}
+TableFunctionRef::TableFunctionRef() : TableRef(TableReferenceType::TABLE_FUNCTION) {}
 
 std::string TableFunctionRef::ToString() const {
 	throw NotImplementedException("Printing a table function reference as SQL is not supported yet");

@@ -86,8 +86,8 @@ unique_ptr<ParsedExpression> Transformer::TransformNullTest(PNNullTest &node) {
 	if (node.is_row_test) {
 		throw NotImplementedException("IS NULL argisrow");
 	}
-	auto type = node.null_test_type == NULL_TEST_NULL ? ExpressionType::OPERATOR_IS_NULL
-	                                                  : ExpressionType::OPERATOR_IS_NOT_NULL;
+	auto type =
+	    node.null_test_type == NULL_TEST_NULL ? ExpressionType::OPERATOR_IS_NULL : ExpressionType::OPERATOR_IS_NOT_NULL;
 	auto result = make_uniq<OperatorExpression>(type, std::move(argument));
 	SetQueryLocation(*result, node.location);
 	return std::move(result);
@@ -135,8 +135,8 @@ unique_ptr<ParsedExpression> Transformer::TransformCase(PNCaseExpr &node) {
 		auto condition = TransformExpression(optional_ptr<PNNode>(when.expr));
 		if (operand) {
 			// CASE x WHEN v: each check compares its own copy of x
-			check.when_expr = make_uniq<ComparisonExpression>(ExpressionType::COMPARE_EQUAL, operand->Copy(),
-			                                                  std::move(condition));
+			check.when_expr =
+			    make_uniq<ComparisonExpression>(ExpressionType::COMPARE_EQUAL, operand->Copy(), std::move(condition));
 		} else {
 			check.when_expr = std::move(condition);
 		}

@@ -110,8 +110,7 @@ unique_ptr<ParsedExpression> Transformer::TransformFuncCall(PNFuncCall &node) {
 		TransformExpressionList(*node.args, children);
 	}
 	// count(*) has no arguments
-	if (children.size() == 1 && ExpressionIsEmptyStar(*children[0]) && !node.distinct_arguments &&
-	    !node.order_list) {
+	if (children.size() == 1 && ExpressionIsEmptyStar(*children[0]) && !node.distinct_arguments && !node.order_list) {
 		children.clear();
 	}
 	if (node.window_definition) {
@@ -171,8 +170,8 @@ unique_ptr<ParsedExpression> Transformer::TransformFuncCall(PNFuncCall &node) {
 			auto sense = make_uniq<ConstantExpression>(Value(EnumUtil::ToChars(order.type)));
 			auto nulls = make_uniq<ConstantExpression>(Value(EnumUtil::ToChars(order.null_order)));
 			auto inner = make_uniq<FunctionExpression>(catalog, schema, lowercase_name, std::move(children),
-			                                           std::move(filter), make_uniq<OrderModifier>(), node.distinct_arguments,
-			                                           false, node.export_state);
+			                                           std::move(filter), make_uniq<OrderModifier>(),
+			                                           node.distinct_arguments, false, node.export_state);
 			vector<unique_ptr<ParsedExpression>> sort_children;
 			sort_children.push_back(std::move(inner));
 			sort_children.push_back(std::move(sense));
@@ -182,9 +181,9 @@ unique_ptr<ParsedExpression> Transformer::TransformFuncCall(PNFuncCall &node) {
 			return std::move(result);
 		}
 	}
-	auto result = make_uniq<FunctionExpression>(catalog, schema, lowercase_name, std::move(children),
-	                                            std::move(filter), std::move(order_bys), node.distinct_arguments,
-	                                            false, node.export_state);
+	auto result =
+	    make_uniq<FunctionExpression>(catalog, schema, lowercase_name, std::move(children), std::move(filter),
+	                                  std::move(order_bys), node.distinct_arguments, false, node.export_state);
 	SetQueryLocation(*result, node.location);
 	return std::move(result);
 }

@@ -29,8 +29,8 @@ struct GroupExpressionEquality {
 		return a.get().Equals(b.get());
 	}
 };
-using GroupingExpressionMap = std::unordered_map<std::reference_wrapper<ParsedExpression>, idx_t,
-                                                 GroupExpressionHash, GroupExpressionEquality>;
+using GroupingExpressionMap =
+    std::unordered_map<std::reference_wrapper<ParsedExpression>, idx_t, GroupExpressionHash, GroupExpressionEquality>;
 
 void CheckGroupingSetMax(idx_t count) {
 	if (count > MAX_GROUPING_SETS) {
@@ -95,8 +95,7 @@ namespace {
 class GroupingSetBuilder {
 public:
 	GroupingSetBuilder(Transformer &transformer, GroupingExpressionMap &map, SelectNode &select_node)
-	    : transformer(transformer), map(map), select_node(select_node) {
-	}
+	    : transformer(transformer), map(map), select_node(select_node) {}
 
 	void Build(PNNode &item, vector<GroupingSet> &result) {
 		if (item.type != T_GroupingSet) {

@@ -30,13 +30,13 @@ void RemoveOrderQualificationRecursive(unique_ptr<ParsedExpression> &expr) {
 	if (!expr) {
 		throw InternalException("Attempted to dereference unique_ptr that is NULL!");
 	}
-	ParsedExpressionIterator::VisitExpressionClassMutable(
-	    expr, ExpressionClass::COLUMN_REF, [](unique_ptr<ParsedExpression> &child) {
-		    auto &column = child->Cast<ColumnRefExpression>();
-		    if (column.column_names.size() > 1) {
-			    column.column_names = {column.column_names.back()};
-		    }
-	    });
+	ParsedExpressionIterator::VisitExpressionClassMutable(expr, ExpressionClass::COLUMN_REF,
+	                                                      [](unique_ptr<ParsedExpression> &child) {
+		                                                      auto &column = child->Cast<ColumnRefExpression>();
+		                                                      if (column.column_names.size() > 1) {
+			                                                      column.column_names = {column.column_names.back()};
+		                                                      }
+	                                                      });
 }
 
 //! ARRAY(subquery): an aggregate of the subquery's single column, an empty list

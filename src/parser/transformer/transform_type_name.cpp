@@ -105,9 +105,8 @@ LogicalType Transformer::TransformTypeNameInternal(PNTypeName &type_name) {
 			                         ValueText(llast(type_name.names)), std::move(modifiers));
 		}
 		if (part_count == 3) {
-			return LogicalType::USER(ValueText(linitial(type_name.names)),
-			                         ValueText(list_nth(type_name.names, 1)), ValueText(llast(type_name.names)),
-			                         std::move(modifiers));
+			return LogicalType::USER(ValueText(linitial(type_name.names)), ValueText(list_nth(type_name.names, 1)),
+			                         ValueText(llast(type_name.names)), std::move(modifiers));
 		}
 		throw ParserException(
 		    "Too many qualifications for type name - expected [catalog.schema.name] or [schema.name]");

@@ -22,8 +22,7 @@ using namespace vellum_grammar; // NOLINT: the parse nodes are this file's input
 Transformer::CreatePivotEntry::CreatePivotEntry() = default;
 Transformer::CreatePivotEntry::~CreatePivotEntry() = default;
 
-Transformer::DepthGuard::DepthGuard(Transformer &root_p, idx_t amount_p) : root(&root_p), amount(amount_p) {
-}
+Transformer::DepthGuard::DepthGuard(Transformer &root_p, idx_t amount_p) : root(&root_p), amount(amount_p) {}
 
 Transformer::DepthGuard::DepthGuard(DepthGuard &&other) noexcept : root(other.root), amount(other.amount) {
 	other.root = nullptr;
@@ -35,12 +34,10 @@ Transformer::DepthGuard::~DepthGuard() {
 	}
 }
 
-Transformer::Transformer(ParserOptions &options_p) : options(options_p), stack_depth(DConstants::INVALID_INDEX) {
-}
+Transformer::Transformer(ParserOptions &options_p) : options(options_p), stack_depth(DConstants::INVALID_INDEX) {}
 
 Transformer::Transformer(Transformer &parent_p)
-    : parent(&parent_p), options(parent_p.options), stack_depth(DConstants::INVALID_INDEX) {
-}
+    : parent(&parent_p), options(parent_p.options), stack_depth(DConstants::INVALID_INDEX) {}
 
 Transformer::~Transformer() = default;
 
@@ -200,7 +197,11 @@ unique_ptr<QueryNode> Transformer::TransformMaterializedCTE(unique_ptr<QueryNode
 	for (auto &entry : root->cte_map.map) {
 		auto cte = make_uniq<CTENode>();
 		cte->cte_name = entry.first;
-		cte->query = TransformMaterializedCTE(entry.second->query->node->Copy());
+		// a query transformed from SQL is already wrapped in the CTE nodes of its
+		// own WITH clause: wrapping it again would repeat them at every level
+		auto query = entry.second->query->node->Copy();
+		cte->query =
+		    query->type == QueryNodeType::CTE_NODE ? std::move(query) : TransformMaterializedCTE(std::move(query));
 		cte->aliases = entry.second->aliases;
 		cte->materialized = entry.second->materialized;
 		cte_nodes.push_back(std::move(cte));

@@ -64,7 +64,7 @@ public:
 	static GroupByNode ParseGroupByList(const std::string &group_by, ParserOptions options = ParserOptions());
 	static vector<OrderByNode> ParseOrderList(const std::string &select_list, ParserOptions options = ParserOptions());
 	static vector<vector<unique_ptr<ParsedExpression>>> ParseValuesList(const std::string &value_list,
-	                                                                     ParserOptions options = ParserOptions());
+	                                                                    ParserOptions options = ParserOptions());
 };
 
 } // namespace vellum

@@ -37,15 +37,12 @@ struct ParserExtensionParseData {
 
 //! The answer of an extension's parse function.
 struct ParserExtensionOutcome {
-	ParserExtensionOutcome() : type(ParserExtensionResultType::DISPLAY_ORIGINAL_ERROR) {
-	}
+	ParserExtensionOutcome() : type(ParserExtensionResultType::DISPLAY_ORIGINAL_ERROR) {}
 	explicit ParserExtensionOutcome(unique_ptr<ParserExtensionParseData> parse_data_p)
-	    : type(ParserExtensionResultType::PARSE_SUCCESSFUL), parse_data(std::move(parse_data_p)) {
-	}
+	    : type(ParserExtensionResultType::PARSE_SUCCESSFUL), parse_data(std::move(parse_data_p)) {}
 	ParserExtensionOutcome(std::string error_p, optional_idx error_location_p)
 	    : type(ParserExtensionResultType::DISPLAY_EXTENSION_ERROR), error(std::move(error_p)),
-	      error_location(error_location_p) {
-	}
+	      error_location(error_location_p) {}
 
 	ParserExtensionResultType type;
 	//! Set with PARSE_SUCCESSFUL.
