@@ -190,6 +190,18 @@ bool Parser::StripUnicodeSpaces(const std::string &query_in, std::string &query_
 		return false;
 	}
 	auto text = reinterpret_cast<const unsigned char *>(query_in.data());
+	// every Unicode space starts with a byte of 0xC2 or above: plain ASCII text,
+	// by far the common case, needs no closer look
+	bool has_lead_byte = false;
+	for (idx_t i = 0; i < size; i++) {
+		if (text[i] >= 0xC2) {
+			has_lead_byte = true;
+			break;
+		}
+	}
+	if (!has_lead_byte) {
+		return false;
+	}
 	vector<std::pair<idx_t, idx_t>> spaces;
 	idx_t position = 0;
 	while (position + 2 < size) {

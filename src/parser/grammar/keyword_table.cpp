@@ -13,18 +13,24 @@ const PNScanKeyword ScanKeywords[] = {
 const int NumScanKeywords = static_cast<int>(sizeof(ScanKeywords) / sizeof(ScanKeywords[0]));
 
 const PNScanKeyword *ScanKeywordLookup(const char *text, const PNScanKeyword *keywords, int num_keywords) {
-	// fold ASCII letters only: keywords are plain ASCII, other bytes never match
-	std::string word(text);
-	for (auto &c : word) {
-		if (c >= 'A' && c <= 'Z') {
-			c = static_cast<char>(c + ('a' - 'A'));
+	// no keyword is longer than this: a longer word is no keyword, whatever the table
+	constexpr size_t MAX_KEYWORD_LENGTH = 32;
+	char word[MAX_KEYWORD_LENGTH + 1];
+	size_t length = 0;
+	for (; text[length]; length++) {
+		if (length == MAX_KEYWORD_LENGTH) {
+			return nullptr;
 		}
+		// fold ASCII letters only: keywords are plain ASCII, other bytes never match
+		char c = text[length];
+		word[length] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 	}
+	word[length] = '\0';
 	int low = 0;
 	int high = num_keywords - 1;
 	while (low <= high) {
 		int middle = low + (high - low) / 2;
-		int difference = strcmp(keywords[middle].name, word.c_str());
+		int difference = strcmp(keywords[middle].name, word);
 		if (difference == 0) {
 			return &keywords[middle];
 		}
