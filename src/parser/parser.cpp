@@ -78,15 +78,19 @@ void Parser::ParseQuery(const std::string &query) {
 		// offer every statement that the grammar rejects to the extensions
 		idx_t offset = 0;
 		for (auto &piece : SplitQueryStringIntoStatements(query)) {
-			RawParser piece_parser;
-			piece_parser.Parse(piece);
-			if (piece_parser.success) {
-				if (piece_parser.parse_tree) {
+			bool piece_parsed;
+			{
+				RawParser piece_parser;
+				piece_parser.Parse(piece);
+				piece_parsed = piece_parser.success;
+				if (piece_parsed && piece_parser.parse_tree) {
 					transformer.TransformParseTree(piece_parser.parse_tree, statements);
 					statements.back()->statement_length = piece.size() - 1;
 					statements.back()->statement_location = offset;
 				}
-			} else {
+			}
+			// the piece's arena is gone: an extension may run parses of its own
+			if (!piece_parsed) {
 				ParseWithExtensions(*options.extensions, query, piece, offset, parser_error, parser_error_location,
 				                    statements);
 			}

@@ -534,10 +534,11 @@ TEST(Grammar, SyntaxErrorsCarryMessageAndCharacterPosition) {
 
 TEST(Grammar, DeepNestingExhaustsTheStackWithoutCrashing) {
 	auto nested = [](int depth) { return "SELECT " + std::string(depth, '(') + "1" + std::string(depth, ')'); };
-	RawParser deep;
-	deep.Parse(nested(9000));
-	EXPECT_TRUE(deep.success);
-
+	{
+		RawParser deep;
+		deep.Parse(nested(9000));
+		EXPECT_TRUE(deep.success);
+	}
 	RawParser too_deep;
 	too_deep.Parse(nested(10000));
 	ASSERT_FALSE(too_deep.success);

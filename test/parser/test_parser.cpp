@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace vellum {
 
@@ -282,6 +284,37 @@ TEST(Parser, FragmentParsers) {
 	ASSERT_EQ(rows.size(), 2u);
 	EXPECT_EQ(rows[1].size(), 2u);
 	EXPECT_EQ(ErrorMessage([] { Parser::ParseValuesList("(1, 2), (3)"); }), "VALUES lists must all be the same length");
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+TEST(Parser, ThreadsParseAtTheSameTime) {
+	// every thread has its own parse arena and error record
+	std::vector<std::thread> threads;
+	std::atomic<int> failures {0};
+	for (int t = 0; t < 4; t++) {
+		threads.emplace_back([t, &failures] {
+			for (int i = 0; i < 200; i++) {
+				try {
+					Parser parser;
+					parser.ParseQuery("SELECT a + " + std::to_string(t * 1000 + i) + " FROM t WHERE b = 'x'; SELECT 2");
+					if (parser.statements.size() != 2) {
+						failures++;
+					}
+					Parser failing;
+					failing.ParseQuery("SELECT FROM WHERE " + std::to_string(i));
+					failures++;
+				} catch (ParserException &) {
+				}
+			}
+		});
+	}
+	for (auto &thread : threads) {
+		thread.join();
+	}
+	EXPECT_EQ(failures.load(), 0);
 }
 
 } // namespace vellum

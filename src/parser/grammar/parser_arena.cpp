@@ -1,5 +1,7 @@
 #include "vellum/parser/grammar/parser_arena.hpp"
 
+#include "vellum/common/exception.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,10 @@ parser_state &current_parser_state() {
 
 void parser_arena_init() {
 	auto &state = thread_state;
+	if (state.chunks) {
+		// the arena still holds another parse's tree: starting over would lose it
+		throw vellum::InternalException("A parse arena is already in use on this thread");
+	}
 	state.error_code = 0;
 	state.error_position = 0;
 	state.error_message[0] = '\0';

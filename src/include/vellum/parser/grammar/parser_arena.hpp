@@ -30,7 +30,8 @@ constexpr size_t PARSER_CHUNK_SIZE = 10240;
 parser_state &current_parser_state();
 
 //! Clears the error record and starts the thread's arena with one chunk.
-//! Throws std::bad_alloc when memory runs out.
+//! Throws std::bad_alloc when memory runs out, and InternalException when the
+//! thread's arena is still in use.
 void parser_arena_init();
 //! Frees every chunk of the thread's arena.
 void parser_arena_cleanup();
