@@ -1,7 +1,10 @@
 #include "../helpers/error_capture.hpp"
 #include "syntax_tree_printer.hpp"
 #include "vellum/parser/expression/parameter_expression.hpp"
+#include "vellum/parser/common_table_expression_info.hpp"
 #include "vellum/parser/grammar/expression_nodes.hpp"
+#include "vellum/parser/grammar/node_makers.hpp"
+#include "vellum/parser/grammar/query_nodes.hpp"
 #include "vellum/parser/grammar/parser_arena.hpp"
 #include "vellum/parser/parser.hpp"
 #include "vellum/parser/qualified_name.hpp"
@@ -215,6 +218,39 @@ TEST(Transformer, CommonTableExpressions) {
 	    {"WITH RECURSIVE t AS (SELECT 1 UNION SELECT 2 ORDER BY 1) SELECT 2",
 	     "Parser: ORDER BY in a recursive query is not allowed"},
 	});
+}
+
+TEST(Transformer, VisibleCTEsAreCopiedOutermostLast) {
+	vellum_grammar::parser_arena_init();
+	ParserOptions options;
+	Transformer root(options);
+	CommonTableExpressionMap outer_map;
+	auto with = [](std::initializer_list<const char *> names) {
+		auto clause = vellum_grammar::makeNode<vellum_grammar::PNWithClause>(vellum_grammar::T_WithClause);
+		for (auto name : names) {
+			auto cte = vellum_grammar::makeNode<vellum_grammar::PNCommonTableExpr>(vellum_grammar::T_CommonTableExpr);
+			cte->name = vellum_grammar::pstrdup(name);
+			auto select = vellum_grammar::makeNode<vellum_grammar::PNSelectStmt>(vellum_grammar::T_SelectStmt);
+			select->target_list = vellum_grammar::list_make1(vellum_grammar::makeIntConst(1, -1));
+			cte->query = reinterpret_cast<vellum_grammar::PNNode *>(select);
+			clause->ctes = vellum_grammar::lappend(clause->ctes, cte);
+		}
+		return clause;
+	};
+	root.TransformCTE(*with({"a", "shared"}), outer_map);
+	Transformer child(root);
+	CommonTableExpressionMap inner_map;
+	child.TransformCTE(*with({"Shared", "b"}), inner_map);
+	vellum_grammar::parser_arena_cleanup();
+
+	CommonTableExpressionMap target;
+	child.ExtractCTEsRecursive(target);
+	std::string names;
+	for (auto &entry : target.map) {
+		names += entry.first + " ";
+	}
+	EXPECT_EQ(names, "Shared b a ");
+	EXPECT_NE(target.map.find("a")->second->query.get(), outer_map.map.find("a")->second->query.get());
 }
 
 TEST(Transformer, GroupBy) {

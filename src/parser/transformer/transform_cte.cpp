@@ -41,6 +41,18 @@ unique_ptr<SelectStatement> Transformer::TransformRecursiveCTE(PNCommonTableExpr
 	return result;
 }
 
+void Transformer::ExtractCTEsRecursive(CommonTableExpressionMap &cte_map) {
+	for (auto transformer = this; transformer; transformer = transformer->parent.get()) {
+		for (auto stored : transformer->stored_cte_maps) {
+			for (auto &entry : stored->map) {
+				if (!cte_map.map.contains(entry.first)) {
+					cte_map.map.insert(entry.first, entry.second->Copy());
+				}
+			}
+		}
+	}
+}
+
 void Transformer::TransformCTE(PNWithClause &with, CommonTableExpressionMap &cte_map) {
 	stored_cte_maps.push_back(&cte_map);
 	for (auto cell = list_head(with.ctes); cell; cell = cell->next) {

@@ -182,6 +182,9 @@ public:
 	vector<std::string> TransformStringList(optional_ptr<vellum_grammar::PNList> list);
 	//! Fills the map from a WITH clause.
 	void TransformCTE(vellum_grammar::PNWithClause &with, CommonTableExpressionMap &cte_map);
+	//! Adds copies of every CTE visible from here (this transformer's WITH
+	//! clauses, then its ancestors') that the map lacks; the first one met wins.
+	void ExtractCTEsRecursive(CommonTableExpressionMap &cte_map);
 	//! The query of a recursive CTE: a recursive CTE node when its body is a UNION.
 	unique_ptr<SelectStatement> TransformRecursiveCTE(vellum_grammar::PNCommonTableExpr &cte,
 	                                                  CommonTableExpressionInfo &info);
