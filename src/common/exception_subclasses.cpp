@@ -41,6 +41,11 @@ ParserException::ParserException(const std::string &msg) : Exception(ExceptionTy
 ParserException::ParserException(const std::string &msg, const std::unordered_map<std::string, std::string> &extra_info)
     : Exception(ExceptionType::PARSER, msg, extra_info) {}
 
+ParserException ParserException::SyntaxError(const std::string &, const std::string &error_message,
+                                             optional_idx error_location) {
+	return ParserException(error_message, Exception::InitializeExtraInfo("SYNTAX_ERROR", error_location));
+}
+
 ExecutorException::ExecutorException(const std::string &msg) : Exception(ExceptionType::EXECUTOR, msg) {}
 
 ConstraintException::ConstraintException(const std::string &msg) : Exception(ExceptionType::CONSTRAINT, msg) {}

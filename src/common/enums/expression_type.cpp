@@ -1,5 +1,7 @@
 #include "vellum/common/enums/expression_type.hpp"
 
+#include "vellum/common/exception.hpp"
+
 namespace vellum {
 
 std::string ExpressionTypeToString(ExpressionType type) {
@@ -174,6 +176,47 @@ std::string ExpressionTypeToOperator(ExpressionType type) {
 		return "OR";
 	default:
 		return std::string();
+	}
+}
+
+ExpressionType OperatorToExpressionType(const std::string &op) {
+	if (op == "=" || op == "==") {
+		return ExpressionType::COMPARE_EQUAL;
+	}
+	if (op == "!=" || op == "<>") {
+		return ExpressionType::COMPARE_NOTEQUAL;
+	}
+	if (op == "<") {
+		return ExpressionType::COMPARE_LESSTHAN;
+	}
+	if (op == ">") {
+		return ExpressionType::COMPARE_GREATERTHAN;
+	}
+	if (op == "<=") {
+		return ExpressionType::COMPARE_LESSTHANOREQUALTO;
+	}
+	if (op == ">=") {
+		return ExpressionType::COMPARE_GREATERTHANOREQUALTO;
+	}
+	return ExpressionType::INVALID;
+}
+
+ExpressionType NegateComparisonExpression(ExpressionType type) {
+	switch (type) {
+	case ExpressionType::COMPARE_EQUAL:
+		return ExpressionType::COMPARE_NOTEQUAL;
+	case ExpressionType::COMPARE_NOTEQUAL:
+		return ExpressionType::COMPARE_EQUAL;
+	case ExpressionType::COMPARE_LESSTHAN:
+		return ExpressionType::COMPARE_GREATERTHANOREQUALTO;
+	case ExpressionType::COMPARE_GREATERTHAN:
+		return ExpressionType::COMPARE_LESSTHANOREQUALTO;
+	case ExpressionType::COMPARE_LESSTHANOREQUALTO:
+		return ExpressionType::COMPARE_GREATERTHAN;
+	case ExpressionType::COMPARE_GREATERTHANOREQUALTO:
+		return ExpressionType::COMPARE_LESSTHAN;
+	default:
+		throw InternalException("Unsupported comparison type in negation");
 	}
 }
 

@@ -228,6 +228,11 @@ public:
 	template <typename... ARGS>
 	explicit ParserException(optional_idx error_location, const std::string &msg, ARGS... params)
 	    : ParserException(ConstructMessage(msg, params...), Exception::InitializeExtraInfo(error_location)) {}
+
+	//! A syntax error: the message as given, "error_subtype" "SYNTAX_ERROR" and,
+	//! when the location is set, "position". The query is not used.
+	static ParserException SyntaxError(const std::string &query, const std::string &error_message,
+	                                   optional_idx error_location);
 };
 
 class ExecutorException : public Exception {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vellum/common/typedefs.hpp"
+#include "vellum/common/vector.hpp"
 
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,24 @@ namespace vellum {
 
 class Deserializer;
 class Serializer;
+
+//! A catalog entry's name with its optional schema and catalog, as read from
+//! a plain string (a table or sequence name given as text). Empty parts were
+//! not given.
+struct QualifiedName {
+	std::string catalog;
+	std::string schema;
+	std::string name;
+
+	//! The dot-separated components of the input. A double-quoted part keeps
+	//! its dots; letter case and blanks are kept. ParserException for an
+	//! unterminated quote.
+	static vector<std::string> ParseComponents(const std::string &input);
+	//! name, schema.name or catalog.schema.name; ParserException for more parts.
+	static QualifiedName Parse(const std::string &input);
+	//! The name as SQL text, parts quoted where needed.
+	std::string ToString() const;
+};
 
 //! A column named up to its catalog: the entries of a star's EXCLUDE and
 //! RENAME lists. Empty parts were not written.
@@ -34,6 +53,10 @@ struct QualifiedColumnName {
 	//! All four parts equal without regard to case (no wildcard).
 	bool operator==(const QualifiedColumnName &other) const;
 	bool operator!=(const QualifiedColumnName &other) const { return !(*this == other); }
+
+	//! column, table.column, schema.table.column or catalog.schema.table.column;
+	//! ParserException for any other number of parts.
+	static QualifiedColumnName Parse(const std::string &input);
 
 	void Serialize(Serializer &serializer) const;
 	static QualifiedColumnName Deserialize(Deserializer &deserializer);

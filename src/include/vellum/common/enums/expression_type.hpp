@@ -158,6 +158,12 @@ std::string ExpressionTypeToString(ExpressionType type);
 //! The SQL operator of a comparison or conjunction ("=", "IS DISTINCT FROM",
 //! "AND"); the empty string for every other kind.
 std::string ExpressionTypeToOperator(ExpressionType type);
+//! The comparison an operator text stands for ("=" and "==", "!=" and "<>",
+//! "<", ">", "<=", ">="); INVALID for any other text.
+ExpressionType OperatorToExpressionType(const std::string &op);
+//! The comparison that holds exactly when the given one does not hold on
+//! non-NULL input; InternalException for anything but =, <>, <, >, <=, >=.
+ExpressionType NegateComparisonExpression(ExpressionType type);
 
 template <>
 const char *EnumUtil::ToChars<ExpressionType>(ExpressionType value);
