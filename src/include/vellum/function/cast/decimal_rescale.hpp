@@ -56,6 +56,35 @@ T DecimalMagnitude(T value) {
 	return value < T(0) ? T(T(0) - value) : value;
 }
 
+//! Division and remainder of the scale operators, truncating toward zero. The 128-bit member
+//! works on the native 128-bit integer: one division per call, where the operators of
+//! hugeint_t compute quotient and remainder together out of line.
+template <class T>
+struct DecimalScaleArithmetic {
+	static inline T Divide(T left, T right) { return T(left / right); }
+	static inline T Modulo(T left, T right) { return T(left % right); }
+};
+
+template <>
+struct DecimalScaleArithmetic<hugeint_t> {
+	using native_t = __int128;
+	static inline native_t ToNative(hugeint_t value) {
+		return static_cast<native_t>((static_cast<unsigned __int128>(static_cast<uint64_t>(value.upper)) << 64) |
+		                             value.lower);
+	}
+	static inline hugeint_t FromNative(native_t value) {
+		auto bits = static_cast<unsigned __int128>(value);
+		return hugeint_t(static_cast<int64_t>(static_cast<uint64_t>(bits >> 64)), static_cast<uint64_t>(bits));
+	}
+	//! Requires: right is not 0 (and not -1 with left the minimum); the factors never are.
+	static inline hugeint_t Divide(hugeint_t left, hugeint_t right) {
+		return FromNative(ToNative(left) / ToNative(right));
+	}
+	static inline hugeint_t Modulo(hugeint_t left, hugeint_t right) {
+		return FromNative(ToNative(left) % ToNative(right));
+	}
+};
+
 //! Multiplies by the factor; the widths prove that the product fits.
 struct DecimalScaleUpOperator {
 	template <class INPUT_TYPE, class RESULT_TYPE>
@@ -81,9 +110,10 @@ struct DecimalScaleUpCheckOperator {
 struct DecimalScaleDownOperator {
 	template <class INPUT_TYPE, class RESULT_TYPE>
 	static inline RESULT_TYPE Operation(INPUT_TYPE input, ValidityMask &mask, idx_t idx, void *dataptr) {
+		using ARITHMETIC = DecimalScaleArithmetic<INPUT_TYPE>;
 		auto &data = *reinterpret_cast<DecimalScaleInput<INPUT_TYPE, INPUT_TYPE> *>(dataptr);
-		INPUT_TYPE half = INPUT_TYPE(data.factor / INPUT_TYPE(2));
-		INPUT_TYPE quotient = INPUT_TYPE(input / half);
+		INPUT_TYPE half = ARITHMETIC::Divide(data.factor, INPUT_TYPE(2));
+		INPUT_TYPE quotient = ARITHMETIC::Divide(input, half);
 		// Doubling the precision and rounding the last bit: q = x / (f / 2) is 2x/f
 		// truncated; one step away from zero and a halving give x/f rounded half away.
 		if (quotient < INPUT_TYPE(0)) {
@@ -91,18 +121,19 @@ struct DecimalScaleDownOperator {
 		} else {
 			quotient = INPUT_TYPE(quotient + INPUT_TYPE(1));
 		}
-		return Cast::Operation<INPUT_TYPE, RESULT_TYPE>(INPUT_TYPE(quotient / INPUT_TYPE(2)));
+		return Cast::Operation<INPUT_TYPE, RESULT_TYPE>(ARITHMETIC::Divide(quotient, INPUT_TYPE(2)));
 	}
 };
 
 //! Whether the rounded quotient of the value has at most the result's width in digits.
 template <class SOURCE>
 bool CanScaleDownDecimal(SOURCE input, DecimalScaleInput<SOURCE, SOURCE> &data) {
+	using ARITHMETIC = DecimalScaleArithmetic<SOURCE>;
 	SOURCE divisor = data.factor;
-	SOURCE remainder = DecimalMagnitude<SOURCE>(SOURCE(input % divisor));
+	SOURCE remainder = DecimalMagnitude<SOURCE>(ARITHMETIC::Modulo(input, divisor));
 	// |x| + 10^d stays below twice 10^width of the source: no overflow.
 	SOURCE magnitude = DecimalMagnitude<SOURCE>(input);
-	if (remainder >= SOURCE(divisor / SOURCE(2))) {
+	if (remainder >= ARITHMETIC::Divide(divisor, SOURCE(2))) {
 		magnitude = SOURCE(magnitude + divisor);
 	}
 	return magnitude < data.limit;
