@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -272,4 +273,71 @@ TEST(StringToInteger, ExponentLoopWithCommaSeparator) {
 	text = "32768";
 	EXPECT_FALSE((IntegerCastLoop<IntegerCastData<int16_t>, false, false, IntegerCastOperation, ','>(
 	    text.data(), text.size(), exponent, false)));
+}
+
+namespace {
+
+//! The two-pass parse on its own, without the shortcut for plain digits.
+template <class T, bool IS_SIGNED>
+bool GeneralParse(const std::string &text, T &result, bool strict) {
+	IntegerCastData<T> simple_data;
+	if (TryIntegerStringCast<IntegerCastData<T>, IS_SIGNED, false, IntegerCastOperation>(text.data(), text.size(),
+	                                                                                     simple_data, strict)) {
+		result = simple_data.result;
+		return true;
+	}
+	IntegerDecimalCastData<T> decimal_data;
+	if (TryIntegerStringCast<IntegerDecimalCastData<T>, IS_SIGNED, true, IntegerDecimalCastOperation>(
+	        text.data(), text.size(), decimal_data, strict)) {
+		result = static_cast<T>(decimal_data.result);
+		return true;
+	}
+	return false;
+}
+
+//! Digit strings around every width's limits, with signs, leading zeros and a stray byte now
+//! and then: the shortcut and the general parse must agree on each.
+template <class T, bool IS_SIGNED>
+void CheckShortcutAgainstGeneralParse() {
+	std::mt19937_64 generator(11);
+	const char stray[] = {' ', '+', '_', '.', 'x', 'e'};
+	for (idx_t iteration = 0; iteration < 20000; iteration++) {
+		std::string text;
+		if (generator() % 3 == 0) {
+			text += '-';
+		}
+		auto digits = generator() % 21;
+		for (idx_t i = 0; i < digits; i++) {
+			// Leading zeros and nines often, to reach the limits of each width.
+			auto kind = generator() % 4;
+			text += kind == 0 ? '0' : (kind == 1 ? '9' : char('0' + generator() % 10));
+		}
+		if (generator() % 10 == 0 && !text.empty()) {
+			text[generator() % text.size()] = stray[generator() % sizeof(stray)];
+		}
+		for (bool strict : {false, true}) {
+			SCOPED_TRACE("'" + text + "'" + (strict ? " strict" : ""));
+			T expected = 0;
+			T actual = 0;
+			bool expected_ok = GeneralParse<T, IS_SIGNED>(text, expected, strict);
+			bool actual_ok = TrySimpleIntegerCast<T, IS_SIGNED>(text.data(), text.size(), actual, strict);
+			ASSERT_EQ(actual_ok, expected_ok);
+			if (expected_ok) {
+				ASSERT_EQ(actual, expected);
+			}
+		}
+	}
+}
+
+} // namespace
+
+TEST(StringToInteger, PlainDigitsShortcutAgreesWithTheGeneralParse) {
+	CheckShortcutAgainstGeneralParse<int8_t, true>();
+	CheckShortcutAgainstGeneralParse<int16_t, true>();
+	CheckShortcutAgainstGeneralParse<int32_t, true>();
+	CheckShortcutAgainstGeneralParse<int64_t, true>();
+	CheckShortcutAgainstGeneralParse<uint8_t, false>();
+	CheckShortcutAgainstGeneralParse<uint16_t, false>();
+	CheckShortcutAgainstGeneralParse<uint32_t, false>();
+	CheckShortcutAgainstGeneralParse<uint64_t, false>();
 }

@@ -46,16 +46,9 @@ idx_t ParseNumber(const char *buf, idx_t len, T &result) {
 	return static_cast<idx_t>(parsed.ptr - buf);
 }
 
-//! Parses `buf[0, len)` as a whole number: the number, then (unless `skip_trailing` is
-//! off) trailing whitespace, and nothing else.
+//! Parses `buf[0, len)` as a number followed (when `skip_trailing`) by whitespace only.
 template <class T, char DECIMAL_SEPARATOR>
-bool ParseWholeNumber(const char *buf, idx_t len, T &result, bool allow_underscores, bool skip_trailing) {
-	std::string cleaned;
-	if (allow_underscores && memchr(buf, '_', len) != nullptr) {
-		cleaned = RemoveDigitSeparators(buf, len);
-		buf = cleaned.data();
-		len = cleaned.size();
-	}
+bool ParseExactNumber(const char *buf, idx_t len, T &result, bool skip_trailing) {
 	T value;
 	idx_t pos = ParseNumber<T, DECIMAL_SEPARATOR>(buf, len, value);
 	if (pos == 0) {
@@ -71,6 +64,22 @@ bool ParseWholeNumber(const char *buf, idx_t len, T &result, bool allow_undersco
 	}
 	result = value;
 	return true;
+}
+
+//! Parses `buf[0, len)` as a whole number: the number, then (unless `skip_trailing` is
+//! off) trailing whitespace, and nothing else.
+template <class T, char DECIMAL_SEPARATOR>
+bool ParseWholeNumber(const char *buf, idx_t len, T &result, bool allow_underscores, bool skip_trailing) {
+	if (ParseExactNumber<T, DECIMAL_SEPARATOR>(buf, len, result, skip_trailing)) {
+		// The number parser never reads past a '_' (only inside 'nan(...)', whose value
+		// does not change without it), so text that parses as it is needs no cleaning.
+		return true;
+	}
+	if (!allow_underscores || memchr(buf, '_', len) == nullptr) {
+		return false;
+	}
+	auto cleaned = RemoveDigitSeparators(buf, len);
+	return ParseExactNumber<T, DECIMAL_SEPARATOR>(cleaned.data(), cleaned.size(), result, skip_trailing);
 }
 
 template <class T, char DECIMAL_SEPARATOR>

@@ -505,12 +505,64 @@ bool TryIntegerStringCast(const char *buf, idx_t len, STATE &state, bool strict)
 	return IntegerCastLoop<STATE, false, ALLOW_EXPONENT, OP, DECIMAL_SEPARATOR>(buf, len, state, strict);
 }
 
+//! The common case of integer text, decided in one tight loop: an optional '-' and 1 to 18
+//! decimal digits, nothing else (no whitespace, sign '+', prefix, separator or exponent).
+//! Returns false when the text is not of that form, and leaves it to the general parser;
+//! otherwise `accepted` tells whether the value fits T (and `result` holds it). Text that a
+//! strict parse refuses for its leading zero, and '-' before an unsigned target, are also
+//! left to the general parser, so both give the same answer for every text.
+template <class T, bool IS_SIGNED>
+inline bool TryPlainDigitsCast(const char *buf, idx_t len, T &result, bool strict, bool &accepted) {
+	constexpr idx_t MAX_DIGITS = 18; // below 10^18, the value cannot overflow 63 bits
+	if (len == 0 || len > MAX_DIGITS + 1) {
+		return false;
+	}
+	const bool negative = buf[0] == '-';
+	const idx_t start = negative ? 1 : 0;
+	const idx_t digits = len - start;
+	if (digits == 0 || digits > MAX_DIGITS || (negative && (!IS_SIGNED || !std::is_signed<T>::value))) {
+		return false;
+	}
+	if (strict && !negative && digits > 1 && buf[0] == '0') {
+		return false;
+	}
+	uint64_t value = 0;
+	for (idx_t pos = start; pos < len; pos++) {
+		auto digit = static_cast<uint8_t>(buf[pos] - '0');
+		if (digit > 9) {
+			return false;
+		}
+		value = value * 10 + digit;
+	}
+	if constexpr (std::is_signed<T>::value) {
+		if (negative) {
+			// The magnitude of the minimum, computed without overflowing.
+			constexpr uint64_t LIMIT =
+			    static_cast<uint64_t>(-(static_cast<int64_t>(std::numeric_limits<T>::min()) + 1)) + 1;
+			accepted = value <= LIMIT;
+			if (accepted) {
+				result = static_cast<T>(-static_cast<int64_t>(value));
+			}
+			return true;
+		}
+	}
+	accepted = value <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+	if (accepted) {
+		result = static_cast<T>(value);
+	}
+	return true;
+}
+
 //! Text to a fixed-width integer in two passes. The first accumulates directly in T
 //! and handles plain integers, the common case, cheaply; only text it rejects (a
 //! fraction, an exponent, an overflow or garbage) is parsed again from the start by the
 //! second pass, which rounds fractions and applies exponents.
 template <class T, bool IS_SIGNED = true>
 bool TrySimpleIntegerCast(const char *buf, idx_t len, T &result, bool strict) {
+	bool plain_result;
+	if (TryPlainDigitsCast<T, IS_SIGNED>(buf, len, result, strict, plain_result)) {
+		return plain_result;
+	}
 	IntegerCastData<T> simple_data;
 	if (TryIntegerStringCast<IntegerCastData<T>, IS_SIGNED, false, IntegerCastOperation>(buf, len, simple_data,
 	                                                                                     strict)) {

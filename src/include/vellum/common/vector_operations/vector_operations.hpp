@@ -65,31 +65,62 @@ struct VectorOperations {
 	                            optional_ptr<ValidityMask> null_mask = nullptr);
 
 	//===--------------------------------------------------------------------===//
-	// NULL-aware comparisons of nested values into selections
+	// NULL-aware comparisons into selections
 	//===--------------------------------------------------------------------===//
-	// Same calling convention as the selection comparisons, for LIST, STRUCT and ARRAY
-	// inputs. NULL is an ordinary value that equals NULL and sorts after every other value, at
-	// the top level and inside the values. Both selections may be absent. When null_mask is
-	// given, the result index of every row whose comparison met a NULL (at the top level, or
-	// in the elements compared before the row was decided) is marked invalid in it.
-	//! IS NOT DISTINCT FROM: the equal rows are true.
+	// Same calling convention as the selection comparisons, for every type the engine
+	// compares, STRUCT, LIST and ARRAY values included. NULL never makes a comparison NULL:
+	// two NULLs are not distinct, a NULL is distinct from every value, and the orderings treat
+	// NULL as one more value after (or, NULLS FIRST, before) every other. Inside nested values
+	// NULL always sorts last. Outputs of scalar types follow position order; those of nested
+	// types list the rows decided by their top-level NULLs first. For scalar types at least one
+	// selection must be given; for nested types both may be absent. When null_mask is given,
+	// the result index of every row whose comparison met a NULL (at the top level, or in the
+	// members and elements compared before the row was decided) is marked invalid in it. A
+	// left input of a type that cannot be compared raises InternalException "Invalid type for
+	// distinct selection"; a right input of another physical type raises InternalException.
+	//! IS DISTINCT FROM.
+	static idx_t DistinctFrom(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                          optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel);
+	//! IS NOT DISTINCT FROM: count minus DistinctFrom with the outputs exchanged.
+	static idx_t NotDistinctFrom(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                             optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel);
+	//! IS NOT DISTINCT FROM with a null mask: the equal rows are true.
 	static idx_t NestedEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
 	                          optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
 	                          optional_ptr<ValidityMask> null_mask = nullptr);
-	//! IS DISTINCT FROM: the distinct rows are true.
+	//! IS DISTINCT FROM with a null mask: the distinct rows are true.
 	static idx_t NestedNotEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
 	                             optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
 	                             optional_ptr<ValidityMask> null_mask = nullptr);
-	//! The lexicographic order, NULLs last.
-	static idx_t DistinctGreaterThan(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel,
-	                                 idx_t count, optional_ptr<SelectionVector> true_sel,
-	                                 optional_ptr<SelectionVector> false_sel,
+	//! left > right, NULLs last.
+	static idx_t DistinctGreaterThan(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                                 optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
 	                                 optional_ptr<ValidityMask> null_mask = nullptr);
-	//! Count minus DistinctGreaterThan of (right, left) with the outputs exchanged.
+	//! left < right, NULLs last: DistinctGreaterThan of (right, left).
+	static idx_t DistinctLessThan(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel, idx_t count,
+	                              optional_ptr<SelectionVector> true_sel, optional_ptr<SelectionVector> false_sel,
+	                              optional_ptr<ValidityMask> null_mask = nullptr);
+	//! left >= right, NULLs last: count minus DistinctGreaterThan of (right, left) with the
+	//! outputs exchanged.
 	static idx_t DistinctGreaterThanEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel,
 	                                       idx_t count, optional_ptr<SelectionVector> true_sel,
 	                                       optional_ptr<SelectionVector> false_sel,
 	                                       optional_ptr<ValidityMask> null_mask = nullptr);
+	//! left <= right, NULLs last: count minus DistinctGreaterThan with the outputs exchanged.
+	static idx_t DistinctLessThanEquals(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel,
+	                                    idx_t count, optional_ptr<SelectionVector> true_sel,
+	                                    optional_ptr<SelectionVector> false_sel,
+	                                    optional_ptr<ValidityMask> null_mask = nullptr);
+	//! left > right, NULLs first (at the top level).
+	static idx_t DistinctGreaterThanNullsFirst(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel,
+	                                           idx_t count, optional_ptr<SelectionVector> true_sel,
+	                                           optional_ptr<SelectionVector> false_sel,
+	                                           optional_ptr<ValidityMask> null_mask = nullptr);
+	//! left < right, NULLs first: DistinctGreaterThanNullsFirst of (right, left).
+	static idx_t DistinctLessThanNullsFirst(Vector &left, Vector &right, optional_ptr<const SelectionVector> sel,
+	                                        idx_t count, optional_ptr<SelectionVector> true_sel,
+	                                        optional_ptr<SelectionVector> false_sel,
+	                                        optional_ptr<ValidityMask> null_mask = nullptr);
 
 	//===--------------------------------------------------------------------===//
 	// Copy
@@ -140,7 +171,6 @@ private:
 	static bool TakesDictionaryHashRoad(Vector &input);
 
 public:
-
 	//===--------------------------------------------------------------------===//
 	// NULL tests
 	//===--------------------------------------------------------------------===//
@@ -157,15 +187,15 @@ public:
 	// convert becomes NULL, the first message is kept in the slot and false is returned;
 	// without one the failure raises ConversionException. NULL rows stay NULL.
 	//! Binds through the given set and input.
-	static bool TryCast(CastFunctionSet &set, GetCastFunctionInput &input, Vector &source, Vector &result,
-	                    idx_t count, std::string *error_message, bool strict = false, bool nullify_parent = false);
+	static bool TryCast(CastFunctionSet &set, GetCastFunctionInput &input, Vector &source, Vector &result, idx_t count,
+	                    std::string *error_message, bool strict = false, bool nullify_parent = false);
 	//! The built-in casts only, without a client context.
 	static bool DefaultTryCast(Vector &source, Vector &result, idx_t count, std::string *error_message,
 	                           bool strict = false);
 	static void DefaultCast(Vector &source, Vector &result, idx_t count, bool strict = false);
 	//! The casts of the context's database, registered ones included.
-	static bool TryCast(ClientContext &context, Vector &source, Vector &result, idx_t count,
-	                    std::string *error_message, bool strict = false, bool nullify_parent = false);
+	static bool TryCast(ClientContext &context, Vector &source, Vector &result, idx_t count, std::string *error_message,
+	                    bool strict = false, bool nullify_parent = false);
 	static void Cast(ClientContext &context, Vector &source, Vector &result, idx_t count, bool strict = false);
 };
 

@@ -75,6 +75,25 @@ struct DefaultCasts {
 	                                           const LogicalType &target);
 };
 
+//! The casts of a numeric source of value type SRC (bool, the integers, hugeint_t,
+//! uhugeint_t, float, double), by the target's type id: the numeric targets with their
+//! range checks, DECIMAL, VARCHAR and BIT; any other target gets `TryVectorNullCast`.
+//! Instantiated one group of sources per file (numeric_casts_*.cpp).
+template <class SRC>
+BoundCastInfo InternalNumericCastSwitch(const LogicalType &source, const LogicalType &target);
+
+//! The casts of a VARCHAR source into BOOLEAN and the numeric types (strict parsing under the
+//! parameters' strict flag), and into the date, time, timestamp and interval types; a target
+//! outside these groups gets no function.
+BoundCastInfo StringToNumberCast(const LogicalType &target);
+BoundCastInfo StringToTemporalCast(const LogicalType &target);
+
+//! The casts of a DECIMAL source into BOOLEAN and the numeric types, rounding half away from
+//! zero; a target outside them gets no function.
+BoundCastInfo DecimalToNumberCast(const LogicalType &source, const LogicalType &target);
+//! The rescaling casts of a DECIMAL source into another DECIMAL, by the source's storage.
+BoundCastInfo DecimalToDecimalCast(const LogicalType &source, const LogicalType &target);
+
 //! The cast from the NULL type: the result becomes a constant NULL; the source is not read.
 bool NullTypeCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters);
 //! AGGREGATE_STATE to BLOB shares the bytes; any other target raises TypeMismatchException

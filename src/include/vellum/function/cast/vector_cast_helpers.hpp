@@ -195,23 +195,43 @@ struct VectorDecimalCastOperator {
 	}
 };
 
+//! Calls the wrapped per-row operator out of line: the constant and generic paths of the
+//! decimal loops use it, so that only their flat loop carries an inlined copy of the
+//! conversion.
+struct OutOfLineUnaryWrapper {
+	template <class OP, class INPUT_TYPE, class RESULT_TYPE>
+#if defined(__GNUC__)
+	__attribute__((noinline))
+#endif
+	static RESULT_TYPE
+	Operation(INPUT_TYPE input, ValidityMask &mask, idx_t idx, void *dataptr) {
+		return OP::template Operation<INPUT_TYPE, RESULT_TYPE>(input, mask, idx, dataptr);
+	}
+};
+
 //! The loop templates. Each takes the source vector (any form, `count` rows of the source
-//! value type), the result vector (the target type, every row valid on entry) and the
-//! parameters, and returns true when every non-NULL row converted. A constant source gives
-//! a constant result, any other a flat one.
+//! value type), the result vector (the target type, a buffer for `count` rows, every row
+//! valid on entry) and the parameters, and returns true when every non-NULL row converted.
+//! A constant source gives a constant result, any other a flat one. NULL rows never reach
+//! the operator and stay NULL.
 struct VectorCastHelpers {
 	//! An operator that cannot fail for a row: OP::Operation<SRC, DST>(input). What it throws
 	//! passes through, also under TRY semantics.
 	template <class SRC, class DST, class OP>
 	static bool TemplatedCastLoop(Vector &source, Vector &result, idx_t count, CastParameters &parameters) {
-		UnaryExecutor::ExecuteStandard<SRC, DST, UnaryOperatorWrapper, OP>(source, result, count, nullptr, false);
+		ExecuteCastPaths<SRC, DST, UnaryOperatorWrapper, OP>(source, result, count, nullptr, false);
 		return true;
 	}
 
 	//! A fallible operator: a failed row is reported with `CastExceptionText` and becomes NULL.
+	//! A numeric type cast to itself copies its values bit for bit.
 	template <class SRC, class DST, class OP>
 	static bool TryCastLoop(Vector &source, Vector &result, idx_t count, CastParameters &parameters) {
-		return RunTryCastLoop<SRC, DST, VectorTryCastOperator<OP>>(source, result, count, parameters);
+		if constexpr (std::is_same<SRC, DST>::value && std::is_same<OP, NumericTryCast>::value) {
+			return SameTypeCopy<SRC>(source, result, count, parameters);
+		} else {
+			return RunTryCastLoop<SRC, DST, VectorTryCastOperator<OP>>(source, result, count, parameters);
+		}
 	}
 
 	//! As `TryCastLoop`, handing the operator the strict flag of the parameters.
@@ -236,8 +256,8 @@ struct VectorCastHelpers {
 	//! string) into the result vector's string heap.
 	template <class SRC, class OP, class DST = string_t>
 	static bool StringCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters) {
-		UnaryExecutor::GenericExecute<SRC, DST, VectorStringCastOperator<OP>>(source, result, count,
-		                                                                      reinterpret_cast<void *>(&result));
+		ExecuteCastPaths<SRC, DST, GenericUnaryWrapper, VectorStringCastOperator<OP>>(
+		    source, result, count, reinterpret_cast<void *>(&result), false);
 		return true;
 	}
 
@@ -266,15 +286,66 @@ struct VectorCastHelpers {
 	}
 
 	//! A decimal loop over OP (`TryCastToDecimal` or `TryCastFromDecimal`) with the width
-	//! and scale of the DECIMAL side.
+	//! and scale of the DECIMAL side. The flat loop inlines the conversion; the constant and
+	//! generic paths call it out of line.
 	template <class SRC, class DST, class OP>
 	static bool TemplatedDecimalCast(Vector &source, Vector &result, idx_t count, CastParameters &parameters,
 	                                 uint8_t width, uint8_t scale) {
 		DecimalCastLoopData data(result, parameters, width, scale);
 		bool adds_nulls = parameters.error_message != nullptr;
-		UnaryExecutor::GenericExecute<SRC, DST, VectorDecimalCastOperator<OP>>(
+		ExecuteCastPaths<SRC, DST, GenericUnaryWrapper, VectorDecimalCastOperator<OP>, OutOfLineUnaryWrapper>(
 		    source, result, count, reinterpret_cast<void *>(&data), adds_nulls);
 		return data.loop_data.all_converted;
+	}
+
+	//! The three paths of every loop, by the source's vector form. FLAT_WRAPPER calls the
+	//! operator in the flat loop, ROW_WRAPPER on the constant and generic paths.
+	//! - Constant: the result becomes a constant; a NULL source gives a NULL constant without
+	//!   calling the operator; otherwise the one value is converted (whatever `count` is), and
+	//!   a failure leaves a NULL constant.
+	//! - Flat: `UnaryExecutor::ExecuteFlat`, 64 rows of validity at a time. Without
+	//!   `adds_nulls` the result shares the source's validity bitmap; with it the result gets
+	//!   its own copy, so that failing rows never touch the source's bitmap.
+	//! - Anything else (dictionary, sequence, FSST): row by row through the unified format
+	//!   into a flat result, NULL rows marked in the result's own validity.
+	//! Typed access checks the physical types (the result's first) and the flat forms, with
+	//! InternalException on a mismatch.
+	template <class SRC, class DST, class FLAT_WRAPPER, class OP, class ROW_WRAPPER = FLAT_WRAPPER>
+	static void ExecuteCastPaths(Vector &source, Vector &result, idx_t count, void *dataptr, bool adds_nulls) {
+		switch (source.GetVectorType()) {
+		case VectorType::CONSTANT_VECTOR: {
+			result.SetVectorType(VectorType::CONSTANT_VECTOR);
+			auto result_data = ConstantVector::GetData<DST>(result);
+			auto source_data = ConstantVector::GetData<SRC>(source);
+			if (ConstantVector::IsNull(source)) {
+				ConstantVector::SetNull(result, true);
+				return;
+			}
+			ConstantVector::SetNull(result, false);
+			*result_data = ROW_WRAPPER::template Operation<OP, SRC, DST>(*source_data, ConstantVector::Validity(result),
+			                                                             0, dataptr);
+			return;
+		}
+		case VectorType::FLAT_VECTOR: {
+			result.SetVectorType(VectorType::FLAT_VECTOR);
+			auto result_data = FlatVector::GetData<DST>(result);
+			auto source_data = FlatVector::GetData<SRC>(source);
+			UnaryExecutor::ExecuteFlat<SRC, DST, FLAT_WRAPPER, OP>(source_data, result_data, count,
+			                                                       FlatVector::Validity(source),
+			                                                       FlatVector::Validity(result), dataptr, adds_nulls);
+			return;
+		}
+		default: {
+			UnifiedVectorFormat format;
+			source.ToUnifiedFormat(count, format);
+			result.SetVectorType(VectorType::FLAT_VECTOR);
+			auto result_data = FlatVector::GetData<DST>(result);
+			auto source_data = UnifiedVectorFormat::GetData<SRC>(format);
+			UnaryExecutor::ExecuteLoop<SRC, DST, ROW_WRAPPER, OP>(
+			    source_data, result_data, count, format.sel, format.validity, FlatVector::Validity(result), dataptr);
+			return;
+		}
+		}
 	}
 
 private:
@@ -284,9 +355,66 @@ private:
 		// Failed rows become NULL only where a slot collects the message; without one the
 		// first failure throws, so the result may share the source's validity.
 		bool adds_nulls = parameters.error_message != nullptr;
-		UnaryExecutor::GenericExecute<SRC, DST, WRAPPED_OP>(source, result, count, reinterpret_cast<void *>(&data),
-		                                                    adds_nulls);
+		ExecuteCastPaths<SRC, DST, GenericUnaryWrapper, WRAPPED_OP>(source, result, count,
+		                                                            reinterpret_cast<void *>(&data), adds_nulls);
 		return data.all_converted;
+	}
+
+	//! A numeric type into itself: nothing can fail, so a flat source is copied in block
+	//! moves over its runs of valid rows (the whole vector when it has no NULLs); rows of a
+	//! mixed validity word are copied one by one and NULL rows are not written. The result's
+	//! validity is shared or copied as in every flat loop. Other forms take the common paths.
+	template <class T>
+	static bool SameTypeCopy(Vector &source, Vector &result, idx_t count, CastParameters &parameters) {
+		if (source.GetVectorType() != VectorType::FLAT_VECTOR) {
+			return RunTryCastLoop<T, T, VectorTryCastOperator<NumericTryCast>>(source, result, count, parameters);
+		}
+		result.SetVectorType(VectorType::FLAT_VECTOR);
+		auto result_data = FlatVector::GetData<T>(result);
+		auto source_data = FlatVector::GetData<T>(source);
+		auto &source_mask = FlatVector::Validity(source);
+		auto &result_mask = FlatVector::Validity(result);
+		// A cast of a vector into itself has nothing to move.
+		const bool same_data = result_data == source_data;
+		auto copy_rows = [&](idx_t start, idx_t end) {
+			if (!same_data && end > start) {
+				std::memcpy(result_data + start, source_data + start, (end - start) * sizeof(T));
+			}
+		};
+		if (source_mask.AllValid()) {
+			copy_rows(0, count);
+			return true;
+		}
+		if (parameters.error_message) {
+			result_mask.Copy(source_mask, count);
+		} else if (&result_mask != &source_mask) {
+			result_mask.Initialize(source_mask);
+		}
+		idx_t run_start = 0;
+		idx_t base_idx = 0;
+		auto entry_count = ValidityMask::EntryCount(count);
+		for (idx_t entry_idx = 0; entry_idx < entry_count; entry_idx++) {
+			auto validity_entry = source_mask.GetValidityEntry(entry_idx);
+			idx_t next = base_idx + ValidityMask::BITS_PER_VALUE;
+			next = next < count ? next : count;
+			if (ValidityMask::AllValid(validity_entry)) {
+				// Extends the current run of valid rows.
+				base_idx = next;
+				continue;
+			}
+			copy_rows(run_start, base_idx);
+			if (!ValidityMask::NoneValid(validity_entry) && !same_data) {
+				for (idx_t row = base_idx; row < next; row++) {
+					if (ValidityMask::RowIsValid(validity_entry, row - base_idx)) {
+						result_data[row] = source_data[row];
+					}
+				}
+			}
+			base_idx = next;
+			run_start = next;
+		}
+		copy_rows(run_start, count);
+		return true;
 	}
 };
 
