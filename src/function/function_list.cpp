@@ -15,9 +15,9 @@ namespace {
 
 #define VELLUM_SCALAR_FUNCTION_SET(NAME, ALIAS_OF, GETTER)                                                             \
 	{ NAME, ALIAS_OF, "", "", "", "", nullptr, GETTER, nullptr, nullptr }
-#define VELLUM_AGGREGATE_FUNCTION(NAME, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                                   \
+#define VELLUM_AGGREGATE_FUNCTION(NAME, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                                      \
 	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, GETTER, nullptr }
-#define VELLUM_AGGREGATE_FUNCTION_SET(NAME, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                               \
+#define VELLUM_AGGREGATE_FUNCTION_SET(NAME, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                                  \
 	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, nullptr, GETTER }
 #define VELLUM_FUNCTION_LIST_END                                                                                       \
 	{ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }

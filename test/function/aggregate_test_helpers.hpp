@@ -38,15 +38,14 @@ public:
 		}
 	}
 
-	data_ptr_t Get(idx_t index) {
-		return reinterpret_cast<data_ptr_t>(memory.get()) + index * stride;
-	}
+	data_ptr_t Get(idx_t index) { return reinterpret_cast<data_ptr_t>(memory.get()) + index * stride; }
 
 	//! A flat POINTER vector whose row i points to state targets[i] (to state i without
 	//! targets).
 	Vector Pointers(const vector<idx_t> &targets = {}) {
 		idx_t rows = targets.empty() ? count : targets.size();
-		Vector result(LogicalType(LogicalTypeId::POINTER), rows > DEFAULT_VECTOR_CAPACITY ? rows : DEFAULT_VECTOR_CAPACITY);
+		Vector result(LogicalType(LogicalTypeId::POINTER),
+		              rows > DEFAULT_VECTOR_CAPACITY ? rows : DEFAULT_VECTOR_CAPACITY);
 		auto data = FlatVector::GetData<data_ptr_t>(result);
 		for (idx_t i = 0; i < rows; i++) {
 			data[i] = Get(targets.empty() ? i : targets[i]);
@@ -72,9 +71,7 @@ public:
 		function.update(&input, input_data, 1, states, rows);
 	}
 	//! State source into state target.
-	void Combine(idx_t source, idx_t target) {
-		Combine(*this, source, target);
-	}
+	void Combine(idx_t source, idx_t target) { Combine(*this, source, target); }
 	//! State source of other into state target of this array.
 	void Combine(StateArray &other, idx_t source, idx_t target) {
 		auto sources = other.Pointers({source});

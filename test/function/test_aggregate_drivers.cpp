@@ -36,12 +36,10 @@ struct RecordingState {
 //! NULL.
 template <bool IGNORE_NULL>
 struct RecordingOperation {
-	static constexpr bool IgnoreNull() {
-		return IGNORE_NULL;
-	}
+	static constexpr bool IgnoreNull() { return IGNORE_NULL; }
 	template <class STATE>
 	static void Initialize(STATE &state) {
-		state = RecordingState {0, 0, 0, 0, 0};
+		state = RecordingState{0, 0, 0, 0, 0};
 	}
 	template <class INPUT_TYPE, class STATE, class OP>
 	static void Operation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &unary_input) {
@@ -89,7 +87,7 @@ struct RecordingOperation {
 struct RowCountOperation {
 	template <class STATE>
 	static void Initialize(STATE &state) {
-		state = RecordingState {0, 0, 0, 0, 0};
+		state = RecordingState{0, 0, 0, 0, 0};
 	}
 	template <class STATE, class OP>
 	static void Operation(STATE &state, AggregateInputData &) {
@@ -114,7 +112,7 @@ template <bool IGNORE_NULL>
 AggregateFunction RecordingAggregate() {
 	using OP = RecordingOperation<IGNORE_NULL>;
 	auto function = AggregateFunction::UnaryAggregate<RecordingState, int64_t, int64_t, OP>(LogicalType::BIGINT,
-	                                                                                         LogicalType::BIGINT);
+	                                                                                        LogicalType::BIGINT);
 	function.destructor = AggregateFunction::StateDestroy<RecordingState, OP>;
 	return function;
 }
@@ -145,7 +143,7 @@ vector<Value> Rows(idx_t count, idx_t null_every) {
 TEST(AggregateDrivers, RecordsFromAnOperationStruct) {
 	auto function = RecordingAggregate<true>();
 	EXPECT_EQ(function.state_size(function), sizeof(RecordingState));
-	EXPECT_EQ(function.arguments, vector<LogicalType> {LogicalType::BIGINT});
+	EXPECT_EQ(function.arguments, vector<LogicalType>{LogicalType::BIGINT});
 	EXPECT_EQ(function.return_type, LogicalType::BIGINT);
 	EXPECT_EQ(function.null_handling, FunctionNullHandling::DEFAULT_NULL_HANDLING);
 	EXPECT_EQ(function.order_dependent, AggregateOrderDependent::ORDER_DEPENDENT);
@@ -267,7 +265,7 @@ TEST(AggregateDrivers, DictionaryRowsAreReadThroughTheSelection) {
 	call_log = CallLog();
 	StateArray states(function, 5);
 	states.Scatter(input, 5, {0, 1, 2, 3, 4});
-	EXPECT_EQ(call_log.rows, (vector<idx_t> {4, 3, 2, 1, 0}));
+	EXPECT_EQ(call_log.rows, (vector<idx_t>{4, 3, 2, 1, 0}));
 	for (idx_t i = 0; i < 5; i++) {
 		EXPECT_EQ(StateAt(states, i).sum, int64_t(i) + 1) << "state " << i;
 	}
@@ -408,15 +406,13 @@ TEST(AggregateDrivers, NullaryUpdatesReadNoInput) {
 	Vector dictionary(flat, sel, 2);
 	function.update(nullptr, states.input_data, 0, dictionary, 2);
 	EXPECT_EQ(StateAt(states, 2).operations, 4);
-	EXPECT_EQ(states.Finalize(), (vector<Value> {Value::BIGINT(2049), Value::BIGINT(101), Value::BIGINT(4)}));
+	EXPECT_EQ(states.Finalize(), (vector<Value>{Value::BIGINT(2049), Value::BIGINT(101), Value::BIGINT(4)}));
 }
 
 TEST(AggregateDrivers, DestroyReleasesEveryState) {
 	auto function = RecordingAggregate<true>();
 	call_log = CallLog();
-	{
-		StateArray states(function, 5);
-	}
+	{ StateArray states(function, 5); }
 	EXPECT_EQ(call_log.destroyed, 5u);
 }
 
@@ -426,17 +422,15 @@ TEST(AggregateDrivers, BrokenCallsAreInternalErrors) {
 	auto input = MakeVector(LogicalType::BIGINT, Rows(2, 0), Layout::FLAT);
 	Vector wrong_states(LogicalType::BIGINT);
 	const char *states_message = "Expected vector of type UINT64, but found vector of type INT64";
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [&] { function.update(&input, states.input_data, 1, wrong_states, 2); }),
+	EXPECT_EQ(ErrorMessage<InternalException>([&] { function.update(&input, states.input_data, 1, wrong_states, 2); }),
 	          states_message);
 	auto pointers = states.Pointers({0, 0});
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [&] { function.combine(wrong_states, pointers, states.input_data, 1); }),
+	EXPECT_EQ(ErrorMessage<InternalException>([&] { function.combine(wrong_states, pointers, states.input_data, 1); }),
 	          states_message);
 	Vector result(LogicalType::BIGINT);
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [&] { function.finalize(wrong_states, states.input_data, result, 1, 0); }),
-	          states_message);
+	EXPECT_EQ(
+	    ErrorMessage<InternalException>([&] { function.finalize(wrong_states, states.input_data, result, 1, 0); }),
+	    states_message);
 	EXPECT_EQ(ErrorMessage<InternalException>([&] { function.destructor(wrong_states, states.input_data, 1); }),
 	          states_message);
 
@@ -447,9 +441,9 @@ TEST(AggregateDrivers, BrokenCallsAreInternalErrors) {
 	EXPECT_EQ(ErrorMessage<InternalException>([&] { states.Update(dictionary, 1); }),
 	          "Expected unified vector format of type INT64, but found type INT32");
 	Vector wrong_result(LogicalType::DOUBLE);
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [&] { function.finalize(pointers, states.input_data, wrong_result, 1, 0); }),
-	          "Expected vector of type INT64, but found vector of type DOUBLE");
+	EXPECT_EQ(
+	    ErrorMessage<InternalException>([&] { function.finalize(pointers, states.input_data, wrong_result, 1, 0); }),
+	    "Expected vector of type INT64, but found vector of type DOUBLE");
 
 	// a NULL result can only be written into a flat or constant vector
 	Vector child(LogicalType::BIGINT);

@@ -34,7 +34,7 @@ vector<Value> RowsWithNulls(idx_t count, const vector<idx_t> &null_rows) {
 TEST(CountAggregate, RecordsOfCountAndCountStar) {
 	auto count = CountFunctionBase::GetFunction();
 	EXPECT_EQ(count.name, "count");
-	EXPECT_EQ(count.arguments, vector<LogicalType> {LogicalType(LogicalTypeId::ANY)});
+	EXPECT_EQ(count.arguments, vector<LogicalType>{LogicalType(LogicalTypeId::ANY)});
 	EXPECT_EQ(count.return_type, LogicalType::BIGINT);
 	EXPECT_EQ(count.null_handling, FunctionNullHandling::SPECIAL_HANDLING);
 	EXPECT_EQ(count.errors, FunctionErrors::CANNOT_ERROR);
@@ -151,7 +151,7 @@ TEST(CountAggregate, ConstantAndSequenceInputsCostOneAddition) {
 TEST(CountAggregate, CountStarCountsRowsAndCombines) {
 	auto star = CountStarFun::GetFunction();
 	StateArray states(star, 3);
-	EXPECT_EQ(states.Finalize(), (vector<Value> {Value::BIGINT(0), Value::BIGINT(0), Value::BIGINT(0)}));
+	EXPECT_EQ(states.Finalize(), (vector<Value>{Value::BIGINT(0), Value::BIGINT(0), Value::BIGINT(0)}));
 	star.simple_update(nullptr, states.input_data, 0, states.Get(0), 5);
 	auto pointers = states.Pointers({1, 1, 1, 1, 1, 1, 1, 2});
 	star.update(nullptr, states.input_data, 0, pointers, 8);
@@ -177,7 +177,7 @@ TEST(CountAggregate, CountStarAnswersWindowFramesFromTheirBounds) {
 	auto star = CountStarFun::GetFunction();
 	ArenaAllocator arena(Allocator::DefaultAllocator());
 	AggregateInputData input_data(nullptr, arena);
-	SubFrames frames {FrameBounds(0, 5), FrameBounds(7, 9)};
+	SubFrames frames{FrameBounds(0, 5), FrameBounds(7, 9)};
 	Vector result(LogicalType::BIGINT);
 
 	ValidityMask all_pass;
@@ -221,7 +221,7 @@ TEST_F(CountBinding, CallsChooseCountOrCountStarByTheirArguments) {
 	EXPECT_EQ(Choose("count_star", {}), 0u);
 	ASSERT_EQ(entry.descriptions.size(), 1u);
 	EXPECT_EQ(entry.descriptions[0].description, "Returns the number of non-NULL values in arg.");
-	EXPECT_EQ(entry.descriptions[0].parameter_names, vector<std::string> {"arg"});
+	EXPECT_EQ(entry.descriptions[0].parameter_names, vector<std::string>{"arg"});
 
 	auto bound = BindAggregate("count", {LogicalType::DATE});
 	EXPECT_EQ(bound->return_type, LogicalType::BIGINT);
@@ -232,8 +232,7 @@ TEST_F(CountBinding, CallsChooseCountOrCountStarByTheirArguments) {
 	EXPECT_EQ(rows->function.name, "count");
 	auto error = ErrorOf([&] { Choose("count_star", {LogicalType::INTEGER}); });
 	EXPECT_EQ(error.first, ExceptionType::BINDER);
-	EXPECT_EQ(error.second.rfind("No function matches the given name and argument types 'count_star(INTEGER)'", 0),
-	          0u);
+	EXPECT_EQ(error.second.rfind("No function matches the given name and argument types 'count_star(INTEGER)'", 0), 0u);
 }
 
 TEST_F(CountBinding, CountOfAColumnWithoutNullsBecomesCountStar) {

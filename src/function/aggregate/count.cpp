@@ -161,12 +161,12 @@ private:
 } // namespace
 
 AggregateFunction CountFunctionBase::GetFunction() {
-	AggregateFunction function(
-	    {LogicalType(LogicalTypeId::ANY)}, LogicalType::BIGINT, AggregateFunction::StateSize<int64_t>,
-	    AggregateFunction::StateInitialize<int64_t, CountFunction>, CountFunction::CountScatter,
-	    AggregateFunction::StateCombine<int64_t, CountFunction>,
-	    AggregateFunction::StateFinalize<int64_t, int64_t, CountFunction>, FunctionNullHandling::SPECIAL_HANDLING,
-	    CountFunction::CountUpdate);
+	AggregateFunction function({LogicalType(LogicalTypeId::ANY)}, LogicalType::BIGINT,
+	                           AggregateFunction::StateSize<int64_t>,
+	                           AggregateFunction::StateInitialize<int64_t, CountFunction>, CountFunction::CountScatter,
+	                           AggregateFunction::StateCombine<int64_t, CountFunction>,
+	                           AggregateFunction::StateFinalize<int64_t, int64_t, CountFunction>,
+	                           FunctionNullHandling::SPECIAL_HANDLING, CountFunction::CountUpdate);
 	function.name = "count";
 	function.order_dependent = AggregateOrderDependent::NOT_ORDER_DEPENDENT;
 	return function;

@@ -70,7 +70,8 @@ unique_ptr<FunctionData> BindMinMax(ClientContext &, AggregateFunction &function
 	if (input_type.id() == LogicalTypeId::UNKNOWN) {
 		throw ParameterNotResolvedException();
 	}
-	auto name = std::move(function.name);
+	// a copy, not a move: a type without an implementation leaves the record as it was
+	auto name = function.name;
 	function = GetFixedSizeMinMax<OP>(input_type, name);
 	function.name = std::move(name);
 	// the least or greatest value is the same whatever the order of the rows and whether

@@ -57,17 +57,17 @@ typedef void (*aggregate_combine_t)(Vector &source, Vector &target, AggregateInp
 typedef void (*aggregate_finalize_t)(Vector &states, AggregateInputData &aggregate_input_data, Vector &result,
                                      idx_t count, idx_t offset);
 //! Folds every row into one state (ungrouped aggregation).
-typedef void (*aggregate_simple_update_t)(Vector *inputs, AggregateInputData &aggregate_input_data,
-                                          idx_t input_count, data_ptr_t state, idx_t count);
+typedef void (*aggregate_simple_update_t)(Vector *inputs, AggregateInputData &aggregate_input_data, idx_t input_count,
+                                          data_ptr_t state, idx_t count);
 //! Evaluates one window frame into row `row_index` of the result.
 typedef void (*aggregate_window_t)(AggregateInputData &aggregate_input_data, const WindowPartitionInput &partition,
                                    const_data_ptr_t global_state, data_ptr_t local_state, const SubFrames &frames,
                                    Vector &result, idx_t row_index);
-typedef void (*aggregate_window_init_t)(AggregateInputData &aggregate_input_data,
-                                        const WindowPartitionInput &partition, data_ptr_t global_state);
+typedef void (*aggregate_window_init_t)(AggregateInputData &aggregate_input_data, const WindowPartitionInput &partition,
+                                        data_ptr_t global_state);
 //! May change the overload and remove arguments; returns the bind data, or null.
 typedef unique_ptr<FunctionData> (*bind_aggregate_function_t)(ClientContext &context, AggregateFunction &function,
-                                                               vector<unique_ptr<Expression>> &arguments);
+                                                              vector<unique_ptr<Expression>> &arguments);
 //! Releases what the states own.
 typedef void (*aggregate_destructor_t)(Vector &states, AggregateInputData &aggregate_input_data, idx_t count);
 typedef unique_ptr<BaseStatistics> (*aggregate_statistics_t)(ClientContext &context, BoundAggregateExpression &expr,
@@ -89,11 +89,11 @@ public:
 	//! The same with the null handling given after `finalize`.
 	AggregateFunction(std::string name, vector<LogicalType> arguments, LogicalType return_type,
 	                  aggregate_size_t state_size, aggregate_initialize_t initialize, aggregate_update_t update,
-	                  aggregate_combine_t combine, aggregate_finalize_t finalize,
-	                  FunctionNullHandling null_handling, aggregate_simple_update_t simple_update = nullptr,
-	                  bind_aggregate_function_t bind = nullptr, aggregate_destructor_t destructor = nullptr,
-	                  aggregate_statistics_t statistics = nullptr, aggregate_window_t window = nullptr,
-	                  aggregate_serialize_t serialize = nullptr, aggregate_deserialize_t deserialize = nullptr);
+	                  aggregate_combine_t combine, aggregate_finalize_t finalize, FunctionNullHandling null_handling,
+	                  aggregate_simple_update_t simple_update = nullptr, bind_aggregate_function_t bind = nullptr,
+	                  aggregate_destructor_t destructor = nullptr, aggregate_statistics_t statistics = nullptr,
+	                  aggregate_window_t window = nullptr, aggregate_serialize_t serialize = nullptr,
+	                  aggregate_deserialize_t deserialize = nullptr);
 	//! The two forms above with an empty name; registration gives the name.
 	AggregateFunction(vector<LogicalType> arguments, LogicalType return_type, aggregate_size_t state_size = nullptr,
 	                  aggregate_initialize_t initialize = nullptr, aggregate_update_t update = nullptr,
@@ -154,16 +154,16 @@ public:
 	                               Vector &states, idx_t count);
 	//! Every row of input 0 into one state.
 	template <class STATE, class INPUT_TYPE, class OP>
-	static void UnaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
-	                        data_ptr_t state, idx_t count);
+	static void UnaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count, data_ptr_t state,
+	                        idx_t count);
 	//! One row into each state of `states`; no input is read.
 	template <class STATE, class OP>
 	static void NullaryScatterUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
 	                                 Vector &states, idx_t count);
 	//! `count` rows into one state with one ConstantOperation; no input is read.
 	template <class STATE, class OP>
-	static void NullaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
-	                          data_ptr_t state, idx_t count);
+	static void NullaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count, data_ptr_t state,
+	                          idx_t count);
 	//! Source state i into target state i, for i below count.
 	template <class STATE, class OP>
 	static void StateCombine(Vector &source, Vector &target, AggregateInputData &aggr_input_data, idx_t count);

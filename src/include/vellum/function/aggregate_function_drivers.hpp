@@ -47,14 +47,13 @@ void AggregateFunction::NullaryUpdate(Vector[], AggregateInputData &aggr_input_d
 }
 
 template <class STATE, class OP>
-void AggregateFunction::StateCombine(Vector &source, Vector &target, AggregateInputData &aggr_input_data,
-                                     idx_t count) {
+void AggregateFunction::StateCombine(Vector &source, Vector &target, AggregateInputData &aggr_input_data, idx_t count) {
 	AggregateExecutor::Combine<STATE, OP>(source, target, aggr_input_data, count);
 }
 
 template <class STATE, class RESULT_TYPE, class OP>
-void AggregateFunction::StateFinalize(Vector &states, AggregateInputData &aggr_input_data, Vector &result,
-                                      idx_t count, idx_t offset) {
+void AggregateFunction::StateFinalize(Vector &states, AggregateInputData &aggr_input_data, Vector &result, idx_t count,
+                                      idx_t offset) {
 	AggregateExecutor::Finalize<STATE, RESULT_TYPE, OP>(states, aggr_input_data, result, count, offset);
 }
 

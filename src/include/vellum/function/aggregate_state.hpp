@@ -30,8 +30,7 @@ enum class AggregateCombineType : uint8_t { PRESERVE_INPUT = 1, ALLOW_DESTRUCTIV
 struct AggregateInputData {
 	AggregateInputData(optional_ptr<FunctionData> bind_data, ArenaAllocator &allocator,
 	                   AggregateCombineType combine_type = AggregateCombineType::PRESERVE_INPUT)
-	    : bind_data(bind_data), allocator(allocator), combine_type(combine_type) {
-	}
+	    : bind_data(bind_data), allocator(allocator), combine_type(combine_type) {}
 
 	optional_ptr<FunctionData> bind_data;
 	ArenaAllocator &allocator;
@@ -43,22 +42,18 @@ struct AggregateInputData {
 //! NULLs (IgnoreNull() false) test `input_mask` at `input_idx`.
 struct AggregateUnaryInput {
 	AggregateUnaryInput(AggregateInputData &input, const ValidityMask &input_mask)
-	    : input(input), input_mask(input_mask), input_idx(0) {
-	}
+	    : input(input), input_mask(input_mask), input_idx(0) {}
 
 	AggregateInputData &input;
 	const ValidityMask &input_mask;
 	idx_t input_idx;
 
-	inline bool RowIsValid() const {
-		return input_mask.RowIsValid(input_idx);
-	}
+	inline bool RowIsValid() const { return input_mask.RowIsValid(input_idx); }
 };
 
 //! The result row a finalize writes.
 struct AggregateFinalizeData {
-	AggregateFinalizeData(Vector &result, AggregateInputData &input) : result(result), input(input), result_idx(0) {
-	}
+	AggregateFinalizeData(Vector &result, AggregateInputData &input) : result(result), input(input), result_idx(0) {}
 
 	Vector &result;
 	AggregateInputData &input;
@@ -73,8 +68,7 @@ struct AggregateFinalizeData {
 //! What a statistics callback of an aggregate receives.
 struct AggregateStatisticsInput {
 	AggregateStatisticsInput(optional_ptr<FunctionData> bind_data, vector<BaseStatistics> &child_stats)
-	    : bind_data(bind_data), child_stats(child_stats) {
-	}
+	    : bind_data(bind_data), child_stats(child_stats) {}
 
 	optional_ptr<FunctionData> bind_data;
 	//! One entry per argument, in argument order.
@@ -83,10 +77,8 @@ struct AggregateStatisticsInput {
 
 //! A range of rows of a window partition: [begin, end).
 struct FrameBounds {
-	FrameBounds() : begin(0), end(0) {
-	}
-	FrameBounds(idx_t begin, idx_t end) : begin(begin), end(end) {
-	}
+	FrameBounds() : begin(0), end(0) {}
+	FrameBounds(idx_t begin, idx_t end) : begin(begin), end(end) {}
 
 	idx_t begin;
 	idx_t end;
@@ -96,8 +88,7 @@ struct FrameBounds {
 //! the filter of the aggregate's FILTER clause; the window evaluation adds the partition's
 //! input columns when it is built.
 struct WindowPartitionInput {
-	explicit WindowPartitionInput(const ValidityMask &filter_mask) : filter_mask(filter_mask) {
-	}
+	explicit WindowPartitionInput(const ValidityMask &filter_mask) : filter_mask(filter_mask) {}
 
 	//! Set for the partition rows that pass the FILTER clause; without a buffer all pass.
 	const ValidityMask &filter_mask;

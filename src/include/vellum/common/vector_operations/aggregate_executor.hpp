@@ -126,8 +126,7 @@ struct AggregateExecutor {
 
 	template <class STATE, class INPUT_TYPE, class OP>
 	static inline void UnaryFlatScatterLoop(const INPUT_TYPE *__restrict idata, AggregateInputData &aggr_input_data,
-	                                        STATE *const *__restrict states, idx_t count,
-	                                        const ValidityMask &mask) {
+	                                        STATE *const *__restrict states, idx_t count, const ValidityMask &mask) {
 		AggregateUnaryInput input(aggr_input_data, mask);
 		if (!OP::IgnoreNull() || mask.AllValid()) {
 			UnaryFlatScatterRows<STATE, INPUT_TYPE, OP>(idata, input, states, 0, count);
@@ -169,8 +168,7 @@ struct AggregateExecutor {
 		} else {
 			for (idx_t i = 0; i < count; i++) {
 				input.input_idx = isel.GetIndex(i);
-				OP::template Operation<INPUT_TYPE, STATE, OP>(*states[ssel.GetIndex(i)], idata[input.input_idx],
-				                                              input);
+				OP::template Operation<INPUT_TYPE, STATE, OP>(*states[ssel.GetIndex(i)], idata[input.input_idx], input);
 			}
 		}
 	}

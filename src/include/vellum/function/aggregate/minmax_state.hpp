@@ -18,9 +18,7 @@ struct MinMaxState {
 //! input)`, replaces the kept value only when the input is strictly better, so among equal
 //! values the first to reach the state stays (in a combine: the target's).
 struct MinMaxBase {
-	static constexpr bool IgnoreNull() {
-		return true;
-	}
+	static constexpr bool IgnoreNull() { return true; }
 
 	template <class STATE>
 	static void Initialize(STATE &state) {
