@@ -108,6 +108,17 @@ struct RowCountOperation {
 	}
 };
 
+//! Sums like the recording operation and fails at the first negative value.
+struct FailingOperation : public RecordingOperation<true> {
+	template <class INPUT_TYPE, class STATE, class OP>
+	static void Operation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &unary_input) {
+		if (input < 0) {
+			throw InvalidInputException("negative value %d", input);
+		}
+		RecordingOperation<true>::Operation<INPUT_TYPE, STATE, OP>(state, input, unary_input);
+	}
+};
+
 template <bool IGNORE_NULL>
 AggregateFunction RecordingAggregate() {
 	using OP = RecordingOperation<IGNORE_NULL>;
@@ -407,6 +418,20 @@ TEST(AggregateDrivers, NullaryUpdatesReadNoInput) {
 	function.update(nullptr, states.input_data, 0, dictionary, 2);
 	EXPECT_EQ(StateAt(states, 2).operations, 4);
 	EXPECT_EQ(states.Finalize(), (vector<Value>{Value::BIGINT(2049), Value::BIGINT(101), Value::BIGINT(4)}));
+}
+
+TEST(AggregateDrivers, RowsBeforeAFailingRowKeepTheirEffect) {
+	auto function = AggregateFunction::UnaryAggregate<RecordingState, int64_t, int64_t, FailingOperation>(
+	    LogicalType::BIGINT, LogicalType::BIGINT);
+	vector<Value> rows{Value::BIGINT(1), Value::BIGINT(2), Value::BIGINT(-1), Value::BIGINT(4)};
+	for (auto layout : {Layout::FLAT, Layout::DICTIONARY}) {
+		SCOPED_TRACE(LayoutName(layout));
+		auto input = MakeVector(LogicalType::BIGINT, rows, layout);
+		StateArray states(function, 1);
+		EXPECT_EQ(ErrorMessage<InvalidInputException>([&] { states.Update(input, 4); }), "negative value -1");
+		EXPECT_EQ(StateAt(states, 0).sum, 3);
+		EXPECT_EQ(StateAt(states, 0).operations, 2);
+	}
 }
 
 TEST(AggregateDrivers, DestroyReleasesEveryState) {

@@ -6,9 +6,44 @@
 #include "vellum/common/types/vector.hpp"
 #include "vellum/function/aggregate_state.hpp"
 
+#include <cstring>
+#include <type_traits>
+
 // Heavy templates: include this header only in the .cpp files that instantiate aggregates.
 
 namespace vellum {
+
+//! The one state of an ungrouped update as the row loop sees it. A plain state (trivial
+//! type) is worked on in a local copy, which the compiler keeps in registers: through the
+//! state pointer every row would re-read and re-write memory that the compiler cannot prove
+//! the input does not share. The copy is written back when the guard goes out of scope,
+//! also when an operation throws, so rows folded before a failing row keep their effect.
+template <class STATE, bool LOCAL_COPY = std::is_trivial<STATE>::value>
+class UpdateTarget {
+public:
+	explicit UpdateTarget(STATE &state) : target(state) { std::memcpy(&local, &target, sizeof(STATE)); }
+	~UpdateTarget() { std::memcpy(&target, &local, sizeof(STATE)); }
+	UpdateTarget(const UpdateTarget &) = delete;
+	UpdateTarget &operator=(const UpdateTarget &) = delete;
+
+	STATE &Get() { return local; }
+
+private:
+	STATE &target;
+	STATE local;
+};
+
+//! A state with members of its own construction is updated in place.
+template <class STATE>
+class UpdateTarget<STATE, false> {
+public:
+	explicit UpdateTarget(STATE &state) : target(state) {}
+
+	STATE &Get() { return target; }
+
+private:
+	STATE &target;
+};
 
 //! Runs an aggregate operation struct over vectors of inputs and of state pointers.
 //!
@@ -98,15 +133,18 @@ struct AggregateExecutor {
 		}
 		case VectorType::FLAT_VECTOR: {
 			auto idata = FlatVector::GetData<INPUT_TYPE>(input);
-			UnaryFlatUpdateLoop<STATE, INPUT_TYPE, OP>(idata, aggr_input_data, state, count,
+			UpdateTarget<STATE> target(state);
+			UnaryFlatUpdateLoop<STATE, INPUT_TYPE, OP>(idata, aggr_input_data, target.Get(), count,
 			                                           FlatVector::Validity(input));
 			break;
 		}
 		default: {
 			UnifiedVectorFormat idata;
 			input.ToUnifiedFormat(count, idata);
-			UnaryUpdateLoop<STATE, INPUT_TYPE, OP>(UnifiedVectorFormat::GetData<INPUT_TYPE>(idata), aggr_input_data,
-			                                       state, count, idata.validity, *idata.sel);
+			auto values = UnifiedVectorFormat::GetData<INPUT_TYPE>(idata);
+			UpdateTarget<STATE> target(state);
+			UnaryUpdateLoop<STATE, INPUT_TYPE, OP>(values, aggr_input_data, target.Get(), count, idata.validity,
+			                                       *idata.sel);
 			break;
 		}
 		}

@@ -14,8 +14,8 @@ struct MinMaxState {
 	bool isset;
 };
 
-//! What min and max share. The comparison step of a derived operation, `Execute(state,
-//! input)`, replaces the kept value only when the input is strictly better, so among equal
+//! What min and max share. A derived operation's `IsBetter(input, kept)` is the comparison
+//! step: the kept value is replaced only when the input is strictly better, so among equal
 //! values the first to reach the state stays (in a combine: the target's).
 struct MinMaxBase {
 	static constexpr bool IgnoreNull() { return true; }
@@ -27,12 +27,12 @@ struct MinMaxBase {
 
 	template <class INPUT_TYPE, class STATE, class OP>
 	static inline void Operation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &) {
-		if (!state.isset) {
+		// one test per row: the first value and a better one are taken alike, which lets the
+		// compiler turn the row into conditional moves
+		if (!state.isset || OP::template IsBetter<INPUT_TYPE>(input, state.value)) {
 			state.value = input;
 			state.isset = true;
-			return;
 		}
-		OP::template Execute<INPUT_TYPE, STATE>(state, input);
 	}
 
 	//! count equal values leave the state as one does.
@@ -51,7 +51,9 @@ struct MinMaxBase {
 			target = source;
 			return;
 		}
-		OP::template Execute<decltype(source.value), STATE>(target, source.value);
+		if (OP::template IsBetter<decltype(source.value)>(source.value, target.value)) {
+			target.value = source.value;
+		}
 	}
 
 	template <class T, class STATE>
@@ -67,21 +69,19 @@ struct MinMaxBase {
 //! min: the engine's order of values (GreaterThan: NaN above everything, intervals by their
 //! normalised parts, 128-bit integers by their halves).
 struct MinOperation : public MinMaxBase {
-	template <class INPUT_TYPE, class STATE>
-	static inline void Execute(STATE &state, const INPUT_TYPE &input) {
-		if (GreaterThan::Operation<INPUT_TYPE>(state.value, input)) {
-			state.value = input;
-		}
+	//! Whether input replaces kept: strictly less.
+	template <class T>
+	static inline bool IsBetter(const T &input, const T &kept) {
+		return GreaterThan::Operation<T>(kept, input);
 	}
 };
 
 //! max: as min with the comparison turned round.
 struct MaxOperation : public MinMaxBase {
-	template <class INPUT_TYPE, class STATE>
-	static inline void Execute(STATE &state, const INPUT_TYPE &input) {
-		if (GreaterThan::Operation<INPUT_TYPE>(input, state.value)) {
-			state.value = input;
-		}
+	//! Whether input replaces kept: strictly greater.
+	template <class T>
+	static inline bool IsBetter(const T &input, const T &kept) {
+		return GreaterThan::Operation<T>(input, kept);
 	}
 };
 
