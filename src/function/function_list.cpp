@@ -3,6 +3,8 @@
 #include "vellum/catalog/catalog.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/string_util.hpp"
+#include "vellum/function/aggregate/count.hpp"
+#include "vellum/function/aggregate/minmax.hpp"
 #include "vellum/function/scalar/operators.hpp"
 #include "vellum/parser/parsed_data/create_aggregate_function_info.hpp"
 #include "vellum/parser/parsed_data/create_scalar_function_info.hpp"
@@ -13,6 +15,10 @@ namespace {
 
 #define VELLUM_SCALAR_FUNCTION_SET(NAME, ALIAS_OF, GETTER)                                                             \
 	{ NAME, ALIAS_OF, "", "", "", "", nullptr, GETTER, nullptr, nullptr }
+#define VELLUM_AGGREGATE_FUNCTION(NAME, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                                      \
+	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, GETTER, nullptr }
+#define VELLUM_AGGREGATE_FUNCTION_SET(NAME, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                                  \
+	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, nullptr, GETTER }
 #define VELLUM_FUNCTION_LIST_END                                                                                       \
 	{ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }
 
@@ -26,13 +32,22 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
     VELLUM_SCALAR_FUNCTION_SET("/", "/", OperatorFloatDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("//", "//", OperatorIntegerDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("add", "+", OperatorAddFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET("count", "arg", "Returns the number of non-NULL values in arg.", "count(A)",
+                                  CountFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION("count_star", "", "", "", CountStarFun::GetFunction),
     VELLUM_SCALAR_FUNCTION_SET("divide", "//", OperatorIntegerDivideFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET("max", "arg", "Returns the maximum value present in arg.", "max(A)",
+                                  MaxFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET("min", "arg", "Returns the minimum value present in arg.", "min(A)",
+                                  MinFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("mod", "%", OperatorModuloFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("multiply", "*", OperatorMultiplyFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("subtract", "-", OperatorSubtractFun::GetFunctions),
     VELLUM_FUNCTION_LIST_END};
 
 #undef VELLUM_SCALAR_FUNCTION_SET
+#undef VELLUM_AGGREGATE_FUNCTION
+#undef VELLUM_AGGREGATE_FUNCTION_SET
 #undef VELLUM_FUNCTION_LIST_END
 
 //! Whether a name starts with something other than an ASCII letter (operators, internal

@@ -66,6 +66,21 @@ TEST(ArithmeticKernels, EveryPairOfLayoutsPropagatesNulls) {
 	}
 }
 
+TEST(ArithmeticKernels, SequenceInputsAreReadThroughTheirValues) {
+	auto kernel = GetScalarIntegerFunction<MultiplyOperator>(PhysicalType::INT64);
+	for (idx_t count : {idx_t(5), idx_t(2049)}) {
+		SCOPED_TRACE(std::to_string(count) + " rows");
+		Vector sequence(LogicalType::BIGINT, count);
+		sequence.Sequence(10, 3, count);
+		auto factors = MakeVector(LogicalType::BIGINT, vector<Value>(count, Value::BIGINT(2)), Layout::DICTIONARY);
+		auto result = RunKernel(kernel, sequence, factors, count, LogicalType::BIGINT);
+		EXPECT_EQ(result.GetVectorType(), VectorType::FLAT_VECTOR);
+		for (idx_t i = 0; i < count; i++) {
+			ASSERT_EQ(result.GetValue(i), Value::BIGINT(2 * (10 + 3 * int64_t(i)))) << "row " << i;
+		}
+	}
+}
+
 TEST(ArithmeticKernels, ConstantsComputeOnceAndNullsShortCut) {
 	auto subtract = GetScalarIntegerFunction<SubtractOperator>(PhysicalType::INT32);
 	auto seven = Constant(Value::INTEGER(7));
@@ -244,6 +259,13 @@ TEST(ArithmeticKernels, BrokenCallsAreInternalErrors) {
 	EXPECT_EQ(ErrorMessage<InternalException>(
 	              [&] { RunKernel(kernel, vector<Vector *>{&integer}, 1, LogicalType::INTEGER); }),
 	          "Attempted to access index 1 within vector of size 1");
+	// without columns the missing right operand is still the one reported
+	EXPECT_EQ(ErrorMessage<InternalException>([&] { RunKernel(kernel, vector<Vector *>{}, 0, LogicalType::INTEGER); }),
+	          "Attempted to access index 1 within vector of size 0");
+	auto unsigned_kernel = GetScalarIntegerFunction<AddOperator>(PhysicalType::UINT16);
+	EXPECT_EQ(ErrorMessage<InternalException>(
+	              [&] { RunKernel(unsigned_kernel, integer, integer, 1, LogicalType::USMALLINT); }),
+	          "Expected vector of type UINT16, but found vector of type INT32");
 
 	// a one-byte member also takes BOOL vectors
 	auto boolean = Flat(LogicalType::BOOLEAN, {Value::BOOLEAN(true)});

@@ -27,11 +27,12 @@ TEST(FunctionList, TheTableIsSortedAndEnds) {
 	std::vector<std::string> names;
 	for (auto row = FunctionList::GetInternalFunctionList(); row->name; row++) {
 		names.push_back(row->name);
-		EXPECT_TRUE(row->get_function_set) << row->name;
-		EXPECT_STREQ(row->parameters, "");
+		int getters = (row->get_function != nullptr) + (row->get_function_set != nullptr) +
+		              (row->get_aggregate_function != nullptr) + (row->get_aggregate_function_set != nullptr);
+		EXPECT_EQ(getters, 1) << row->name;
 	}
-	EXPECT_EQ(names, (std::vector<std::string>{"%", "*", "+", "-", "/", "//", "add", "divide", "mod", "multiply",
-	                                           "subtract"}));
+	EXPECT_EQ(names, (std::vector<std::string>{"%", "*", "+", "-", "/", "//", "add", "count", "count_star", "divide",
+	                                           "max", "min", "mod", "multiply", "subtract"}));
 }
 
 TEST(FunctionList, DescriptionsFollowTheVariants) {

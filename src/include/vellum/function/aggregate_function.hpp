@@ -2,6 +2,7 @@
 
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
+#include "vellum/function/aggregate_state.hpp"
 #include "vellum/function/function.hpp"
 
 #include <cstdint>
@@ -16,10 +17,6 @@ class ClientContext;
 class Deserializer;
 class Serializer;
 class Vector;
-struct AggregateInputData;
-struct AggregateStatisticsInput;
-struct FrameBounds;
-struct WindowPartitionInput;
 
 //! Whether an aggregate call was written with DISTINCT.
 enum class AggregateType : uint8_t { NON_DISTINCT = 1, DISTINCT = 2 };
@@ -60,17 +57,17 @@ typedef void (*aggregate_combine_t)(Vector &source, Vector &target, AggregateInp
 typedef void (*aggregate_finalize_t)(Vector &states, AggregateInputData &aggregate_input_data, Vector &result,
                                      idx_t count, idx_t offset);
 //! Folds every row into one state (ungrouped aggregation).
-typedef void (*aggregate_simple_update_t)(Vector *inputs, AggregateInputData &aggregate_input_data,
-                                          idx_t input_count, data_ptr_t state, idx_t count);
+typedef void (*aggregate_simple_update_t)(Vector *inputs, AggregateInputData &aggregate_input_data, idx_t input_count,
+                                          data_ptr_t state, idx_t count);
 //! Evaluates one window frame into row `row_index` of the result.
 typedef void (*aggregate_window_t)(AggregateInputData &aggregate_input_data, const WindowPartitionInput &partition,
                                    const_data_ptr_t global_state, data_ptr_t local_state, const SubFrames &frames,
                                    Vector &result, idx_t row_index);
-typedef void (*aggregate_window_init_t)(AggregateInputData &aggregate_input_data,
-                                        const WindowPartitionInput &partition, data_ptr_t global_state);
+typedef void (*aggregate_window_init_t)(AggregateInputData &aggregate_input_data, const WindowPartitionInput &partition,
+                                        data_ptr_t global_state);
 //! May change the overload and remove arguments; returns the bind data, or null.
 typedef unique_ptr<FunctionData> (*bind_aggregate_function_t)(ClientContext &context, AggregateFunction &function,
-                                                               vector<unique_ptr<Expression>> &arguments);
+                                                              vector<unique_ptr<Expression>> &arguments);
 //! Releases what the states own.
 typedef void (*aggregate_destructor_t)(Vector &states, AggregateInputData &aggregate_input_data, idx_t count);
 typedef unique_ptr<BaseStatistics> (*aggregate_statistics_t)(ClientContext &context, BoundAggregateExpression &expr,
@@ -92,11 +89,11 @@ public:
 	//! The same with the null handling given after `finalize`.
 	AggregateFunction(std::string name, vector<LogicalType> arguments, LogicalType return_type,
 	                  aggregate_size_t state_size, aggregate_initialize_t initialize, aggregate_update_t update,
-	                  aggregate_combine_t combine, aggregate_finalize_t finalize,
-	                  FunctionNullHandling null_handling, aggregate_simple_update_t simple_update = nullptr,
-	                  bind_aggregate_function_t bind = nullptr, aggregate_destructor_t destructor = nullptr,
-	                  aggregate_statistics_t statistics = nullptr, aggregate_window_t window = nullptr,
-	                  aggregate_serialize_t serialize = nullptr, aggregate_deserialize_t deserialize = nullptr);
+	                  aggregate_combine_t combine, aggregate_finalize_t finalize, FunctionNullHandling null_handling,
+	                  aggregate_simple_update_t simple_update = nullptr, bind_aggregate_function_t bind = nullptr,
+	                  aggregate_destructor_t destructor = nullptr, aggregate_statistics_t statistics = nullptr,
+	                  aggregate_window_t window = nullptr, aggregate_serialize_t serialize = nullptr,
+	                  aggregate_deserialize_t deserialize = nullptr);
 	//! The two forms above with an empty name; registration gives the name.
 	AggregateFunction(vector<LogicalType> arguments, LogicalType return_type, aggregate_size_t state_size = nullptr,
 	                  aggregate_initialize_t initialize = nullptr, aggregate_update_t update = nullptr,
@@ -137,6 +134,59 @@ public:
 	AggregateDistinctDependent distinct_dependent;
 	//! Extra static information, shared between the copies of the record; null by default.
 	shared_ptr<AggregateFunctionInfo> function_info;
+
+public:
+	// Drivers: the callbacks of a record made from an operation struct OP, a type of static
+	// members over a state type STATE (Initialize, Operation, ConstantOperation, Combine,
+	// Finalize, Destroy, IgnoreNull). Each instance carries its own loops, so that OP's
+	// members inline into them. Bodies in aggregate_function_drivers.hpp, which only the
+	// .cpp files that instantiate aggregates include.
+
+	//! sizeof(STATE).
+	template <class STATE>
+	static idx_t StateSize(const AggregateFunction &function);
+	//! OP::Initialize on the raw bytes of one state; writes nothing else.
+	template <class STATE, class OP, AggregateDestructorType DESTRUCTOR_TYPE = AggregateDestructorType::PLAIN_STATE>
+	static void StateInitialize(const AggregateFunction &function, data_ptr_t state);
+	//! Row i of input 0 (of INPUT_TYPE) into the state that row i of `states` points to.
+	template <class STATE, class INPUT_TYPE, class OP>
+	static void UnaryScatterUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
+	                               Vector &states, idx_t count);
+	//! Every row of input 0 into one state.
+	template <class STATE, class INPUT_TYPE, class OP>
+	static void UnaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count, data_ptr_t state,
+	                        idx_t count);
+	//! One row into each state of `states`; no input is read.
+	template <class STATE, class OP>
+	static void NullaryScatterUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
+	                                 Vector &states, idx_t count);
+	//! `count` rows into one state with one ConstantOperation; no input is read.
+	template <class STATE, class OP>
+	static void NullaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count, data_ptr_t state,
+	                          idx_t count);
+	//! Source state i into target state i, for i below count.
+	template <class STATE, class OP>
+	static void StateCombine(Vector &source, Vector &target, AggregateInputData &aggr_input_data, idx_t count);
+	//! The RESULT_TYPE value of state i into result row offset + i.
+	template <class STATE, class RESULT_TYPE, class OP>
+	static void StateFinalize(Vector &states, AggregateInputData &aggr_input_data, Vector &result, idx_t count,
+	                          idx_t offset);
+	//! As StateFinalize for operations that write the result vector themselves.
+	template <class STATE, class OP>
+	static void StateVoidFinalize(Vector &states, AggregateInputData &aggr_input_data, Vector &result, idx_t count,
+	                              idx_t offset);
+	//! OP::Destroy on each of the first count states.
+	template <class STATE, class OP>
+	static void StateDestroy(Vector &states, AggregateInputData &aggr_input_data, idx_t count);
+
+	//! The record of a one-argument aggregate: the drivers above over STATE, INPUT_TYPE,
+	//! RESULT_TYPE and OP, with `input_type` as argument and `return_type` as result; no
+	//! bind, destructor, statistics, window or serialization.
+	template <class STATE, class INPUT_TYPE, class RESULT_TYPE, class OP,
+	          AggregateDestructorType DESTRUCTOR_TYPE = AggregateDestructorType::PLAIN_STATE>
+	static AggregateFunction
+	UnaryAggregate(const LogicalType &input_type, LogicalType return_type,
+	               FunctionNullHandling null_handling = FunctionNullHandling::DEFAULT_NULL_HANDLING);
 };
 
 } // namespace vellum

@@ -17,8 +17,11 @@ namespace vellum {
 
 template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OP>
 void ScalarFunction::BinaryFunction(DataChunk &input, ExpressionState &state, Vector &result) {
-	BinaryExecutor::Execute<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OP>(input.columns[0], input.columns[1], result,
-	                                                                input.RowCount());
+	// the right column is fetched first, so that a chunk with too few columns reports the
+	// missing index 1 whatever the compiler's order of evaluating arguments
+	auto &right = input.columns[1];
+	auto &left = input.columns[0];
+	BinaryExecutor::Execute<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OP>(left, right, result, input.RowCount());
 }
 
 template <class INPUT_TYPE, class RESULT_TYPE, class OP>

@@ -181,29 +181,65 @@ struct BinaryExecutor {
 		    ldata, rdata, result_data, count, FlatVector::Validity(result), fun);
 	}
 
+	//! Rows 0 to count - 1 of the generic path. A side without a selection array (a flattened
+	//! sequence, or a flat vector beside a dictionary) reads row i directly, so that no row
+	//! tests whether a selection exists.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
+	          bool LEFT_SELECTED, bool RIGHT_SELECTED, bool CHECK_VALIDITY>
+	static inline void ExecuteGenericRows(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                                      RESULT_TYPE *__restrict result_data, const sel_t *__restrict lsel,
+	                                      const sel_t *__restrict rsel, idx_t count, const ValidityMask &lvalidity,
+	                                      const ValidityMask &rvalidity, ValidityMask &result_validity, FUNC fun) {
+		for (idx_t i = 0; i < count; i++) {
+			const idx_t lindex = LEFT_SELECTED ? lsel[i] : i;
+			const idx_t rindex = RIGHT_SELECTED ? rsel[i] : i;
+			if (!CHECK_VALIDITY || (lvalidity.RowIsValid(lindex) && rvalidity.RowIsValid(rindex))) {
+				result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
+				    fun, ldata[lindex], rdata[rindex], result_validity, i);
+			} else {
+				result_validity.SetInvalid(i);
+			}
+		}
+	}
+
+	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC,
+	          bool LEFT_SELECTED, bool RIGHT_SELECTED>
+	static inline void
+	ExecuteGenericValiditySwitch(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
+	                             RESULT_TYPE *__restrict result_data, const sel_t *lsel, const sel_t *rsel, idx_t count,
+	                             const ValidityMask &lvalidity, const ValidityMask &rvalidity,
+	                             ValidityMask &result_validity, FUNC fun) {
+		// validity is tested per row only when one of the views has a bitmap
+		if (!lvalidity.AllValid() || !rvalidity.AllValid()) {
+			ExecuteGenericRows<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, LEFT_SELECTED, RIGHT_SELECTED,
+			                   true>(ldata, rdata, result_data, lsel, rsel, count, lvalidity, rvalidity,
+			                         result_validity, fun);
+		} else {
+			ExecuteGenericRows<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, LEFT_SELECTED, RIGHT_SELECTED,
+			                   false>(ldata, rdata, result_data, lsel, rsel, count, lvalidity, rvalidity,
+			                          result_validity, fun);
+		}
+	}
+
 	template <class LEFT_TYPE, class RIGHT_TYPE, class RESULT_TYPE, class OPWRAPPER, class OP, class FUNC>
 	static inline void ExecuteGenericLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
 	                                      RESULT_TYPE *__restrict result_data, const SelectionVector *lsel,
 	                                      const SelectionVector *rsel, idx_t count, const ValidityMask &lvalidity,
 	                                      const ValidityMask &rvalidity, ValidityMask &result_validity, FUNC fun) {
-		if (!lvalidity.AllValid() || !rvalidity.AllValid()) {
-			for (idx_t i = 0; i < count; i++) {
-				auto lindex = lsel->GetIndex(i);
-				auto rindex = rsel->GetIndex(i);
-				if (lvalidity.RowIsValid(lindex) && rvalidity.RowIsValid(rindex)) {
-					result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
-					    fun, ldata[lindex], rdata[rindex], result_validity, i);
-				} else {
-					result_validity.SetInvalid(i);
-				}
-			}
+		auto lindexes = lsel->GetData();
+		auto rindexes = rsel->GetData();
+		if (lindexes && rindexes) {
+			ExecuteGenericValiditySwitch<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, true, true>(
+			    ldata, rdata, result_data, lindexes, rindexes, count, lvalidity, rvalidity, result_validity, fun);
+		} else if (lindexes) {
+			ExecuteGenericValiditySwitch<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, true, false>(
+			    ldata, rdata, result_data, lindexes, rindexes, count, lvalidity, rvalidity, result_validity, fun);
+		} else if (rindexes) {
+			ExecuteGenericValiditySwitch<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, false, true>(
+			    ldata, rdata, result_data, lindexes, rindexes, count, lvalidity, rvalidity, result_validity, fun);
 		} else {
-			for (idx_t i = 0; i < count; i++) {
-				auto lindex = lsel->GetIndex(i);
-				auto rindex = rsel->GetIndex(i);
-				result_data[i] = OPWRAPPER::template Operation<FUNC, OP, LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE>(
-				    fun, ldata[lindex], rdata[rindex], result_validity, i);
-			}
+			ExecuteGenericValiditySwitch<LEFT_TYPE, RIGHT_TYPE, RESULT_TYPE, OPWRAPPER, OP, FUNC, false, false>(
+			    ldata, rdata, result_data, lindexes, rindexes, count, lvalidity, rvalidity, result_validity, fun);
 		}
 	}
 
