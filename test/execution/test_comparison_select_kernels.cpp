@@ -110,6 +110,14 @@ TEST(ComparisonSelectKernels, TwoConstantsAreDecidedOnce) {
 	// with neither output, and any count
 	EXPECT_EQ((BinaryExecutor::Select<int64_t, int64_t, Equals>(one, one, nullptr, 100000, nullptr, nullptr)), 100000u);
 
+	// the shared step that selects every row
+	auto every_row = Untouched(4);
+	EXPECT_EQ(BinaryExecutor::SelectConstant(&sel, 3, &every_row), 3u);
+	EXPECT_EQ(Entries(every_row, 0, 4), std::vector<sel_t>({9, 4, 6, UNTOUCHED}));
+	EXPECT_EQ(BinaryExecutor::SelectConstant(FlatVector::IncrementalSelectionVector(), 2, &every_row), 2u);
+	EXPECT_EQ(Entries(every_row, 0, 4), std::vector<sel_t>({0, 1, 6, UNTOUCHED}));
+	EXPECT_EQ(BinaryExecutor::SelectConstant(&sel, 3, nullptr), 3u);
+
 	// a NULL on either side under NotEquals: every row is false, the identity recorded
 	for (auto left : {&null_constant, &one}) {
 		auto right = left == &one ? &null_constant : &two;

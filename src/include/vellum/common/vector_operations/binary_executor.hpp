@@ -221,6 +221,10 @@ struct BinaryExecutor {
 	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
 	static idx_t SelectConstant(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
 	                            SelectionVector *true_sel, SelectionVector *false_sel);
+	//! The step that selects every row, for two valid constants whose comparison holds: the
+	//! first count entries of sel (the row numbers when it has no array) go to true_sel when
+	//! it is given. Returns count. Requires: sel is given.
+	static idx_t SelectConstant(const SelectionVector *sel, idx_t count, SelectionVector *true_sel);
 
 	//! A flat input beside a constant input (LEFT_CONSTANT or RIGHT_CONSTANT) or beside a flat
 	//! input. Rows are taken 64 at a time by the governing validity word: a word of valid

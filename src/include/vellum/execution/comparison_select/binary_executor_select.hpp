@@ -251,10 +251,7 @@ idx_t BinaryExecutor::SelectConstant(Vector &left, Vector &right, const Selectio
 	auto ldata = ConstantVector::GetData<LEFT_TYPE>(left);
 	auto rdata = ConstantVector::GetData<RIGHT_TYPE>(right);
 	if (!ConstantVector::IsNull(left) && !ConstantVector::IsNull(right) && OP::Operation(*ldata, *rdata)) {
-		if (true_sel) {
-			comparison_select::AppendRun(sel->GetData(), 0, count, true_sel->GetData(), 0);
-		}
-		return count;
+		return SelectConstant(sel, count, true_sel);
 	}
 	if (false_sel) {
 		comparison_select::AppendRun(sel->GetData(), 0, count, false_sel->GetData(), 0);
