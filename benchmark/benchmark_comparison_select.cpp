@@ -4,7 +4,8 @@
 // constants. Values are random over a range in which about half of the rows pass, so the
 // outcome of the comparison cannot be predicted. Each case runs with both outputs and with
 // the true selection only, without NULLs and with one row in ten NULL, and with no input
-// selection or with a scattered one.
+// selection or with a scattered one. Each benchmark cycles through 64 sets of inputs, so the
+// outcomes do not repeat from one iteration to the next.
 #include "vellum/common/operator/comparison_operators.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/hugeint.hpp"
@@ -80,6 +81,31 @@ Vector MakeConstant() {
 	return result;
 }
 
+//! Distinct inputs that a benchmark cycles through: a branch predictor that saw the same 2048
+//! outcomes on every iteration would learn them, which real data never allows.
+constexpr idx_t INPUT_SETS = 64;
+
+//! One pair of inputs in the benchmark's form.
+template <class T>
+struct InputPair {
+	InputPair(std::mt19937_64 &generator, Form form, bool with_nulls)
+	    : left(MakeColumn<T>(generator, with_nulls)),
+	      right(form == Form::FLAT_FLAT ? MakeColumn<T>(generator, with_nulls) : MakeConstant<T>()) {
+		if (form == Form::CONSTANT_CONSTANT) {
+			left.Reference(right);
+		}
+		if (form == Form::DICTIONARY_CONSTANT) {
+			SelectionVector dictionary(ROWS);
+			for (idx_t i = 0; i < ROWS; i++) {
+				dictionary.SetIndex(i, static_cast<sel_t>((i * 13) % ROWS));
+			}
+			left.Slice(dictionary, ROWS);
+		}
+	}
+	Vector left;
+	Vector right;
+};
+
 //! Arguments: the form, the outputs (1 both, 0 true only), NULLs (0 or 1), a scattered input
 //! selection (0 or 1).
 template <class T, class OP>
@@ -89,18 +115,9 @@ void BM_Select(benchmark::State &state) {
 	bool with_nulls = state.range(2) != 0;
 	bool with_sel = state.range(3) != 0;
 	std::mt19937_64 generator(42);
-
-	auto left = MakeColumn<T>(generator, with_nulls);
-	auto right = form == Form::FLAT_FLAT ? MakeColumn<T>(generator, with_nulls) : MakeConstant<T>();
-	if (form == Form::CONSTANT_CONSTANT) {
-		left.Reference(right);
-	}
-	if (form == Form::DICTIONARY_CONSTANT) {
-		SelectionVector dictionary(ROWS);
-		for (idx_t i = 0; i < ROWS; i++) {
-			dictionary.SetIndex(i, ROWS - 1 - i);
-		}
-		left.Slice(dictionary, ROWS);
+	std::vector<InputPair<T>> inputs;
+	for (idx_t i = 0; i < INPUT_SETS; i++) {
+		inputs.emplace_back(generator, form, with_nulls);
 	}
 	SelectionVector input(ROWS);
 	for (idx_t i = 0; i < ROWS; i++) {
@@ -109,8 +126,11 @@ void BM_Select(benchmark::State &state) {
 	SelectionVector true_sel(ROWS);
 	SelectionVector false_sel(ROWS);
 	idx_t total = 0;
+	idx_t next = 0;
 	for (auto _ : state) {
-		total += BinaryExecutor::Select<T, T, OP>(left, right, with_sel ? &input : nullptr, ROWS, &true_sel,
+		auto &pair = inputs[next];
+		next = next + 1 == INPUT_SETS ? 0 : next + 1;
+		total += BinaryExecutor::Select<T, T, OP>(pair.left, pair.right, with_sel ? &input : nullptr, ROWS, &true_sel,
 		                                          both_outputs ? &false_sel : nullptr);
 		benchmark::ClobberMemory();
 	}

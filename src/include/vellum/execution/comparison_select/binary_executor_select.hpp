@@ -197,7 +197,10 @@ idx_t GenericLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restric
 		bool comparison_result;
 		if (NO_NULL) {
 			comparison_result = OP::Operation(ldata[lindex], rdata[rindex]);
-		} else if (ComparesInPlace<LEFT_TYPE>::value && ComparesInPlace<RIGHT_TYPE>::value) {
+		} else if (HAS_TRUE_SEL && HAS_FALSE_SEL && ComparesInPlace<LEFT_TYPE>::value &&
+		           ComparesInPlace<RIGHT_TYPE>::value) {
+			// the store below is branch-free, so branching on NULLs here would be the only
+			// misprediction left; the one-output loops branch on the outcome anyway
 			comparison_result = (lvalidity.RowIsValid(lindex) & rvalidity.RowIsValid(rindex)) &
 			                    OP::Operation(ldata[lindex], rdata[rindex]);
 		} else {
