@@ -71,34 +71,32 @@ inline bool IsNan(T value) {
 	return value != value;
 }
 
+// The three tests below are written with non-short-circuit operators over ordered IEEE
+// comparisons (false when either side is NaN), so that a selection loop compiles them to flag
+// arithmetic instead of branches.
+
+//! Both NaN, or IEEE equality.
 template <class T>
 inline bool FloatEquals(T left, T right) {
-	if (IsNan(left)) {
-		return IsNan(right);
-	}
-	return left == right;
+	return (left == right) | (IsNan(left) & IsNan(right));
 }
 
+//! False when right is NaN; otherwise true when left is NaN or greater. !(left <= right) holds
+//! for left > right and whenever either side is NaN.
 template <class T>
 inline bool FloatGreaterThan(T left, T right) {
-	if (IsNan(right)) {
-		return false;
-	}
-	if (IsNan(left)) {
-		return true;
-	}
-	return left > right;
+	bool greater_or_unordered = !(left <= right);
+	bool right_is_number = !IsNan(right);
+	return greater_or_unordered & right_is_number;
 }
 
+//! When right is NaN, true exactly when left is NaN too; otherwise true when left is NaN or
+//! greater or equal. !(left < right) holds for left >= right and whenever either side is NaN.
 template <class T>
 inline bool FloatGreaterThanEquals(T left, T right) {
-	if (IsNan(right)) {
-		return IsNan(left);
-	}
-	if (IsNan(left)) {
-		return true;
-	}
-	return left >= right;
+	bool greater_equal_or_unordered = !(left < right);
+	bool right_is_number = !IsNan(right);
+	return greater_equal_or_unordered & (right_is_number | IsNan(left));
 }
 
 } // namespace comparison_detail

@@ -25,13 +25,15 @@ struct hugeint_t {
 
 	std::string ToString() const;
 
-	bool operator==(const hugeint_t &rhs) const { return lower == rhs.lower && upper == rhs.upper; }
+	// Non-short-circuit forms: selection and sort loops compare values whose upper halves
+	// differ unpredictably, and flag arithmetic costs less than a mispredicted branch.
+	bool operator==(const hugeint_t &rhs) const { return (lower == rhs.lower) & (upper == rhs.upper); }
 	bool operator!=(const hugeint_t &rhs) const { return !(*this == rhs); }
 	bool operator<(const hugeint_t &rhs) const {
-		return upper < rhs.upper || (upper == rhs.upper && lower < rhs.lower);
+		return (upper < rhs.upper) | ((upper == rhs.upper) & (lower < rhs.lower));
 	}
 	bool operator<=(const hugeint_t &rhs) const {
-		return upper < rhs.upper || (upper == rhs.upper && lower <= rhs.lower);
+		return (upper < rhs.upper) | ((upper == rhs.upper) & (lower <= rhs.lower));
 	}
 	bool operator>(const hugeint_t &rhs) const { return rhs < *this; }
 	bool operator>=(const hugeint_t &rhs) const { return rhs <= *this; }

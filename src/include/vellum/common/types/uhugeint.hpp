@@ -23,13 +23,15 @@ struct uhugeint_t {
 
 	std::string ToString() const;
 
-	bool operator==(const uhugeint_t &rhs) const { return lower == rhs.lower && upper == rhs.upper; }
+	// Non-short-circuit forms: selection and sort loops compare values whose upper halves
+	// differ unpredictably, and flag arithmetic costs less than a mispredicted branch.
+	bool operator==(const uhugeint_t &rhs) const { return (lower == rhs.lower) & (upper == rhs.upper); }
 	bool operator!=(const uhugeint_t &rhs) const { return !(*this == rhs); }
 	bool operator<(const uhugeint_t &rhs) const {
-		return upper < rhs.upper || (upper == rhs.upper && lower < rhs.lower);
+		return (upper < rhs.upper) | ((upper == rhs.upper) & (lower < rhs.lower));
 	}
 	bool operator<=(const uhugeint_t &rhs) const {
-		return upper < rhs.upper || (upper == rhs.upper && lower <= rhs.lower);
+		return (upper < rhs.upper) | ((upper == rhs.upper) & (lower <= rhs.lower));
 	}
 	bool operator>(const uhugeint_t &rhs) const { return rhs < *this; }
 	bool operator>=(const uhugeint_t &rhs) const { return rhs <= *this; }

@@ -57,6 +57,7 @@ struct BinaryLambdaWrapper {
 //! Every path checks the physical types of what it reads before it writes anything, so a
 //! kernel handed a vector of the wrong storage type raises InternalException. Stateless; the
 //! only shared object touched is the process-wide identity selection, which is never written.
+//! Any number of calls may run at once on distinct vectors.
 struct BinaryExecutor {
 	//===--------------------------------------------------------------------===//
 	// Execute: one result row per input row
@@ -302,226 +303,56 @@ struct BinaryExecutor {
 	// Select: split rows into true and false selections
 	//===--------------------------------------------------------------------===//
 	// Rows are read at positions 0 to count - 1; entry i of sel is the index recorded for row
-	// i. A row is true when both values are valid and OP holds. The outputs are filled from
-	// entry 0 in row order; an output may be the very selection passed as sel, since entry i
-	// is read before anything at or before it is written. At least one output is given.
+	// i (sel never redirects a read). A row is true when both values are valid and OP holds;
+	// every other row, NULLs included under every operator, is false. The true selection
+	// receives the recorded indexes of the true rows and the false selection those of the
+	// others, each from entry 0 in row order; the result is the number of true rows, also when
+	// the true selection is absent. Entries at or beyond an output's final count have no
+	// meaning, and nothing is written at or beyond count. An output may be the very selection
+	// passed as sel: entry i is read before anything is written for row i, and no write for
+	// row i lies beyond entry i.
+	//
+	// LEFT_TYPE and RIGHT_TYPE are one value type: the eight native integers, float, double,
+	// hugeint_t, uhugeint_t, string_t or interval_t; OP is Equals, NotEquals, GreaterThan or
+	// GreaterThanEquals (less-than is GreaterThan with the inputs exchanged). The bodies live in
+	// "vellum/execution/comparison_select/binary_executor_select.hpp" and are instantiated
+	// for those types and operators in src/execution/comparison_select/, one file per family.
+	//
+	// Every path checks the physical types of both inputs (and that a side read as flat is
+	// flat) before it writes anything, raising InternalException otherwise.
 
-	//! Copies the first count recorded indexes into target, when it is given.
-	static inline void CopySelection(const SelectionVector *sel, idx_t count, SelectionVector *target) {
-		if (!target) {
-			return;
-		}
-		for (idx_t i = 0; i < count; i++) {
-			target->SetIndex(i, sel->GetIndex(i));
-		}
-	}
-
-	//! Both inputs constant: one comparison decides every row.
-	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
-	static idx_t SelectConstant(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
-	                            SelectionVector *true_sel, SelectionVector *false_sel) {
-		auto ldata = ConstantVector::GetData<LEFT_TYPE>(left);
-		auto rdata = ConstantVector::GetData<RIGHT_TYPE>(right);
-		if (!ConstantVector::IsNull(left) && !ConstantVector::IsNull(right) && OP::Operation(*ldata, *rdata)) {
-			CopySelection(sel, count, true_sel);
-			return count;
-		}
-		CopySelection(sel, count, false_sel);
-		return 0;
-	}
-
-	//! Rows of one 64-row validity word. The both-selections shape stores every index into
-	//! both outputs and lets the comparison advance one of the counts, with no branch on it.
-	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT, bool HAS_TRUE_SEL,
-	          bool HAS_FALSE_SEL, bool CHECK_VALIDITY>
-	static inline void SelectFlatRows(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
-	                                  const SelectionVector *sel, idx_t start, idx_t end, validity_t validity_entry,
-	                                  SelectionVector *true_sel, SelectionVector *false_sel, idx_t &true_count,
-	                                  idx_t &false_count) {
-		for (idx_t row = start; row < end; row++) {
-			auto result_idx = sel->GetIndex(row);
-			bool comparison_result = (!CHECK_VALIDITY || ValidityMask::RowIsValid(validity_entry, row - start)) &&
-			                         OP::Operation(ldata[LEFT_CONSTANT ? 0 : row], rdata[RIGHT_CONSTANT ? 0 : row]);
-			if (HAS_TRUE_SEL) {
-				true_sel->SetIndex(true_count, result_idx);
-				true_count += comparison_result;
-			}
-			if (HAS_FALSE_SEL) {
-				false_sel->SetIndex(false_count, result_idx);
-				false_count += !comparison_result;
-			}
-		}
-	}
-
-	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT, bool HAS_TRUE_SEL,
-	          bool HAS_FALSE_SEL>
-	static inline idx_t SelectFlatLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
-	                                   const SelectionVector *sel, idx_t count, const ValidityMask &mask,
-	                                   SelectionVector *true_sel, SelectionVector *false_sel) {
-		idx_t true_count = 0;
-		idx_t false_count = 0;
-		idx_t base_idx = 0;
-		auto entry_count = ValidityMask::EntryCount(count);
-		for (idx_t entry_idx = 0; entry_idx < entry_count; entry_idx++) {
-			auto validity_entry = mask.GetValidityEntry(entry_idx);
-			idx_t next = base_idx + ValidityMask::BITS_PER_VALUE;
-			next = next < count ? next : count;
-			if (ValidityMask::AllValid(validity_entry)) {
-				SelectFlatRows<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, HAS_TRUE_SEL, HAS_FALSE_SEL,
-				               false>(ldata, rdata, sel, base_idx, next, validity_entry, true_sel, false_sel,
-				                      true_count, false_count);
-			} else if (ValidityMask::NoneValid(validity_entry)) {
-				// a word of NULLs costs no comparison
-				if (HAS_FALSE_SEL) {
-					for (idx_t row = base_idx; row < next; row++) {
-						false_sel->SetIndex(false_count, sel->GetIndex(row));
-						false_count++;
-					}
-				}
-			} else {
-				SelectFlatRows<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, HAS_TRUE_SEL, HAS_FALSE_SEL,
-				               true>(ldata, rdata, sel, base_idx, next, validity_entry, true_sel, false_sel, true_count,
-				                     false_count);
-			}
-			base_idx = next;
-		}
-		if (HAS_TRUE_SEL) {
-			return true_count;
-		}
-		return count - false_count;
-	}
-
-	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
-	static inline idx_t SelectFlatLoopSwitch(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
-	                                         const SelectionVector *sel, idx_t count, const ValidityMask &mask,
-	                                         SelectionVector *true_sel, SelectionVector *false_sel) {
-		if (true_sel && false_sel) {
-			return SelectFlatLoop<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, true, true>(
-			    ldata, rdata, sel, count, mask, true_sel, false_sel);
-		} else if (true_sel) {
-			return SelectFlatLoop<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, true, false>(
-			    ldata, rdata, sel, count, mask, true_sel, false_sel);
-		} else {
-			return SelectFlatLoop<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT, false, true>(
-			    ldata, rdata, sel, count, mask, true_sel, false_sel);
-		}
-	}
-
-	//! A flat input beside a constant input (LEFT_CONSTANT or RIGHT_CONSTANT) or beside a flat
-	//! input; the rows are taken 64 at a time by the governing validity word.
-	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
-	static idx_t SelectFlat(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
-	                        SelectionVector *true_sel, SelectionVector *false_sel) {
-		auto ldata = ConstantVector::GetData<LEFT_TYPE>(left);
-		auto rdata = ConstantVector::GetData<RIGHT_TYPE>(right);
-		if ((LEFT_CONSTANT && ConstantVector::IsNull(left)) || (RIGHT_CONSTANT && ConstantVector::IsNull(right))) {
-			// every row is NULL; the flat side is not looked at
-			CopySelection(sel, count, false_sel);
-			return 0;
-		}
-		if (LEFT_CONSTANT) {
-			return SelectFlatLoopSwitch<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT>(
-			    ldata, rdata, sel, count, FlatVector::Validity(right), true_sel, false_sel);
-		}
-		if (RIGHT_CONSTANT) {
-			return SelectFlatLoopSwitch<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT>(
-			    ldata, rdata, sel, count, FlatVector::Validity(left), true_sel, false_sel);
-		}
-		// a local copy shares the left bitmap; combining makes a new one only when both inputs
-		// have distinct bitmaps, so neither input's mask changes
-		ValidityMask combined_mask = FlatVector::Validity(left);
-		combined_mask.Combine(FlatVector::Validity(right), count);
-		return SelectFlatLoopSwitch<LEFT_TYPE, RIGHT_TYPE, OP, LEFT_CONSTANT, RIGHT_CONSTANT>(
-		    ldata, rdata, sel, count, combined_mask, true_sel, false_sel);
-	}
-
-	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool NO_NULL, bool HAS_TRUE_SEL, bool HAS_FALSE_SEL>
-	static inline idx_t SelectGenericLoop(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
-	                                      const SelectionVector *lsel, const SelectionVector *rsel,
-	                                      const SelectionVector *result_sel, idx_t count, const ValidityMask &lvalidity,
-	                                      const ValidityMask &rvalidity, SelectionVector *true_sel,
-	                                      SelectionVector *false_sel) {
-		idx_t true_count = 0;
-		idx_t false_count = 0;
-		for (idx_t i = 0; i < count; i++) {
-			auto result_idx = result_sel->GetIndex(i);
-			auto lindex = lsel->GetIndex(i);
-			auto rindex = rsel->GetIndex(i);
-			if ((NO_NULL || (lvalidity.RowIsValid(lindex) && rvalidity.RowIsValid(rindex))) &&
-			    OP::Operation(ldata[lindex], rdata[rindex])) {
-				if (HAS_TRUE_SEL) {
-					true_sel->SetIndex(true_count++, result_idx);
-				}
-			} else {
-				if (HAS_FALSE_SEL) {
-					false_sel->SetIndex(false_count++, result_idx);
-				}
-			}
-		}
-		if (HAS_TRUE_SEL) {
-			return true_count;
-		}
-		return count - false_count;
-	}
-
-	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool NO_NULL>
-	static inline idx_t
-	SelectGenericLoopSelSwitch(const LEFT_TYPE *__restrict ldata, const RIGHT_TYPE *__restrict rdata,
-	                           const SelectionVector *lsel, const SelectionVector *rsel,
-	                           const SelectionVector *result_sel, idx_t count, const ValidityMask &lvalidity,
-	                           const ValidityMask &rvalidity, SelectionVector *true_sel, SelectionVector *false_sel) {
-		if (true_sel && false_sel) {
-			return SelectGenericLoop<LEFT_TYPE, RIGHT_TYPE, OP, NO_NULL, true, true>(
-			    ldata, rdata, lsel, rsel, result_sel, count, lvalidity, rvalidity, true_sel, false_sel);
-		} else if (true_sel) {
-			return SelectGenericLoop<LEFT_TYPE, RIGHT_TYPE, OP, NO_NULL, true, false>(
-			    ldata, rdata, lsel, rsel, result_sel, count, lvalidity, rvalidity, true_sel, false_sel);
-		} else {
-			return SelectGenericLoop<LEFT_TYPE, RIGHT_TYPE, OP, NO_NULL, false, true>(
-			    ldata, rdata, lsel, rsel, result_sel, count, lvalidity, rvalidity, true_sel, false_sel);
-		}
-	}
-
-	//! Any other pair of layouts, read through unified formats.
-	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
-	static idx_t SelectGeneric(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
-	                           SelectionVector *true_sel, SelectionVector *false_sel) {
-		UnifiedVectorFormat ldata;
-		UnifiedVectorFormat rdata;
-		left.ToUnifiedFormat(count, ldata);
-		right.ToUnifiedFormat(count, rdata);
-		// the right view is checked first, so a pair of wrong types reports the right one
-		auto rvalues = UnifiedVectorFormat::GetData<RIGHT_TYPE>(rdata);
-		auto lvalues = UnifiedVectorFormat::GetData<LEFT_TYPE>(ldata);
-		if (!ldata.validity.AllValid() || !rdata.validity.AllValid()) {
-			return SelectGenericLoopSelSwitch<LEFT_TYPE, RIGHT_TYPE, OP, false>(lvalues, rvalues, ldata.sel, rdata.sel,
-			                                                                    sel, count, ldata.validity,
-			                                                                    rdata.validity, true_sel, false_sel);
-		}
-		return SelectGenericLoopSelSwitch<LEFT_TYPE, RIGHT_TYPE, OP, true>(
-		    lvalues, rvalues, ldata.sel, rdata.sel, sel, count, ldata.validity, rdata.validity, true_sel, false_sel);
-	}
-
-	//! The entry: a missing sel stands for the identity; the path is chosen by the layouts.
+	//! The entry: a missing sel stands for the identity; the path is chosen by the layouts,
+	//! the left input's first: two constants, a constant beside a flat input or two flat
+	//! inputs take SelectConstant or SelectFlat, any other pair SelectGeneric.
 	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
 	static idx_t Select(Vector &left, Vector &right, const SelectionVector *sel, idx_t count, SelectionVector *true_sel,
-	                    SelectionVector *false_sel) {
-		if (!sel) {
-			sel = FlatVector::IncrementalSelectionVector();
-		}
-		auto left_vector_type = left.GetVectorType();
-		auto right_vector_type = right.GetVectorType();
-		if (left_vector_type == VectorType::CONSTANT_VECTOR && right_vector_type == VectorType::CONSTANT_VECTOR) {
-			return SelectConstant<LEFT_TYPE, RIGHT_TYPE, OP>(left, right, sel, count, true_sel, false_sel);
-		} else if (left_vector_type == VectorType::CONSTANT_VECTOR && right_vector_type == VectorType::FLAT_VECTOR) {
-			return SelectFlat<LEFT_TYPE, RIGHT_TYPE, OP, true, false>(left, right, sel, count, true_sel, false_sel);
-		} else if (left_vector_type == VectorType::FLAT_VECTOR && right_vector_type == VectorType::CONSTANT_VECTOR) {
-			return SelectFlat<LEFT_TYPE, RIGHT_TYPE, OP, false, true>(left, right, sel, count, true_sel, false_sel);
-		} else if (left_vector_type == VectorType::FLAT_VECTOR && right_vector_type == VectorType::FLAT_VECTOR) {
-			return SelectFlat<LEFT_TYPE, RIGHT_TYPE, OP, false, false>(left, right, sel, count, true_sel, false_sel);
-		}
-		return SelectGeneric<LEFT_TYPE, RIGHT_TYPE, OP>(left, right, sel, count, true_sel, false_sel);
-	}
+	                    SelectionVector *false_sel);
+
+	//! Both inputs constant: one comparison decides every row; copes with no output at all.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
+	static idx_t SelectConstant(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
+	                            SelectionVector *true_sel, SelectionVector *false_sel);
+	//! The step that selects every row, for two valid constants whose comparison holds: the
+	//! first count entries of sel (the row numbers when it has no array) go to true_sel when
+	//! it is given. Returns count. Requires: sel is given.
+	static idx_t SelectConstant(const SelectionVector *sel, idx_t count, SelectionVector *true_sel);
+
+	//! A flat input beside a constant input (LEFT_CONSTANT or RIGHT_CONSTANT) or beside a flat
+	//! input. Rows are taken 64 at a time by the governing validity word: a word of valid
+	//! rows compares without a per-row test, a word of NULLs is copied to the false side
+	//! without a comparison. Stores are branch-free. A NULL constant sends every row to the
+	//! false side without looking at the flat side's layout. Allocates only when two flat
+	//! inputs carry distinct validity bitmaps. Requires: sel is given, and one output at least.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP, bool LEFT_CONSTANT, bool RIGHT_CONSTANT>
+	static idx_t SelectFlat(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
+	                        SelectionVector *true_sel, SelectionVector *false_sel);
+
+	//! Any layouts, read through unified formats (which may flatten a sequence or FSST input in
+	//! place). Checks the right view's type before the left one's. Requires: sel is given, and
+	//! one output at least.
+	template <class LEFT_TYPE, class RIGHT_TYPE, class OP>
+	static idx_t SelectGeneric(Vector &left, Vector &right, const SelectionVector *sel, idx_t count,
+	                           SelectionVector *true_sel, SelectionVector *false_sel);
 };
 
 } // namespace vellum
