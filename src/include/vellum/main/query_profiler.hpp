@@ -1,28 +1,40 @@
 #pragma once
 
+#include "vellum/common/enums/metric_type.hpp"
 #include "vellum/common/typedefs.hpp"
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
 namespace vellum {
 
 class ClientContext;
 
-//! The profiler of one connection's queries.
+//! The profiler of one connection's queries, held shared by its client data.
 //!
-//! This holds only what the code built so far uses: the byte counters that file handles
-//! feed.
+//! Least form: it tracks whether a query is being profiled and counts the bytes that file
+//! handles move; phase timings are not recorded and no profile is rendered yet.
 class QueryProfiler {
 public:
 	explicit QueryProfiler(ClientContext &context);
 
 	struct QueryMetrics {
-		std::atomic<idx_t> bytes_read {0};
-		std::atomic<idx_t> bytes_written {0};
+		std::atomic<idx_t> bytes_read{0};
+		std::atomic<idx_t> bytes_written{0};
 	};
 
 	//! Whether the connection's queries are profiled.
 	bool IsEnabled() const;
+	//! Starts profiling the query when profiling is enabled and no query is being profiled.
+	void StartQuery(const std::string &query, bool is_explain_analyze = false, bool start_at_optimizer = false);
+	//! Ends profiling the current query.
+	void EndQuery();
+	//! Times a planning phase.
+	void StartPhase(MetricsType phase_metric);
+	void EndPhase();
+	//! Whether a query is being profiled.
+	bool IsRunning() const;
 	//! Adds to the bytes read or written when profiling is enabled; lock-free.
 	void AddBytesRead(idx_t bytes);
 	void AddBytesWritten(idx_t bytes);
@@ -34,6 +46,10 @@ public:
 
 private:
 	ClientContext &context;
+	mutable std::mutex lock;
+	bool running = false;
+	std::string query;
+	bool is_explain_analyze = false;
 };
 
 } // namespace vellum

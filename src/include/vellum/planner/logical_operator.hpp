@@ -18,6 +18,9 @@ public:
 
 	LogicalOperatorType type;
 	vector<unique_ptr<LogicalOperator>> children;
+
+	//! Whether the optimizer runs over a plan with this root.
+	virtual bool RequireOptimizer() const { return true; }
 	vector<unique_ptr<Expression>> expressions;
 };
 

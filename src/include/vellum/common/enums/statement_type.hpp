@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vellum {
 
@@ -50,5 +51,12 @@ template <>
 const char *EnumUtil::ToChars<StatementType>(StatementType value);
 template <>
 StatementType EnumUtil::FromString<StatementType>(const char *value);
+
+} // namespace vellum
+
+namespace vellum {
+
+//! The upper-case name of the statement kind as users read it: "SELECT", "INSERT", "CREATE", ...
+std::string StatementTypeToString(StatementType type);
 
 } // namespace vellum

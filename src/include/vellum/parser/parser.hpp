@@ -1,0 +1,32 @@
+#pragma once
+
+#include "vellum/common/exception.hpp"
+#include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/parser/parser_options.hpp"
+#include "vellum/parser/sql_statement.hpp"
+
+#include <string>
+
+namespace vellum {
+
+//! The single entry point through which SQL text becomes statements.
+//!
+//! Least form: the options and the statement list; parsing raises NotImplementedException
+//! until the grammar and the transformer exist.
+class Parser {
+public:
+	explicit Parser(ParserOptions options = ParserOptions()) : options(options) {}
+
+	//! The statements of the text, in text order, each with its own query text.
+	vector<unique_ptr<SQLStatement>> statements;
+
+	void ParseQuery(const std::string &query) {
+		throw NotImplementedException("Parsing SQL text is not implemented yet");
+	}
+
+private:
+	ParserOptions options;
+};
+
+} // namespace vellum
