@@ -35,6 +35,10 @@ ClientData::ClientData(ClientContext &context) {
 
 ClientData::~ClientData() = default;
 
+RandomEngine &RandomEngine::Get(ClientContext &context) {
+	return *ClientData::Get(context).random_engine;
+}
+
 ClientData &ClientData::Get(ClientContext &context) {
 	return *context.client_data;
 }

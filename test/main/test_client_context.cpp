@@ -1,6 +1,8 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/file_opener.hpp"
 #include "vellum/common/file_system.hpp"
+#include "vellum/common/random_engine.hpp"
+#include "vellum/common/serializer/buffered_file_writer.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/client_context_state.hpp"
 #include "vellum/main/client_data.hpp"
@@ -33,20 +35,14 @@ public:
 	}
 	TestStatement(const TestStatement &other) = default;
 
-	std::string ToString() const override {
-		return query_text;
-	}
-	unique_ptr<SQLStatement> Copy() const override {
-		return make_uniq<TestStatement>(*this);
-	}
+	std::string ToString() const override { return query_text; }
+	unique_ptr<SQLStatement> Copy() const override { return make_uniq<TestStatement>(*this); }
 };
 
 //! Records the hook calls of one connection.
 class RecordingState : public ClientContextState {
 public:
-	void QueryBegin(ClientContext &context) override {
-		events.push_back("query begin");
-	}
+	void QueryBegin(ClientContext &context) override { events.push_back("query begin"); }
 	void QueryEnd(ClientContext &context, optional_ptr<ErrorData> error) override {
 		events.push_back(error ? "query end: " + error->RawMessage() : "query end");
 	}
@@ -74,9 +70,7 @@ protected:
 		context.registered_state->Insert("recorder", state);
 	}
 
-	bool TransactionIsValid() {
-		return !ValidChecker::IsInvalidated(context.transaction.ActiveTransaction());
-	}
+	bool TransactionIsValid() { return !ValidChecker::IsInvalidated(context.transaction.ActiveTransaction()); }
 
 	shared_ptr<DatabaseInstance> db;
 	Connection connection;
@@ -106,9 +100,9 @@ TEST_F(ClientContextTest, FailedQueriesLeaveTheConnectionUsable) {
 TEST_F(ClientContextTest, EveryQueryRunsInItsOwnTransactionAndTellsTheHooks) {
 	auto result = connection.Query(make_uniq<TestStatement>());
 	ASSERT_TRUE(result->HasError());
-	std::vector<std::string> expected {"transaction begin", "query begin",
-	                                   std::string("rollback: ") + PLANNING_NOT_BUILT,
-	                                   std::string("query end: ") + PLANNING_NOT_BUILT};
+	std::vector<std::string> expected{"transaction begin", "query begin",
+	                                  std::string("rollback: ") + PLANNING_NOT_BUILT,
+	                                  std::string("query end: ") + PLANNING_NOT_BUILT};
 	EXPECT_EQ(state->events, expected);
 	state->events.clear();
 	context.registered_state->Remove("recorder");
@@ -150,6 +144,23 @@ TEST_F(ClientContextTest, SuppliedValuesMustMatchTheNamedParameters) {
 	EXPECT_EQ(pending->GetErrorObject().RawMessage(),
 	          "Parameter argument/count mismatch, identifiers of the excess parameters: c");
 	EXPECT_FALSE(connection.HasActiveTransaction());
+}
+
+TEST_F(ClientContextTest, QueriesAreLoggedBeforeTheyRun) {
+	auto log_path = "client_context_query_log.txt";
+	auto &fs = db->config.file_system;
+	ClientData::Get(context).log_query_writer = make_uniq<BufferedFileWriter>(*fs, log_path);
+	connection.Query(make_uniq<TestStatement>());
+	connection.Query("not even parsed");
+	connection.Query(make_uniq<TestStatement>());
+	ClientData::Get(context).log_query_writer.reset();
+	auto handle = fs->OpenFile(log_path, FileFlags::FILE_FLAGS_READ);
+	std::string content(static_cast<size_t>(fs->GetFileSize(*handle)), '\0');
+	handle->Read(&content[0], content.size(), 0);
+	handle.reset();
+	fs->RemoveFile(log_path);
+	EXPECT_EQ(content, "SELECT 42\nSELECT 42\n") << "logged although they failed; text that does not parse never "
+	                                                "begins";
 }
 
 TEST_F(ClientContextTest, ErrorsCanBeReportedAsJSON) {
@@ -218,7 +229,7 @@ TEST_F(ClientContextTest, ErrorKindsDecideWhatAFunctionInATransactionLeavesBehin
 	}
 	state->events.clear();
 	context.RunFunctionInTransaction([]() {});
-	EXPECT_EQ(state->events, (std::vector<std::string> {"transaction begin", "commit"}));
+	EXPECT_EQ(state->events, (std::vector<std::string>{"transaction begin", "commit"}));
 }
 
 TEST_F(ClientContextTest, FatalErrorInvalidatesTheDatabaseForEveryConnection) {
@@ -247,7 +258,7 @@ TEST_F(ClientContextTest, ClosingAConnectionRollsItsTransactionBack) {
 		Connection moved(std::move(connection));
 		EXPECT_FALSE(connection.context) << "a moved-from connection has no context";
 	}
-	EXPECT_EQ(state->events, (std::vector<std::string> {"rollback"}));
+	EXPECT_EQ(state->events, (std::vector<std::string>{"rollback"}));
 }
 
 TEST_F(ClientContextTest, TransactionContextRules) {
@@ -398,6 +409,7 @@ TEST(ClientConfigTest, ClientPropertiesAndClientData) {
 	EXPECT_NE(data.temporary_objects.get(), other_data.temporary_objects.get());
 	EXPECT_EQ(data.temporary_objects->name, "temp");
 	EXPECT_NE(data.random_engine.get(), other_data.random_engine.get());
+	EXPECT_EQ(&RandomEngine::Get(context), data.random_engine.get());
 	EXPECT_EQ(data.file_opener->TryGetClientContext().get(), &context);
 	EXPECT_EQ(data.file_opener->TryGetDatabase().get(), db.get());
 	EXPECT_EQ(FileSystem::GetFileSystem(context).GetName(), "OpenerFileSystem - LocalFileSystem");

@@ -102,10 +102,18 @@ TEST(DBConfigParse, MemoryLimitGrammar) {
 		idx_t expected;
 	};
 	Case cases[] = {
-	    {"1GB", 1000000000ULL},      {"1 GiB", 1073741824ULL},   {"  2.5 mb and more", 2500000ULL},
-	    {"-1", NO_LIMIT},            {"none", NO_LIMIT},         {"null", NO_LIMIT},
-	    {"0kb", 0},                  {"16MiB", 16777216ULL},     {"1 byte", 1},
-	    {"3 Terabytes", 3000000000000ULL}, {"2k", 2000},         {"1e3b", 1000},
+	    {"1GB", 1000000000ULL},
+	    {"1 GiB", 1073741824ULL},
+	    {"  2.5 mb and more", 2500000ULL},
+	    {"-1", NO_LIMIT},
+	    {"none", NO_LIMIT},
+	    {"null", NO_LIMIT},
+	    {"0kb", 0},
+	    {"16MiB", 16777216ULL},
+	    {"1 byte", 1},
+	    {"3 Terabytes", 3000000000000ULL},
+	    {"2k", 2000},
+	    {"1e3b", 1000},
 	};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(test_case.text);
@@ -133,8 +141,12 @@ TEST(DBConfigParse, SlurmMemoryGrammar) {
 		optional_idx expected;
 	};
 	Case cases[] = {
-	    {"4000", optional_idx(4000000000ULL)}, {"2G", optional_idx(2000000000ULL)}, {"3k", optional_idx(3000)},
-	    {"1t", optional_idx(1000000000000ULL)}, {"-5M", optional_idx(MAX_SIGNED)},  {"x", optional_idx()},
+	    {"4000", optional_idx(4000000000ULL)},
+	    {"2G", optional_idx(2000000000ULL)},
+	    {"3k", optional_idx(3000)},
+	    {"1t", optional_idx(1000000000000ULL)},
+	    {"-5M", optional_idx(MAX_SIGNED)},
+	    {"x", optional_idx()},
 	    {"", optional_idx()},
 	};
 	for (auto &test_case : cases) {
@@ -186,10 +198,7 @@ TEST(DBConfigDefaults, TemporaryDirectoryFollowsTheDatabasePath) {
 		const char *path;
 		const char *expected;
 	};
-	Case cases[] = {{"data.db", "data.db.tmp"},
-	                {"file.db?mode=x", "file.db.tmp"},
-	                {":memory:", ".tmp"},
-	                {"", ".tmp"}};
+	Case cases[] = {{"data.db", "data.db.tmp"}, {"file.db?mode=x", "file.db.tmp"}, {":memory:", ".tmp"}, {"", ".tmp"}};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(test_case.path);
 		DBConfig config;

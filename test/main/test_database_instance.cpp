@@ -187,8 +187,7 @@ TEST(DatabaseInstanceLifetime, AccessorsOfAnEmptyInstanceReportTheMissingService
 namespace {
 
 struct RecordingCallback : public ExtensionCallback {
-	explicit RecordingCallback(std::vector<std::string> &events) : events(events) {
-	}
+	explicit RecordingCallback(std::vector<std::string> &events) : events(events) {}
 	void OnConnectionOpened(ClientContext &context) override {
 		events.push_back("opened " + std::to_string(context.GetConnectionId()));
 	}
@@ -218,13 +217,11 @@ TEST(ConnectionManagerTest, ConnectionsGetConsecutiveIdsAndAreCounted) {
 	EXPECT_EQ(manager.GetConnectionCount(), base_count);
 	Connection third(db);
 	EXPECT_EQ(third.context->GetConnectionId(), first_id + 2) << "ids are never reused";
-	auto id = [](idx_t value) {
-		return std::to_string(value);
-	};
+	auto id = [](idx_t value) { return std::to_string(value); };
 	// The callbacks see a context before it has its id.
 	auto unset = std::to_string(DConstants::INVALID_INDEX);
-	std::vector<std::string> expected {"opened " + unset, "opened " + unset, "closed " + id(first_id + 1),
-	                                   "closed " + id(first_id), "opened " + unset};
+	std::vector<std::string> expected{"opened " + unset, "opened " + unset, "closed " + id(first_id + 1),
+	                                  "closed " + id(first_id), "opened " + unset};
 	EXPECT_EQ(events, expected);
 }
 
@@ -310,10 +307,12 @@ TEST(ErrorManagerTest, ReplaceableTexts) {
 TEST(ErrorManagerTest, InvalidUnicodeNamesItsContext) {
 	EXPECT_EQ(ErrorData(ErrorManager::InvalidUnicodeError("fine", "value construction")).RawMessage(),
 	          "Invalid unicode error thrown but no invalid unicode detected in value construction");
-	EXPECT_EQ(ErrorData(ErrorManager::InvalidUnicodeError(std::string("\xC3"), "segment statistics update")).RawMessage(),
-	          "Invalid unicode (byte sequence mismatch) detected in segment statistics update");
-	EXPECT_EQ(ErrorData(ErrorManager::InvalidUnicodeError(std::string("\xED\xA0\x80"), "value construction")).RawMessage(),
-	          "Invalid unicode detected in value construction");
+	EXPECT_EQ(
+	    ErrorData(ErrorManager::InvalidUnicodeError(std::string("\xC3"), "segment statistics update")).RawMessage(),
+	    "Invalid unicode (byte sequence mismatch) detected in segment statistics update");
+	EXPECT_EQ(
+	    ErrorData(ErrorManager::InvalidUnicodeError(std::string("\xED\xA0\x80"), "value construction")).RawMessage(),
+	    "Invalid unicode detected in value construction");
 }
 
 } // namespace vellum

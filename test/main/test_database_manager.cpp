@@ -31,8 +31,7 @@ namespace {
 class DatabaseManagerTest : public ::testing::Test {
 protected:
 	DatabaseManagerTest()
-	    : db(OpenTestInstance()), connection(*db), context(*connection.context), manager(DatabaseManager::Get(*db)) {
-	}
+	    : db(OpenTestInstance()), connection(*db), context(*connection.context), manager(DatabaseManager::Get(*db)) {}
 
 	//! Attaches an in-memory database the way the ATTACH operator does, in the transaction the
 	//! context has or in one of its own.
@@ -101,9 +100,8 @@ TEST_F(DatabaseManagerTest, NamesAreCheckedAtAttach) {
 
 TEST_F(DatabaseManagerTest, DetachRules) {
 	Attach("gone");
-	EXPECT_EQ(ErrorMessage<BinderException>([&]() {
-		          manager.DetachDatabase(context, "memory", OnEntryNotFound::THROW_EXCEPTION);
-	          }),
+	EXPECT_EQ(ErrorMessage<BinderException>(
+	              [&]() { manager.DetachDatabase(context, "memory", OnEntryNotFound::THROW_EXCEPTION); }),
 	          "Cannot detach database \"memory\" because it is the default database. Select a different database "
 	          "using `USE` to allow detaching this database");
 	manager.DetachDatabase(context, "gone", OnEntryNotFound::THROW_EXCEPTION);
@@ -150,13 +148,12 @@ TEST_F(DatabaseManagerTest, RolledBackAttachIsDetached) {
 TEST_F(DatabaseManagerTest, ListingWithAMaximum) {
 	Attach("b");
 	Attach("a");
-	EXPECT_EQ(Names(manager.GetDatabases()), (std::vector<std::string> {"a", "b", "memory", "system"}));
-	EXPECT_EQ(Names(manager.GetDatabases(context)), (std::vector<std::string> {"a", "b", "memory", "system", "temp"}));
-	EXPECT_EQ(Names(manager.GetDatabases(context, optional_idx(1))), (std::vector<std::string> {"system"}));
-	EXPECT_EQ(Names(manager.GetDatabases(context, optional_idx(2))), (std::vector<std::string> {"system", "temp"}));
-	EXPECT_EQ(Names(manager.GetDatabases(context, optional_idx(3))),
-	          (std::vector<std::string> {"a", "system", "temp"}));
-	EXPECT_EQ(Names(manager.GetDatabases(context, optional_idx(0))), (std::vector<std::string> {}));
+	EXPECT_EQ(Names(manager.GetDatabases()), (std::vector<std::string>{"a", "b", "memory", "system"}));
+	EXPECT_EQ(Names(manager.GetDatabases(context)), (std::vector<std::string>{"a", "b", "memory", "system", "temp"}));
+	EXPECT_EQ(Names(manager.GetDatabases(context, optional_idx(1))), (std::vector<std::string>{"system"}));
+	EXPECT_EQ(Names(manager.GetDatabases(context, optional_idx(2))), (std::vector<std::string>{"system", "temp"}));
+	EXPECT_EQ(Names(manager.GetDatabases(context, optional_idx(3))), (std::vector<std::string>{"a", "system", "temp"}));
+	EXPECT_EQ(Names(manager.GetDatabases(context, optional_idx(0))), (std::vector<std::string>{}));
 }
 
 TEST_F(DatabaseManagerTest, DefaultDatabase) {
@@ -182,8 +179,7 @@ TEST_F(DatabaseManagerTest, ObjectIdsAndCountersAreShared) {
 	auto first = manager.GetNewQueryNumber();
 	EXPECT_EQ(manager.GetNewQueryNumber(), first + 1);
 	Connection other(*db);
-	EXPECT_NE(ClientData::Get(*other.context).temporary_objects->oid,
-	          ClientData::Get(context).temporary_objects->oid)
+	EXPECT_NE(ClientData::Get(*other.context).temporary_objects->oid, ClientData::Get(context).temporary_objects->oid)
 	    << "each connection's temporary database has its own id";
 }
 
@@ -201,8 +197,8 @@ TEST_F(DatabaseManagerTest, CreatingUnknownStorageTypesFails) {
 }
 
 TEST(AttachOptionsTest, OptionsOfAnAttachStatement) {
-	auto read_only = AttachOptions({{"read_only", Value::BOOLEAN(true)}, {"type", Value("VELLUM")}},
-	                               AccessMode::READ_WRITE);
+	auto read_only =
+	    AttachOptions({{"read_only", Value::BOOLEAN(true)}, {"type", Value("VELLUM")}}, AccessMode::READ_WRITE);
 	EXPECT_EQ(read_only.access_mode, AccessMode::READ_ONLY);
 	EXPECT_EQ(read_only.db_type, "VELLUM");
 	EXPECT_EQ(AttachOptions({{"readwrite", Value::BOOLEAN(false)}}, AccessMode::AUTOMATIC).access_mode,
@@ -213,8 +209,9 @@ TEST(AttachOptionsTest, OptionsOfAnAttachStatement) {
 	                           AccessMode::AUTOMATIC);
 	EXPECT_EQ(extra.access_mode, AccessMode::AUTOMATIC) << "option names are matched exactly";
 	EXPECT_EQ(extra.extra_options.size(), 2u);
-	EXPECT_EQ(ErrorMessage<InvalidInputException>(
-	              [&]() { AttachOptions({{"read_only", Value("maybe")}}, AccessMode::AUTOMATIC); }),
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() {
+		          AttachOptions({{"read_only", Value("maybe")}}, AccessMode::AUTOMATIC);
+	          }),
 	          "Failed to cast value: Could not convert string 'maybe' to BOOL");
 }
 
@@ -222,12 +219,9 @@ namespace {
 
 class PathRegistryTest : public ::testing::Test {
 protected:
-	PathRegistryTest() : db(OpenTestInstance()), manager(DatabaseManager::Get(*db)) {
-	}
+	PathRegistryTest() : db(OpenTestInstance()), manager(DatabaseManager::Get(*db)) {}
 
-	AttachOptions Options(AccessMode mode) {
-		return AttachOptions(std::map<std::string, Value>(), mode);
-	}
+	AttachOptions Options(AccessMode mode) { return AttachOptions(std::map<std::string, Value>(), mode); }
 
 	shared_ptr<DatabaseInstance> db;
 	DatabaseManager &manager;
@@ -257,11 +251,12 @@ TEST_F(PathRegistryTest, OneFileIsAttachedOnce) {
 	EXPECT_FALSE(again.stored_path);
 
 	first.stored_path->OnDetach();
-	EXPECT_EQ(ErrorMessage<BinderException>([&]() {
-		          registry.InsertDatabasePath(manager, "/data/a.db", "a", OnCreateConflict::IGNORE_ON_CONFLICT, again);
-	          }),
-	          "Unique file handle conflict: Cannot attach \"a\" - the database file \"/data/a.db\" is in the process of "
-	          "being detached");
+	EXPECT_EQ(
+	    ErrorMessage<BinderException>([&]() {
+		    registry.InsertDatabasePath(manager, "/data/a.db", "a", OnCreateConflict::IGNORE_ON_CONFLICT, again);
+	    }),
+	    "Unique file handle conflict: Cannot attach \"a\" - the database file \"/data/a.db\" is in the process of "
+	    "being detached");
 	first.stored_path.reset();
 	EXPECT_EQ(registry.ApproxDatabaseCount(), 0u) << "the last registration released the path";
 	EXPECT_EQ(registry.InsertDatabasePath(manager, "/data/a.db", "b", OnCreateConflict::ERROR_ON_CONFLICT, again),
@@ -299,12 +294,9 @@ TEST(DatabasePathType, TypePrefixes) {
 		const char *path;
 		const char *type;
 	};
-	Case cases[] = {{"sqlite:file.db", "file.db", "sqlite"},
-	                {"S3:bucket", "bucket", "longwire"},
-	                {"c:\\data.db", "c:\\data.db", ""},
-	                {"http://host/db", "http://host/db", ""},
-	                {"my-type:file", "my-type:file", ""},
-	                {"plain.db", "plain.db", ""}};
+	Case cases[] = {{"sqlite:file.db", "file.db", "sqlite"}, {"S3:bucket", "bucket", "longwire"},
+	                {"c:\\data.db", "c:\\data.db", ""},      {"http://host/db", "http://host/db", ""},
+	                {"my-type:file", "my-type:file", ""},    {"plain.db", "plain.db", ""}};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(test_case.input);
 		std::string path = test_case.input;
@@ -364,13 +356,14 @@ TEST(DatabasePathType, FirstBytesOfTheFile) {
 }
 
 TEST(ReplacementScanTest, FileNamesOfAFormat) {
-	vector<std::string> parquet {"parquet"};
+	vector<std::string> parquet{"parquet"};
 	struct Case {
 		const char *name;
 		bool accepted;
 	};
-	Case cases[] = {{"data.PARQUET", true},         {"data.parquet.gz", true},  {"data.parquet.zst", true},
-	                {"data.parquet.gz.zst", false}, {"data.parquet?v=2", true}, {"data.parquets", false},
+	Case cases[] = {{"data.PARQUET", true},     {"data.parquet.gz", true},
+	                {"data.parquet.zst", true}, {"data.parquet.gz.zst", false},
+	                {"data.parquet?v=2", true}, {"data.parquets", false},
 	                {"parquet", false}};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(test_case.name);

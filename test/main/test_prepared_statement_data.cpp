@@ -24,16 +24,11 @@ namespace {
 
 class PlainStatement : public SQLStatement {
 public:
-	PlainStatement() : SQLStatement(StatementType::INSERT_STATEMENT) {
-	}
+	PlainStatement() : SQLStatement(StatementType::INSERT_STATEMENT) {}
 	PlainStatement(const PlainStatement &other) = default;
 
-	std::string ToString() const override {
-		return "INSERT";
-	}
-	unique_ptr<SQLStatement> Copy() const override {
-		return make_uniq<PlainStatement>(*this);
-	}
+	std::string ToString() const override { return "INSERT"; }
+	unique_ptr<SQLStatement> Copy() const override { return make_uniq<PlainStatement>(*this); }
 };
 
 //! Prepared data with one INTEGER parameter "1" and a statement to plan again.
@@ -49,14 +44,13 @@ shared_ptr<PreparedStatementData> OneIntegerParameter() {
 }
 
 case_insensitive_parameter_map_t Values(Value value) {
-	vector<Value> list {std::move(value)};
+	vector<Value> list{std::move(value)};
 	return PreparedStatement::ConvertParamListToMap(list);
 }
 
 class PreparedStatementDataTest : public ::testing::Test {
 protected:
-	PreparedStatementDataTest() : db(OpenTestInstance()), connection(*db), context(*connection.context) {
-	}
+	PreparedStatementDataTest() : db(OpenTestInstance()), connection(*db), context(*connection.context) {}
 
 	StatementProperties::CatalogIdentity IdentityOf(const std::string &name) {
 		StatementProperties::CatalogIdentity identity;
@@ -76,7 +70,7 @@ protected:
 } // namespace
 
 TEST(PreparedStatementParameters, PositionalValuesAndTheirTypes) {
-	vector<Value> list {Value::INTEGER(1), Value("text"), Value::BOOLEAN(true)};
+	vector<Value> list{Value::INTEGER(1), Value("text"), Value::BOOLEAN(true)};
 	auto values = PreparedStatement::ConvertParamListToMap(list);
 	ASSERT_EQ(values.size(), 3u);
 	EXPECT_EQ(values.at("1").value, Value::INTEGER(1));
@@ -85,20 +79,17 @@ TEST(PreparedStatementParameters, PositionalValuesAndTheirTypes) {
 	    << "text may still be converted implicitly";
 	EXPECT_EQ(values.at("3").return_type, LogicalType::BOOLEAN);
 
-	case_insensitive_map_t<idx_t> parameters {{"a", 1}, {"b", 2}};
+	case_insensitive_map_t<idx_t> parameters{{"a", 1}, {"b", 2}};
 	case_insensitive_parameter_map_t supplied;
 	supplied["A"] = BoundParameterData(Value::INTEGER(1));
-	EXPECT_EQ(ErrorMessage<InvalidInputException>(
-	              [&]() { PreparedStatement::VerifyParameters(supplied, parameters); }),
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { PreparedStatement::VerifyParameters(supplied, parameters); }),
 	          "Values were not provided for the following prepared statement parameters: b");
 	supplied["c"] = BoundParameterData(Value::INTEGER(3));
-	EXPECT_EQ(ErrorMessage<InvalidInputException>(
-	              [&]() { PreparedStatement::VerifyParameters(supplied, parameters); }),
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { PreparedStatement::VerifyParameters(supplied, parameters); }),
 	          "Values were not provided for the following prepared statement parameters: b")
 	    << "as many values as parameters, one of them unknown";
 	supplied["B"] = BoundParameterData(Value::INTEGER(2));
-	EXPECT_EQ(ErrorMessage<InvalidInputException>(
-	              [&]() { PreparedStatement::VerifyParameters(supplied, parameters); }),
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { PreparedStatement::VerifyParameters(supplied, parameters); }),
 	          "Parameter argument/count mismatch, identifiers of the excess parameters: c");
 	supplied.erase("c");
 	PreparedStatement::VerifyParameters(supplied, parameters);

@@ -1,8 +1,10 @@
 #include "vellum/common/allocator.hpp"
+#include "vellum/common/box_renderer.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/column/column_data_collection.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/main/chunk_scan_state.hpp"
+#include "vellum/main/client_context.hpp"
 #include "vellum/main/materialized_query_result.hpp"
 #include "vellum/main/stream_query_result.hpp"
 
@@ -39,8 +41,8 @@ unique_ptr<MaterializedQueryResult> Materialized(vector<std::string> names, vect
 		auto chunk = MakeChunk(types, rows, begin, end);
 		collection->Append(*chunk);
 	}
-	return make_uniq<MaterializedQueryResult>(StatementType::SELECT_STATEMENT, StatementProperties(),
-	                                          std::move(names), std::move(collection), ClientProperties());
+	return make_uniq<MaterializedQueryResult>(StatementType::SELECT_STATEMENT, StatementProperties(), std::move(names),
+	                                          std::move(collection), ClientProperties());
 }
 
 //! A result that hands out its rows in chunks of chosen sizes.
@@ -62,9 +64,7 @@ public:
 		}
 		return std::move(chunks[next_chunk++]);
 	}
-	std::string ToString() override {
-		return std::string();
-	}
+	std::string ToString() override { return std::string(); }
 
 private:
 	std::vector<unique_ptr<DataChunk>> chunks;
@@ -74,13 +74,13 @@ private:
 Rows Sequence(idx_t count) {
 	Rows rows;
 	for (idx_t i = 0; i < count; i++) {
-		rows.push_back({Value::INTEGER(static_cast<int32_t>(i)), i % 7 == 0 ? Value(LogicalType::VARCHAR)
-		                                                                     : Value("row " + std::to_string(i))});
+		rows.push_back({Value::INTEGER(static_cast<int32_t>(i)),
+		                i % 7 == 0 ? Value(LogicalType::VARCHAR) : Value("row " + std::to_string(i))});
 	}
 	return rows;
 }
 
-const vector<LogicalType> TWO_COLUMNS {LogicalType::INTEGER, LogicalType::VARCHAR};
+const vector<LogicalType> TWO_COLUMNS{LogicalType::INTEGER, LogicalType::VARCHAR};
 
 } // namespace
 
@@ -106,9 +106,9 @@ TEST(MaterializedQueryResultTest, FetchHandsOutEveryRowOnce) {
 }
 
 TEST(MaterializedQueryResultTest, TextForm) {
-	auto result = Materialized({"i", "s"}, TWO_COLUMNS,
-	                           {{Value::INTEGER(1), Value("a")},
-	                            {Value(LogicalType::INTEGER), Value(std::string("x\0y", 3))}});
+	auto result =
+	    Materialized({"i", "s"}, TWO_COLUMNS,
+	                 {{Value::INTEGER(1), Value("a")}, {Value(LogicalType::INTEGER), Value(std::string("x\0y", 3))}});
 	EXPECT_EQ(result->ToString(), "i\ts\t\nINTEGER\tVARCHAR\t\n[ Rows: 2]\n1\ta\nNULL\tx\\0y\n\n");
 	EXPECT_EQ(result->HeaderToString(), "i\ts\t\nINTEGER\tVARCHAR\t\n");
 
@@ -121,6 +121,12 @@ TEST(MaterializedQueryResultTest, TextForm) {
 	EXPECT_EQ(failed.ColumnCount(), 0u);
 	StreamQueryResult failed_stream(ErrorData(ExceptionType::BINDER, "no"));
 	EXPECT_EQ(failed_stream.ToString(), "Binder Error: no\n");
+
+	ClientContext context;
+	BoxRendererConfig config;
+	EXPECT_EQ(failed.ToBox(context, config), "Catalog Error: Table with name t does not exist!\n");
+	result->TakeCollection();
+	EXPECT_EQ(result->ToBox(context, config), "Internal error - result was successful but there was no collection");
 }
 
 TEST(MaterializedQueryResultTest, FailedAndEmptiedResults) {
@@ -255,21 +261,13 @@ public:
 		offset = 0;
 		return true;
 	}
-	bool HasError() const override {
-		return false;
-	}
-	ErrorData &GetError() override {
-		return error;
-	}
-	const vector<LogicalType> &Types() const override {
-		return types;
-	}
-	const vector<std::string> &Names() const override {
-		return names;
-	}
+	bool HasError() const override { return false; }
+	ErrorData &GetError() override { return error; }
+	const vector<LogicalType> &Types() const override { return types; }
+	const vector<std::string> &Names() const override { return names; }
 
-	vector<LogicalType> types {LogicalType::INTEGER};
-	vector<std::string> names {"i"};
+	vector<LogicalType> types{LogicalType::INTEGER};
+	vector<std::string> names{"i"};
 	ErrorData error;
 };
 
