@@ -6,6 +6,7 @@
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/client_context_state.hpp"
 #include "vellum/main/client_data.hpp"
+#include "vellum/main/config.hpp"
 #include "vellum/main/connection.hpp"
 #include "vellum/main/database.hpp"
 #include "vellum/main/pending_query_result.hpp"
@@ -378,6 +379,16 @@ TEST(ClientConfigTest, SettingLookupOrder) {
 	Value untouched("kept");
 	EXPECT_EQ(context.TryGetCurrentSetting("nothing_at_all", untouched), SettingScope::INVALID);
 	EXPECT_EQ(untouched, Value("kept"));
+
+	auto home = DBConfig::GetOptionByName("home_directory");
+	home->set_local(context, Value("/my/home"));
+	EXPECT_EQ(context.TryGetCurrentSetting("home_directory", result), SettingScope::LOCAL);
+	EXPECT_EQ(result, Value("/my/home"));
+	EXPECT_EQ(FileSystem::GetFileSystem(context).ExpandPath("~/data.csv"), "/my/home/data.csv");
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { home->set_local(context, Value("s3://bucket/home")); }),
+	          "Cannot set the home directory to a remote path");
+	home->set_local(context, Value(LogicalType::VARCHAR));
+	EXPECT_EQ(context.config.home_directory, "");
 
 	auto options = context.GetParserOptions();
 	EXPECT_TRUE(options.preserve_identifier_case);

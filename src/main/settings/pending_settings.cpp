@@ -15,31 +15,31 @@ namespace {
 
 } // namespace
 
-#define VELLUM_PENDING_GLOBAL_SETTING(CLASS)                                                                           \
-	void CLASS::SetGlobal(optional_ptr<DatabaseInstance> db, DBConfig &config, const Value &parameter) {               \
-		ThrowSettingNotImplemented(Name);                                                                              \
-	}                                                                                                                  \
-	void CLASS::ResetGlobal(optional_ptr<DatabaseInstance> db, DBConfig &config) {                                     \
-		ThrowSettingNotImplemented(Name);                                                                              \
-	}                                                                                                                  \
-	Value CLASS::GetSetting(const ClientContext &context) {                                                            \
-		ThrowSettingNotImplemented(Name);                                                                              \
+#define VELLUM_PENDING_GLOBAL_SETTING(CLASS)                                                                          \
+	void CLASS::SetGlobal(optional_ptr<DatabaseInstance> db, DBConfig &config, const Value &parameter) {             \
+		ThrowSettingNotImplemented(Name);                                                                            \
+	}                                                                                                                \
+	void CLASS::ResetGlobal(optional_ptr<DatabaseInstance> db, DBConfig &config) {                                   \
+		ThrowSettingNotImplemented(Name);                                                                            \
+	}                                                                                                                \
+	Value CLASS::GetSetting(const ClientContext &context) {                                                          \
+		ThrowSettingNotImplemented(Name);                                                                            \
 	}
 
-#define VELLUM_PENDING_LOCAL_SETTING(CLASS)                                                                            \
-	void CLASS::SetLocal(ClientContext &context, const Value &parameter) {                                             \
-		ThrowSettingNotImplemented(Name);                                                                              \
-	}                                                                                                                  \
-	void CLASS::ResetLocal(ClientContext &context) {                                                                   \
-		ThrowSettingNotImplemented(Name);                                                                              \
-	}                                                                                                                  \
-	Value CLASS::GetSetting(const ClientContext &context) {                                                            \
-		ThrowSettingNotImplemented(Name);                                                                              \
+#define VELLUM_PENDING_LOCAL_SETTING(CLASS)                                                                           \
+	void CLASS::SetLocal(ClientContext &context, const Value &parameter) {                                           \
+		ThrowSettingNotImplemented(Name);                                                                            \
+	}                                                                                                                \
+	void CLASS::ResetLocal(ClientContext &context) {                                                                 \
+		ThrowSettingNotImplemented(Name);                                                                            \
+	}                                                                                                                \
+	Value CLASS::GetSetting(const ClientContext &context) {                                                          \
+		ThrowSettingNotImplemented(Name);                                                                            \
 	}
 
-#define VELLUM_PENDING_CALLBACK_SETTING(CLASS)                                                                         \
-	void CLASS::OnSet(SettingCallbackInfo &info, Value &parameter) {                                                   \
-		ThrowSettingNotImplemented(Name);                                                                              \
+#define VELLUM_PENDING_CALLBACK_SETTING(CLASS)                                                                        \
+	void CLASS::OnSet(SettingCallbackInfo &info, Value &parameter) {                                                 \
+		ThrowSettingNotImplemented(Name);                                                                            \
 	}
 
 VELLUM_PENDING_GLOBAL_SETTING(AllocatorBackgroundThreadsSetting)
@@ -60,7 +60,6 @@ VELLUM_PENDING_GLOBAL_SETTING(CustomExtensionRepositorySetting)
 VELLUM_PENDING_LOCAL_SETTING(CustomProfilingSettingsSetting)
 VELLUM_PENDING_GLOBAL_SETTING(CustomUserAgentSetting)
 VELLUM_PENDING_CALLBACK_SETTING(DebugCheckpointAbortSetting)
-VELLUM_PENDING_LOCAL_SETTING(DebugForceExternalSetting)
 VELLUM_PENDING_CALLBACK_SETTING(DebugVerifyVectorSetting)
 VELLUM_PENDING_CALLBACK_SETTING(DebugWindowModeSetting)
 VELLUM_PENDING_GLOBAL_SETTING(DefaultBlockSizeSetting)
@@ -82,13 +81,10 @@ VELLUM_PENDING_LOCAL_SETTING(EnableProfilingSetting)
 VELLUM_PENDING_LOCAL_SETTING(EnableProgressBarSetting)
 VELLUM_PENDING_LOCAL_SETTING(EnableProgressBarPrintSetting)
 VELLUM_PENDING_GLOBAL_SETTING(EnabledLogTypes)
-VELLUM_PENDING_LOCAL_SETTING(ErrorsAsJSONSetting)
 VELLUM_PENDING_LOCAL_SETTING(ExplainOutputSetting)
 VELLUM_PENDING_GLOBAL_SETTING(ExtensionDirectorySetting)
-VELLUM_PENDING_LOCAL_SETTING(FileSearchPathSetting)
 VELLUM_PENDING_GLOBAL_SETTING(ForceBitpackingModeSetting)
 VELLUM_PENDING_GLOBAL_SETTING(ForceCompressionSetting)
-VELLUM_PENDING_LOCAL_SETTING(HomeDirectorySetting)
 VELLUM_PENDING_LOCAL_SETTING(HTTPLoggingOutputSetting)
 VELLUM_PENDING_GLOBAL_SETTING(HTTPProxySetting)
 VELLUM_PENDING_GLOBAL_SETTING(HTTPProxyPasswordSetting)
@@ -100,14 +96,12 @@ VELLUM_PENDING_LOCAL_SETTING(LogQueryPathSetting)
 VELLUM_PENDING_GLOBAL_SETTING(LoggingLevel)
 VELLUM_PENDING_GLOBAL_SETTING(LoggingMode)
 VELLUM_PENDING_GLOBAL_SETTING(LoggingStorage)
-VELLUM_PENDING_LOCAL_SETTING(MaxExpressionDepthSetting)
 VELLUM_PENDING_GLOBAL_SETTING(MaxMemorySetting)
 VELLUM_PENDING_GLOBAL_SETTING(MaxTempDirectorySizeSetting)
 VELLUM_PENDING_CALLBACK_SETTING(OrderedAggregateThresholdSetting)
 VELLUM_PENDING_GLOBAL_SETTING(PasswordSetting)
 VELLUM_PENDING_CALLBACK_SETTING(PerfectHtThresholdSetting)
 VELLUM_PENDING_GLOBAL_SETTING(PinThreadsSetting)
-VELLUM_PENDING_LOCAL_SETTING(ProfileOutputSetting)
 VELLUM_PENDING_LOCAL_SETTING(ProfilingCoverageSetting)
 VELLUM_PENDING_LOCAL_SETTING(ProfilingModeSetting)
 VELLUM_PENDING_LOCAL_SETTING(ProgressBarTimeSetting)
