@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/exception.hpp"
 #include "vellum/common/typedefs.hpp"
 
 #include <string>
@@ -10,6 +11,18 @@ namespace vellum {
 
 class Deserializer;
 class Serializer;
+
+//! A dotted name split into catalog, schema and name; empty parts were not written.
+//!
+//! Least form: the fields; splitting a text (`Parse`) comes with the parser's qualified names
+//! and raises NotImplementedException until then.
+struct QualifiedName {
+	std::string catalog;
+	std::string schema;
+	std::string name;
+
+	static QualifiedName Parse(const std::string &input);
+};
 
 //! A column named up to its catalog: the entries of a star's EXCLUDE and
 //! RENAME lists. Empty parts were not written.
@@ -57,5 +70,9 @@ using qualified_column_set_t =
 template <class T>
 using qualified_column_map_t =
     std::unordered_map<QualifiedColumnName, T, QualifiedColumnHashFunction, QualifiedColumnEquality>;
+
+inline QualifiedName QualifiedName::Parse(const std::string &input) {
+	throw NotImplementedException("Parsing the qualified name \"%s\" is not implemented yet", input);
+}
 
 } // namespace vellum
