@@ -21,7 +21,7 @@ namespace vellum {
 namespace {
 
 shared_ptr<DatabaseInstance> MakeDatabase(idx_t threads) {
-	auto db = make_shared_ptr<DatabaseInstance>();
+	auto db = Vellum(nullptr).instance;
 	auto &scheduler = TaskScheduler::GetScheduler(*db);
 	scheduler.SetThreads(threads, 1);
 	scheduler.RelaunchThreads();

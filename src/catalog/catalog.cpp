@@ -7,7 +7,9 @@
 #include "vellum/main/attached_database.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
+#include "vellum/main/config.hpp"
 #include "vellum/main/database_manager.hpp"
+#include "vellum/main/extension_helper.hpp"
 #include "vellum/parser/parsed_data/alter_info.hpp"
 #include "vellum/parser/parsed_data/create_schema_info.hpp"
 #include "vellum/parser/parsed_data/drop_info.hpp"
@@ -117,6 +119,21 @@ std::string Catalog::GetDefaultSchema() const {
 
 optional_ptr<DependencyManager> Catalog::GetDependencyManager() {
 	return nullptr;
+}
+
+bool Catalog::TryAutoLoad(ClientContext &context, const std::string &original_name) noexcept {
+	try {
+		auto extension_name = ExtensionHelper::ApplyExtensionAlias(original_name);
+		auto &db = DatabaseInstance::GetDatabase(context);
+		if (db.ExtensionIsLoaded(extension_name)) {
+			return true;
+		}
+		if (db.config.options.autoload_known_extensions && ExtensionHelper::CanAutoloadExtension(extension_name)) {
+			return ExtensionHelper::TryAutoLoadExtension(context, extension_name);
+		}
+	} catch (...) { // NOLINT: the answer reports every failure
+	}
+	return false;
 }
 
 bool Catalog::HasConflictingAttachOptions(const std::string &path, const AttachOptions &options) {

@@ -155,11 +155,7 @@ Allocator &Allocator::DefaultAllocator() {
 }
 
 Allocator &Allocator::Get(ClientContext &context) {
-	// The database instance has no allocator of its own yet, so its memory comes from the
-	// process-wide default allocator; dereferencing still rejects a context without one.
-	auto &database = *context.db;
-	(void)database;
-	return DefaultAllocator();
+	return Get(*context.db);
 }
 
 bool Allocator::SupportsFlush() {

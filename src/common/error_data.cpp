@@ -90,6 +90,9 @@ void ErrorData::AddErrorLocation(const std::string &query) {
 		auto entry = extra_info.find("position");
 		if (entry != extra_info.end()) {
 			raw_message = QueryErrorContext::Format(query, raw_message, StringUtil::ToUnsigned(entry->second));
+			// The excerpt is in the message now: an error processed again (as one thrown on
+			// after processing is) must not show it twice.
+			extra_info.erase(entry);
 		}
 	}
 	auto trace = extra_info.find("stack_trace");
@@ -103,6 +106,9 @@ void ErrorData::AddErrorLocation(const std::string &query) {
 
 void ErrorData::ConvertErrorToJSON() {
 	if (!raw_message.empty() && raw_message[0] == '{') {
+		// Already JSON, for example an error thrown on after it was converted: only the
+		// message shown to users still has to become the JSON text.
+		final_message = raw_message;
 		return;
 	}
 	raw_message = StringUtil::ExceptionToJSONMap(type, raw_message, extra_info);

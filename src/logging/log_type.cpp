@@ -56,8 +56,16 @@ std::string FileSystemLogType::ConstructLogMessage(const FileHandle &handle, con
 
 std::string FileSystemLogType::ConstructLogMessage(const FileHandle &handle, const std::string &op, int64_t bytes,
                                                    idx_t pos) {
-	return MessagePrefix(handle, op) + ",\"bytes\":\"" + std::to_string(bytes) + "\",\"pos\":\"" +
-	       std::to_string(pos) + "\"}";
+	return MessagePrefix(handle, op) + ",\"bytes\":\"" + std::to_string(bytes) + "\",\"pos\":\"" + std::to_string(pos) +
+	       "\"}";
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+std::string QueryLogType::ConstructLogMessage(const std::string &query) {
+	return query;
 }
 
 } // namespace vellum

@@ -6,10 +6,11 @@
 
 namespace vellum {
 
-Logger::Logger(LogManager &manager) : manager(manager) {
-}
+Logger::Logger(LogManager &manager) : manager(manager) {}
 
 Logger::~Logger() = default;
+
+void Logger::Flush() {}
 
 void Logger::WriteLog(const char *log_type, LogLevel level, const std::string &message) {
 	WriteLog(log_type, level, message.c_str());

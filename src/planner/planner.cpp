@@ -150,10 +150,10 @@ shared_ptr<PreparedStatementData> Planner::PrepareSQLStatement(unique_ptr<SQLSta
 	auto copied_statement = statement->Copy();
 	CreatePlan(std::move(statement));
 	auto prepared = make_shared_ptr<PreparedStatementData>(copied_statement->type);
-	prepared->unbound_statement = std::move(copied_statement);
+	prepared->parsed_statement = std::move(copied_statement);
 	prepared->names = names;
 	prepared->types = types;
-	prepared->value_map = std::move(value_map);
+	prepared->parameter_map = std::move(value_map);
 	prepared->properties = properties;
 	return prepared;
 }

@@ -7,6 +7,9 @@
 namespace vellum {
 
 void CleanupState::CleanupEntry(UndoRecord &record) {
+	if (record.type == UndoFlags::ATTACHED_DATABASE) {
+		return;
+	}
 	D_ASSERT(record.type == UndoFlags::CATALOG_ENTRY);
 	auto &entry = *record.catalog_entry;
 	entry.set->CleanupEntry(entry);

@@ -15,6 +15,9 @@ CommitState::CommitState(VellTransaction &transaction, transaction_t commit_id)
     : transaction(transaction), commit_id(commit_id) {}
 
 void CommitState::CommitEntry(UndoRecord &record) {
+	if (record.type == UndoFlags::ATTACHED_DATABASE) {
+		return;
+	}
 	D_ASSERT(record.type == UndoFlags::CATALOG_ENTRY);
 	auto &entry = *record.catalog_entry;
 	auto &parent = entry.Parent();

@@ -4,12 +4,16 @@
 #include "vellum/common/string_util.hpp"
 #include "vellum/main/attached_database.hpp"
 #include "vellum/main/client_context.hpp"
+#include "vellum/main/database.hpp"
 #include "vellum/transaction/transaction.hpp"
 #include "vellum/transaction/transaction_manager.hpp"
 
 namespace vellum {
 
-MetaTransaction::MetaTransaction(ClientContext &context) : context(context) {}
+MetaTransaction::MetaTransaction(ClientContext &context, timestamp_t start_timestamp,
+                                 transaction_t global_transaction_id)
+    : context(context), start_timestamp(start_timestamp), global_transaction_id(global_transaction_id),
+      active_query(DConstants::INVALID_INDEX), transaction_validity(DatabaseInstance::GetDatabase(context)) {}
 
 MetaTransaction::~MetaTransaction() = default;
 
@@ -36,35 +40,54 @@ Transaction &MetaTransaction::GetTransaction(AttachedDatabase &db) {
 	transactions.emplace(db, transaction);
 	all_transactions.push_back(db);
 	// The database must outlive the transaction even when it is detached.
-	auto shared = db.shared_from_this();
 	bool referenced = false;
 	for (auto &database : referenced_databases) {
 		referenced = referenced || database.get() == &db;
 	}
 	if (!referenced) {
-		referenced_databases.push_back(std::move(shared));
+		referenced_databases.push_back(db.shared_from_this());
 	}
 	return transaction;
 }
 
-void MetaTransaction::UseDatabase(shared_ptr<AttachedDatabase> &database) {
+AttachedDatabase &MetaTransaction::UseDatabase(shared_ptr<AttachedDatabase> &database) {
 	std::lock_guard<std::mutex> guard(lock);
-	for (auto &referenced : referenced_databases) {
-		if (referenced.get() == database.get()) {
-			return;
+	auto &name = database->name;
+	auto entry = used_names.find(name);
+	if (entry != used_names.end()) {
+		if (&entry->second.get() != database.get()) {
+			throw InternalException("Database name %s was already used by a different database for this meta "
+			                        "transaction",
+			                        name);
 		}
+		return *database;
 	}
-	referenced_databases.push_back(database);
+	used_names.emplace(name, *database);
+	bool referenced = false;
+	for (auto &existing : referenced_databases) {
+		referenced = referenced || existing.get() == database.get();
+	}
+	if (!referenced) {
+		referenced_databases.push_back(database);
+	}
+	return *database;
 }
 
 optional_ptr<AttachedDatabase> MetaTransaction::GetReferencedDatabase(const std::string &name) {
 	std::lock_guard<std::mutex> guard(lock);
-	for (auto &referenced : referenced_databases) {
-		if (StringUtil::CIEquals(referenced->name, name)) {
-			return referenced.get();
-		}
+	auto entry = used_names.find(name);
+	if (entry == used_names.end()) {
+		return nullptr;
 	}
-	return nullptr;
+	return &entry->second.get();
+}
+
+void MetaTransaction::DetachDatabase(AttachedDatabase &database) {
+	std::lock_guard<std::mutex> guard(lock);
+	auto entry = used_names.find(database.name);
+	if (entry != used_names.end() && &entry->second.get() == &database) {
+		used_names.erase(entry);
+	}
 }
 
 void MetaTransaction::ModifyDatabase(AttachedDatabase &db) {

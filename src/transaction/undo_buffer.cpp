@@ -12,4 +12,11 @@ void UndoBuffer::PushCatalogEntry(CatalogEntry &entry, const data_t *extra_data,
 	records.push_back(std::move(record));
 }
 
+void UndoBuffer::PushAttach(AttachedDatabase &database) {
+	UndoRecord record;
+	record.type = UndoFlags::ATTACHED_DATABASE;
+	record.attached_database = &database;
+	records.push_back(std::move(record));
+}
+
 } // namespace vellum

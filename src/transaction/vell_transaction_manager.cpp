@@ -59,6 +59,15 @@ void VellTransactionManager::PushCatalogEntry(Transaction &transaction_p, Catalo
 	transaction.undo_buffer.PushCatalogEntry(entry, extra_data, extra_size);
 }
 
+void VellTransactionManager::PushAttach(Transaction &transaction_p, AttachedDatabase &database) {
+	if (!db.IsSystem()) {
+		throw InternalException("Can only ATTACH in the system catalog");
+	}
+	auto &transaction = transaction_p.Cast<VellTransaction>();
+	transaction.catalog_version = ++last_catalog_version;
+	transaction.undo_buffer.PushAttach(database);
+}
+
 idx_t VellTransactionManager::GetCatalogVersion(Transaction &transaction) {
 	return transaction.Cast<VellTransaction>().catalog_version;
 }
@@ -103,6 +112,9 @@ ErrorData VellTransactionManager::CommitTransaction(ClientContext &context, Tran
 		// The records stamped so far go back to the transaction's own id, so
 		// that the rollback below takes every change off again.
 		for (idx_t i = 0; i < committed; i++) {
+			if (records[i].type != UndoFlags::CATALOG_ENTRY) {
+				continue;
+			}
 			auto &entry = *records[i].catalog_entry;
 			CatalogSet::UpdateTimestamp(entry.Parent(), transaction.transaction_id);
 		}

@@ -12,6 +12,7 @@
 #include "vellum/parser/parsed_data/alter_info.hpp"
 
 #include "../helpers/error_capture.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <atomic>
 #include <string>
@@ -118,7 +119,7 @@ inline int Payload(optional_ptr<CatalogEntry> entry) {
 
 //! A database instance with one attached in-memory database "memdb".
 struct TestDatabase {
-	TestDatabase() : db(make_shared_ptr<DatabaseInstance>()) { DatabaseManager::Get(*db).AttachDatabase("memdb"); }
+	TestDatabase() : db(OpenTestInstanceWithDefault("memdb")) {}
 
 	shared_ptr<DatabaseInstance> db;
 

@@ -20,7 +20,7 @@ namespace {
 class CatalogLookupTest : public ::testing::Test {
 protected:
 	CatalogLookupTest() : connection(database) {
-		DatabaseManager::Get(*database.db).AttachDatabase("other");
+		AttachInMemoryDatabase(*database.db, "other");
 		connection.Begin();
 		CreateSchema("memdb", "s1");
 		CreateSchema("other", "s2");
@@ -268,7 +268,9 @@ TEST_F(CatalogLookupTest, SeveralSuggestionsAreJoined) {
 
 TEST_F(CatalogLookupTest, MissingEntryWithoutTheDefaultDatabase) {
 	connection.Commit();
-	ASSERT_TRUE(DatabaseManager::Get(Context()).DetachDatabase(Context(), "memdb"));
+	// The default database cannot be detached: another one becomes the default first.
+	DatabaseManager::Get(Context()).SetDefaultDatabase(Context(), "memory");
+	DatabaseManager::Get(Context()).DetachDatabase(Context(), "memdb", OnEntryNotFound::THROW_EXCEPTION);
 	connection.Begin();
 	EXPECT_EQ(MissingMessage("other", "", "nothing"), "Table with name nothing does not exist!");
 }
@@ -285,14 +287,14 @@ TEST_F(CatalogLookupTest, SchemasNamedByAnOptionalCatalog) {
 
 TEST_F(CatalogLookupTest, AllSchemasInByteOrder) {
 	connection.Commit();
-	DatabaseManager::Get(*database.db).AttachDatabase("B");
+	AttachInMemoryDatabase(*database.db, "B");
 	connection.Begin();
 	std::vector<std::string> names;
 	for (auto &schema : Catalog::GetAllSchemas(Context())) {
 		names.push_back(schema.get().ParentCatalog().GetName() + "." + schema.get().name);
 	}
 	EXPECT_EQ(names,
-	          (std::vector<std::string>{"B.main", "memdb.main", "memdb.s1", "other.main", "other.s2",
+	          (std::vector<std::string>{"B.main", "memdb.main", "memdb.s1", "memory.main", "other.main", "other.s2",
 	                                    "system.information_schema", "system.main", "system.pg_catalog", "temp.main"}));
 	std::vector<std::string> schemas_on_path;
 	for (auto &schema : Catalog::GetSchemas(Context(), "")) {

@@ -91,7 +91,7 @@ namespace {
 class CatalogSearchPathTest : public ::testing::Test {
 protected:
 	CatalogSearchPathTest() : connection(database) {
-		DatabaseManager::Get(*database.db).AttachDatabase("other");
+		AttachInMemoryDatabase(*database.db, "other");
 		connection.Begin();
 		CreateSchema("memdb", "s1");
 		CreateSchema("other", "s2");

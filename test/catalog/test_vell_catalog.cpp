@@ -206,7 +206,7 @@ TEST_F(VellCatalogTest, CatalogVersionAdvancesWithCatalogChanges) {
 }
 
 TEST_F(VellCatalogTest, AttachOptionConflicts) {
-	AttachOptions options;
+	AttachOptions options(std::map<std::string, Value>(), AccessMode::AUTOMATIC);
 	EXPECT_FALSE(catalog.HasConflictingAttachOptions(":memory:", options));
 	EXPECT_TRUE(catalog.HasConflictingAttachOptions(":MEMORY:", options));
 	options.db_type = "vellum";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/exception.hpp"
 #include "vellum/common/file_opener.hpp"
 #include "vellum/common/file_system.hpp"
 #include "vellum/common/helper.hpp"
@@ -38,6 +39,9 @@ public:
 //! A log manager whose global logger the test chooses.
 class TestLogManager : public LogManager {
 public:
+	explicit TestLogManager(DatabaseInstance &db) : LogManager(db, LogConfig()) {
+	}
+
 	void SetGlobalLogger(shared_ptr<Logger> logger) {
 		global_logger = std::move(logger);
 	}
@@ -47,7 +51,7 @@ public:
 class FileSystemTestDatabase : public DatabaseInstance {
 public:
 	FileSystemTestDatabase() {
-		auto manager = make_uniq<TestLogManager>();
+		auto manager = make_uniq<TestLogManager>(*this);
 		test_log_manager = manager.get();
 		log_manager = std::move(manager);
 	}
@@ -70,6 +74,12 @@ public:
 	}
 	optional_ptr<DatabaseInstance> TryGetDatabase() override {
 		return database;
+	}
+	shared_ptr<HTTPUtil> &GetHTTPUtil() override {
+		throw InternalException("The test opener has no HTTP utility");
+	}
+	Logger &GetLogger() override {
+		throw InternalException("The test opener has no logger");
 	}
 
 	std::map<std::string, Value> settings;

@@ -82,8 +82,12 @@ namespace vellum {
 //! A database whose buffer manager spills every unpinned block (see SpillingBufferManager).
 class SpillingDatabase : public DatabaseInstance {
 public:
-	SpillingDatabase() {
-		buffer_manager = make_uniq<SpillingBufferManager>(*this);
+	//! A started in-memory database whose buffer manager is then replaced by a spilling one.
+	static shared_ptr<SpillingDatabase> Open() {
+		auto db = make_shared_ptr<SpillingDatabase>();
+		db->Initialize(nullptr, nullptr);
+		db->buffer_manager = make_shared_ptr<SpillingBufferManager>(*db);
+		return db;
 	}
 
 	SpillingBufferManager &GetSpillingBufferManager() {

@@ -12,6 +12,7 @@
 #include "vellum/common/utf8proc_wrapper.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ std::vector<std::string> Lines(const std::string &text) {
 
 class BoxRendererTest : public ::testing::Test {
 protected:
-	BoxRendererTest() : db(make_shared_ptr<DatabaseInstance>()), context(db) {}
+	BoxRendererTest() : db(OpenTestInstance()), context(db) {}
 
 	//! Renders with a fixed width limit, so that the result does not depend on the terminal.
 	std::string Render(const TestTable &table, BoxRendererConfig config = BoxRendererConfig()) {

@@ -10,6 +10,7 @@
 #include "vellum/main/database.hpp"
 #include "vellum/storage/buffer/block_handle.hpp"
 #include "vellum/storage/standard_buffer_manager.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -253,10 +254,10 @@ TEST_F(BufferManagedAllocatorTest, CopyConstructorAndInitialize) {
 }
 
 TEST(ColumnDataAllocator, ContextChoosesTheMemorySource) {
-	auto db = make_shared_ptr<DatabaseInstance>();
+	auto db = OpenTestInstance();
 	ClientContext context(db);
 	ColumnDataAllocator in_memory(context, ColumnDataAllocatorType::IN_MEMORY_ALLOCATOR);
-	EXPECT_EQ(&in_memory.GetAllocator(), &Allocator::DefaultAllocator());
+	EXPECT_EQ(&in_memory.GetAllocator(), &Allocator::Get(*db));
 	ColumnDataAllocator hybrid(context, ColumnDataAllocatorType::HYBRID);
 	EXPECT_EQ(hybrid.GetType(), ColumnDataAllocatorType::HYBRID);
 	EXPECT_EQ(&hybrid.GetBufferManager(), &db->GetBufferManager());

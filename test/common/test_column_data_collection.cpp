@@ -137,7 +137,7 @@ std::vector<int32_t> Range(int32_t first, idx_t count) {
 class ColumnDataCollectionTest : public ::testing::Test {
 protected:
 	ColumnDataCollectionTest()
-	    : db(make_shared_ptr<SpillingDatabase>()), spilling(db->GetSpillingBufferManager()), context(db) {
+	    : db(SpillingDatabase::Open()), spilling(db->GetSpillingBufferManager()), context(db) {
 	}
 
 	unique_ptr<ColumnDataCollection> Make(ColumnDataAllocatorType type, vector<LogicalType> types) {

@@ -9,6 +9,7 @@
 #include "vellum/common/types/value.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST(DataChunkValues, TextForm) {
 }
 
 TEST(DataChunkValues, InitializeFromAClientContext) {
-	ClientContext context(make_shared_ptr<DatabaseInstance>());
+	ClientContext context(OpenTestInstance());
 	DataChunk chunk;
 	chunk.Initialize(context, {LogicalType::INTEGER, LogicalType::VARCHAR}, 100);
 	EXPECT_EQ(chunk.ColumnCount(), 2u);
@@ -93,7 +94,7 @@ TEST(DataChunkValues, InitializeFromAClientContext) {
 	EXPECT_EQ(masked.columns[1].GetData(), nullptr);
 	EXPECT_EQ(masked.GetCapacity(), DEFAULT_VECTOR_CAPACITY);
 
-	EXPECT_EQ(&Allocator::Get(context), &Allocator::DefaultAllocator());
+	EXPECT_EQ(&Allocator::Get(context), &Allocator::Get(*context.db)) << "the database's own allocator";
 	ClientContext without_database;
 	DataChunk unused;
 	EXPECT_EQ(ErrorMessage<InternalException>(

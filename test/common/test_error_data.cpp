@@ -86,6 +86,18 @@ TEST(ErrorData, AddErrorLocationShowsTheQueryLine) {
 	error.AddErrorLocation("SELECT 1\nFROMM t");
 	EXPECT_EQ(error.Message(), "Parser Error: syntax error at or near \"FROMM\"\n\nLINE 2: FROMM t\n        ^");
 
+	error.AddErrorLocation("SELECT 1\nFROMM t");
+	EXPECT_EQ(error.Message(), "Parser Error: syntax error at or near \"FROMM\"\n\nLINE 2: FROMM t\n        ^")
+	    << "the excerpt is added once";
+	ErrorData thrown_on(ExceptionType::INVALID, "");
+	try {
+		error.Throw();
+	} catch (std::exception &ex) {
+		thrown_on = ErrorData(ex);
+	}
+	thrown_on.AddErrorLocation("SELECT 1\nFROMM t");
+	EXPECT_EQ(thrown_on.Message(), error.Message()) << "nor after the error was thrown on";
+
 	ErrorData no_position(ExceptionType::BINDER, "m");
 	no_position.AddErrorLocation("SELECT 1");
 	EXPECT_EQ(no_position.Message(), "Binder Error: m");
@@ -111,6 +123,14 @@ TEST(ErrorData, ConvertErrorToJSONIsIdempotent) {
 	EXPECT_EQ(error.Message(), json);
 	error.ConvertErrorToJSON();
 	EXPECT_EQ(error.Message(), json);
+	ErrorData thrown_on(ExceptionType::INVALID, "");
+	try {
+		error.Throw();
+	} catch (std::exception &ex) {
+		thrown_on = ErrorData(ex);
+	}
+	thrown_on.ConvertErrorToJSON();
+	EXPECT_EQ(thrown_on.Message(), json) << "an error thrown on after its conversion shows the JSON alone";
 }
 
 TEST(ErrorData, MergeAndEquality) {

@@ -9,6 +9,7 @@
 #include "vellum/function/cast/cast_parameters.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ bool FortyTwoCast(Vector &source, Vector &result, idx_t count, CastParameters &p
 }
 
 TEST(ValueCast, ContextFormsSeeRegisteredCasts) {
-	auto db = make_shared_ptr<DatabaseInstance>();
+	auto db = OpenTestInstance();
 	ClientContext context(db);
 	CastFunctionSet::Get(context).RegisterCastFunction(LogicalType::VARCHAR, LogicalType::INTEGER,
 	                                                   BoundCastInfo(FortyTwoCast), 0);

@@ -9,6 +9,7 @@
 #include "vellum/main/database_manager.hpp"
 #include "vellum/planner/expression/bound_function_expression.hpp"
 
+#include "../helpers/test_database.hpp"
 #include "function_test_helpers.hpp"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,8 @@ namespace arithmetic_test {
 
 class ArithmeticBindingFixture : public ::testing::Test {
 protected:
-	ArithmeticBindingFixture() : db(make_shared_ptr<DatabaseInstance>()), context((Attach(db), db)) {
+	ArithmeticBindingFixture() : db(OpenTestInstanceWithDefault("memdb")), context(db) {
 		context.transaction.BeginTransaction();
-	}
-
-	static void Attach(const shared_ptr<DatabaseInstance> &database) {
-		DatabaseManager::Get(*database).AttachDatabase("memdb");
 	}
 
 	static vector<unique_ptr<Expression>> Columns(const vector<LogicalType> &types) {

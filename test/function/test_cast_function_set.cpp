@@ -15,6 +15,7 @@
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/config.hpp"
 #include "vellum/main/database.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,7 @@ TEST(CastFunctionSet, StoredCastsAreHandedOutAsDeepCopies) {
 }
 
 TEST(CastFunctionSet, DatabaseOwnsItsSet) {
-	auto db = make_shared_ptr<DatabaseInstance>();
+	auto db = OpenTestInstance();
 	ClientContext context(db);
 	auto &set = CastFunctionSet::Get(context);
 	EXPECT_EQ(&set, &CastFunctionSet::Get(*db));

@@ -21,6 +21,7 @@
 
 #include "../helpers/error_capture.hpp"
 #include "function_test_helpers.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +105,9 @@ unique_ptr<FunctionData> BindDroppingSecondParameter(ClientContext &, AggregateF
 
 class FunctionBinding : public ::testing::Test {
 protected:
-	FunctionBinding() : db(make_shared_ptr<DatabaseInstance>()), context((Attach(db), db)) {
+	FunctionBinding() : db(OpenTestInstanceWithDefault("memdb")), context(db) {
 		bind_log = BindLog();
 		context.transaction.BeginTransaction();
-	}
-
-	static void Attach(const shared_ptr<DatabaseInstance> &database) {
-		DatabaseManager::Get(*database).AttachDatabase("memdb");
 	}
 
 	shared_ptr<DatabaseInstance> db;

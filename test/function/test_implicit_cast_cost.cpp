@@ -7,6 +7,7 @@
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/config.hpp"
 #include "vellum/main/database.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(ImplicitCastCost, RegisteredCostsDecideAlone) {
 }
 
 TEST(ImplicitCastCost, OldImplicitCastingOnlyOpensConversionsIntoVarchar) {
-	auto db = make_shared_ptr<DatabaseInstance>();
+	auto db = OpenTestInstance();
 	ClientContext context(db);
 	ClientContext other_connection(db);
 	auto rule_cost = CastRules::ImplicitCast(LogicalType::INTEGER, LogicalType::VARCHAR);

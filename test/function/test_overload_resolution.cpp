@@ -15,6 +15,7 @@
 
 #include "../helpers/error_capture.hpp"
 #include "function_test_helpers.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ ScalarFunctionSet MakeSet(vector<ScalarFunction> overloads) {
 
 class OverloadResolution : public ::testing::Test {
 protected:
-	OverloadResolution() : db(make_shared_ptr<DatabaseInstance>()), context(db) {
+	OverloadResolution() : db(OpenTestInstance()), context(db) {
 	}
 
 	shared_ptr<DatabaseInstance> db;

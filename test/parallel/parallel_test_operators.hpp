@@ -22,6 +22,8 @@
 #include "vellum/parallel/pipeline.hpp"
 #include "vellum/parallel/task_scheduler.hpp"
 
+#include "../helpers/test_database.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -498,9 +500,15 @@ public:
 //! The result a TestResultCollector hands out: how many rows and their sum.
 class TestQueryResult : public QueryResult {
 public:
-	TestQueryResult(idx_t rows, int64_t sum) : rows(rows), sum(sum) {}
+	TestQueryResult(idx_t rows, int64_t sum)
+	    : QueryResult(QueryResultType::MATERIALIZED_RESULT, StatementType::SELECT_STATEMENT, StatementProperties(), {},
+	                  {}, ClientProperties()),
+	      rows(rows), sum(sum) {}
 	idx_t rows;
 	int64_t sum;
+
+	unique_ptr<DataChunk> FetchRaw() override { return nullptr; }
+	std::string ToString() override { return std::to_string(rows) + " rows, sum " + std::to_string(sum); }
 };
 
 //! Collects rows like a result collector. When streaming, it holds at most `buffer_chunks`
@@ -596,7 +604,7 @@ inline PendingExecutionResult RunToCompletion(Executor &executor) {
 //! A database whose scheduler runs `threads` threads in all (the client thread counted).
 class ParallelTestDatabase {
 public:
-	explicit ParallelTestDatabase(idx_t threads = 4) : db(make_shared_ptr<DatabaseInstance>()) { SetThreads(threads); }
+	explicit ParallelTestDatabase(idx_t threads = 4) : db(OpenTestInstance()) { SetThreads(threads); }
 
 	void SetThreads(idx_t threads) {
 		auto &scheduler = TaskScheduler::GetScheduler(*db);

@@ -118,11 +118,11 @@ TEST_F(PlannerTest, OperatorExtensionsPlanWhatTheBinderCannot) {
 	EXPECT_TRUE(planner.properties.bound_all_parameters);
 	EXPECT_TRUE(planner.properties.allow_stream_result);
 	// the prepared data holds the statement as it was before binding and the shared parameters
-	EXPECT_EQ(prepared->unbound_statement->query_text, "original");
+	EXPECT_EQ(prepared->parsed_statement->query_text, "original");
 	EXPECT_EQ(prepared->statement_type, StatementType::SELECT_STATEMENT);
 	EXPECT_EQ(prepared->types, planner.types);
-	ASSERT_EQ(prepared->value_map.size(), 2u);
-	auto &first = prepared->value_map["1"];
+	ASSERT_EQ(prepared->parameter_map.size(), 2u);
+	auto &first = prepared->parameter_map["1"];
 	EXPECT_TRUE(first->value.IsNull());
 	EXPECT_EQ(first->value.type(), LogicalType::INTEGER);
 	// a value stored through the map is the one the plan's expression sees

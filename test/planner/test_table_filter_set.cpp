@@ -1,5 +1,9 @@
 #include "planner_test_helpers.hpp"
 
+#include "vellum/common/allocator.hpp"
+#include "vellum/execution/operator/scan/physical_table_scan.hpp"
+#include "vellum/execution/physical_plan.hpp"
+#include "vellum/function/table_function.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/planner/filter/conjunction_filter.hpp"
 #include "vellum/planner/filter/constant_filter.hpp"
@@ -33,19 +37,26 @@ unique_ptr<TableFilter> Constant(ExpressionType type, int32_t value) {
 }
 
 // The dynamic set keys groups by the identity of the pushing operator and never looks at the
-// operator itself, so plain objects stand in for operators here.
-struct OperatorStandIn {
-	int unused = 0;
+// operator itself, so bare operators of one plan stand for the joins and the scan here.
+class PushingOperators {
+public:
+	explicit PushingOperators(idx_t join_count) : plan(Allocator::DefaultAllocator()) {
+		for (idx_t i = 0; i < join_count; i++) {
+			joins.push_back(
+			    plan.Make<PhysicalOperator>(PhysicalOperatorType::HASH_JOIN, vector<LogicalType>(), idx_t(0)));
+		}
+		scan = &plan.Make<PhysicalTableScan>(vector<LogicalType>(), TableFunction(), nullptr, idx_t(0))
+		            .Cast<PhysicalTableScan>();
+	}
+
+	const PhysicalOperator &Join(idx_t index) const { return joins[index].get(); }
+	const PhysicalTableScan &Scan() const { return *scan; }
+
+private:
+	PhysicalPlan plan;
+	vector<reference<PhysicalOperator>> joins;
+	optional_ptr<PhysicalTableScan> scan;
 };
-
-const PhysicalOperator &AsOperator(const OperatorStandIn &stand_in) {
-	return *reinterpret_cast<const PhysicalOperator *>(&stand_in);
-}
-
-const PhysicalTableScan &AnyScan() {
-	static OperatorStandIn scan;
-	return *reinterpret_cast<const PhysicalTableScan *>(&scan);
-}
 
 } // namespace
 
@@ -75,41 +86,42 @@ TEST(TableFilterSet, FiltersOnOneColumnCombineIntoOneAnd) {
 
 TEST(DynamicTableFilterSet, GroupsPerOperatorAndMergesWithStaticFilters) {
 	DynamicTableFilterSet dynamic;
-	OperatorStandIn join;
-	OperatorStandIn other_join;
+	PushingOperators operators(2);
+	auto &join = operators.Join(0);
+	auto &other_join = operators.Join(1);
 	EXPECT_FALSE(dynamic.HasFilters());
-	EXPECT_EQ(dynamic.GetFinalTableFilters(AnyScan(), nullptr), nullptr);
+	EXPECT_EQ(dynamic.GetFinalTableFilters(operators.Scan(), nullptr), nullptr);
 
 	TableFilterSet static_filters;
 	static_filters.PushFilter(ColumnIndex(0), Constant(ExpressionType::COMPARE_GREATERTHAN, 0));
-	dynamic.PushFilter(AsOperator(join), 0, Constant(ExpressionType::COMPARE_LESSTHAN, 10));
-	dynamic.PushFilter(AsOperator(join), 1, make_uniq<IsNotNullFilter>());
+	dynamic.PushFilter(join, 0, Constant(ExpressionType::COMPARE_LESSTHAN, 10));
+	dynamic.PushFilter(join, 1, make_uniq<IsNotNullFilter>());
 	EXPECT_TRUE(dynamic.HasFilters());
-	auto final_filters = dynamic.GetFinalTableFilters(AnyScan(), &static_filters);
+	auto final_filters = dynamic.GetFinalTableFilters(operators.Scan(), &static_filters);
 	ASSERT_NE(final_filters, nullptr);
 	EXPECT_EQ(final_filters->filters[0]->ToString("x"), "x>0 AND x<10");
 	EXPECT_EQ(final_filters->filters[1]->ToString("y"), "y IS NOT NULL");
 
 	// the result holds copies: later pushes and clears do not reach it
-	dynamic.PushFilter(AsOperator(other_join), 1, Constant(ExpressionType::COMPARE_EQUAL, 3));
-	dynamic.ClearFilters(AsOperator(join));
+	dynamic.PushFilter(other_join, 1, Constant(ExpressionType::COMPARE_EQUAL, 3));
+	dynamic.ClearFilters(join);
 	EXPECT_EQ(final_filters->filters.size(), 2u);
 	EXPECT_TRUE(dynamic.HasFilters());
-	dynamic.ClearFilters(AsOperator(join));
-	dynamic.ClearFilters(AsOperator(other_join));
+	dynamic.ClearFilters(join);
+	dynamic.ClearFilters(other_join);
 	EXPECT_FALSE(dynamic.HasFilters());
-	EXPECT_EQ(dynamic.GetFinalTableFilters(AnyScan(), &static_filters)->filters.size(), 1u);
+	EXPECT_EQ(dynamic.GetFinalTableFilters(operators.Scan(), &static_filters)->filters.size(), 1u);
 }
 
 TEST(DynamicTableFilterSet, PushesAndReadsFromManyThreads) {
 	DynamicTableFilterSet dynamic;
 	const idx_t thread_count = 4;
 	const idx_t pushes = 200;
-	vector<OperatorStandIn> operators(thread_count);
+	PushingOperators operators(thread_count);
 	std::atomic<bool> stop{false};
 	std::thread reader([&]() {
 		while (!stop) {
-			auto filters = dynamic.GetFinalTableFilters(AnyScan(), nullptr);
+			auto filters = dynamic.GetFinalTableFilters(operators.Scan(), nullptr);
 			if (filters) {
 				for (auto &entry : filters->filters) {
 					EXPECT_FALSE(entry.second->ToString("x").empty());
@@ -121,10 +133,9 @@ TEST(DynamicTableFilterSet, PushesAndReadsFromManyThreads) {
 	for (idx_t t = 0; t < thread_count; t++) {
 		writers.emplace_back([&, t]() {
 			for (idx_t i = 0; i < pushes; i++) {
-				dynamic.PushFilter(AsOperator(operators[t]), i % 3,
-				                   Constant(ExpressionType::COMPARE_LESSTHAN, int32_t(i)));
+				dynamic.PushFilter(operators.Join(t), i % 3, Constant(ExpressionType::COMPARE_LESSTHAN, int32_t(i)));
 				if (i % 50 == 49) {
-					dynamic.ClearFilters(AsOperator(operators[t]));
+					dynamic.ClearFilters(operators.Join(t));
 				}
 			}
 		});

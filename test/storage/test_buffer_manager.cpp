@@ -11,6 +11,7 @@
 #include "vellum/storage/buffer/block_handle.hpp"
 #include "vellum/storage/buffer/buffer_handle.hpp"
 #include "vellum/storage/standard_buffer_manager.hpp"
+#include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,8 @@ TEST(FileBuffer, SizesAreWholePagesExceptTinyBuffers) {
 }
 
 TEST(StandardBufferManager, PinsAndUnpinsInMemoryBuffers) {
-	DatabaseInstance db;
-	auto &buffer_manager = db.GetBufferManager();
+	auto db = OpenTestInstance();
+	auto &buffer_manager = db->GetBufferManager();
 	EXPECT_EQ(buffer_manager.GetBlockAllocSize(), 262144u);
 	EXPECT_EQ(buffer_manager.GetBlockSize(), 262136u);
 
@@ -98,7 +99,7 @@ TEST(StandardBufferManager, PinsAndUnpinsInMemoryBuffers) {
 }
 
 TEST(StandardBufferManager, ReachedThroughTheClientContext) {
-	auto db = make_shared_ptr<DatabaseInstance>();
+	auto db = OpenTestInstance();
 	ClientContext context(db);
 	EXPECT_EQ(&BufferManager::GetBufferManager(context), &db->GetBufferManager());
 	EXPECT_EQ(&BufferAllocator::Get(context), &Allocator::DefaultAllocator());
@@ -106,7 +107,7 @@ TEST(StandardBufferManager, ReachedThroughTheClientContext) {
 	EXPECT_EQ(BufferManager::GetAllocSize(8192), 8192u);
 	ClientContext without_database;
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { BufferManager::GetBufferManager(without_database); }),
-	          "Attempting to dereference an optional pointer that is not set");
+	          "Attempted to dereference shared_ptr that is NULL!");
 }
 
 TEST(StandardBufferManager, EnumNames) {

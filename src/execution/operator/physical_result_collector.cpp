@@ -1,5 +1,6 @@
 #include "vellum/execution/operator/helper/physical_result_collector.hpp"
 
+#include "vellum/common/exception.hpp"
 #include "vellum/parallel/meta_pipeline.hpp"
 #include "vellum/parallel/pipeline.hpp"
 #include "vellum/parallel/pipeline_build_state.hpp"
@@ -9,6 +10,11 @@ namespace vellum {
 PhysicalResultCollector::PhysicalResultCollector(PhysicalPlan &physical_plan, vector<LogicalType> types,
                                                  PhysicalOperator &plan)
     : PhysicalOperator(physical_plan, PhysicalOperatorType::RESULT_COLLECTOR, std::move(types), 0), plan(plan) {}
+
+PhysicalResultCollector &PhysicalResultCollector::GetResultCollector(ClientContext &context,
+                                                                     PreparedStatementData &data) {
+	throw NotImplementedException("Result collectors are not implemented yet");
+}
 
 bool PhysicalResultCollector::IsStreaming() const {
 	return false;

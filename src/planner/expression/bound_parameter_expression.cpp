@@ -8,7 +8,21 @@ namespace vellum {
 
 BoundParameterData::BoundParameterData() : return_type(LogicalTypeId::UNKNOWN) {}
 
-BoundParameterData::BoundParameterData(Value value_p) : value(std::move(value_p)), return_type(value.type()) {}
+namespace {
+
+// A client's uncollated VARCHAR stays a string literal, so that the binder may still convert it
+// implicitly to the type the parameter's place asks for.
+LogicalType ClientValueType(const LogicalType &type) {
+	if (type.id() == LogicalTypeId::VARCHAR && StringType::GetCollation(type).empty()) {
+		return LogicalType(LogicalTypeId::STRING_LITERAL);
+	}
+	return type;
+}
+
+} // namespace
+
+BoundParameterData::BoundParameterData(Value value_p)
+    : value(std::move(value_p)), return_type(ClientValueType(value.type())) {}
 
 BoundParameterData::BoundParameterData(Value value_p, LogicalType return_type_p)
     : value(std::move(value_p)), return_type(std::move(return_type_p)) {}

@@ -125,6 +125,9 @@ public:
 	static Catalog &GetCatalog(ClientContext &context, const std::string &catalog_name);
 	static Catalog &GetCatalog(CatalogEntryRetriever &retriever, const std::string &catalog_name);
 	static Catalog &GetCatalog(AttachedDatabase &db);
+	//! Whether the extension of the name (after the alias table) is loaded, or could be loaded
+	//! automatically now; never raises.
+	static bool TryAutoLoad(ClientContext &context, const std::string &original_name) noexcept;
 
 	AttachedDatabase &GetAttached();
 	const AttachedDatabase &GetAttached() const;

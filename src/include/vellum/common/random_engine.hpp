@@ -8,6 +8,7 @@
 
 namespace vellum {
 
+class ClientContext;
 struct RandomState;
 
 //! The engine's seeded pseudo-random generator (PCG32, 64-bit state). Not safe
@@ -37,6 +38,9 @@ public:
 	void RandomData(data_ptr_t data, idx_t len);
 
 	void SetSeed(uint64_t seed);
+
+	//! The random engine of a connection, in its client data.
+	static RandomEngine &Get(ClientContext &context);
 
 	std::mutex lock;
 

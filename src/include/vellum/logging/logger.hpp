@@ -13,9 +13,6 @@ class LogManager;
 
 //! The interface through which components write log entries. A component asks
 //! `ShouldLog` first and builds its message only when the answer is yes.
-//!
-//! This holds only what the code built so far uses; the concrete loggers of the log
-//! manager implement it.
 class Logger {
 public:
 	explicit Logger(LogManager &manager);
@@ -25,6 +22,8 @@ public:
 	virtual bool ShouldLog(const char *log_type, LogLevel level) = 0;
 	//! Writes one entry unconditionally.
 	virtual void WriteLog(const char *log_type, LogLevel level, const char *message) = 0;
+	//! Hands buffered entries to the log storage.
+	virtual void Flush();
 
 	void WriteLog(const char *log_type, LogLevel level, const std::string &message);
 

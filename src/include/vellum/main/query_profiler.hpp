@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/enums/metric_type.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/reference_map.hpp"
 #include "vellum/common/typedefs.hpp"
@@ -7,27 +8,38 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 namespace vellum {
 
 class ClientContext;
 class PhysicalOperator;
 
-//! The profiler of one connection's queries.
+//! The profiler of one connection's queries, held shared by its client data.
 //!
-//! This holds only what the code built so far uses: the byte counters that file handles
-//! feed, and per-operator timings and row counts merged from the threads of a query.
+//! Least form: it tracks whether a query is being profiled, counts the bytes that file
+//! handles move and merges the per-operator timings and row counts of a query's threads;
+//! phase timings are not recorded and no profile is rendered yet.
 class QueryProfiler {
 public:
 	explicit QueryProfiler(ClientContext &context);
 
 	struct QueryMetrics {
-		std::atomic<idx_t> bytes_read {0};
-		std::atomic<idx_t> bytes_written {0};
+		std::atomic<idx_t> bytes_read{0};
+		std::atomic<idx_t> bytes_written{0};
 	};
 
 	//! Whether the connection's queries are profiled.
 	bool IsEnabled() const;
+	//! Starts profiling the query when profiling is enabled and no query is being profiled.
+	void StartQuery(const std::string &query, bool is_explain_analyze = false, bool start_at_optimizer = false);
+	//! Ends profiling the current query.
+	void EndQuery();
+	//! Times a planning phase.
+	void StartPhase(MetricsType phase_metric);
+	void EndPhase();
+	//! Whether a query is being profiled.
+	bool IsRunning() const;
 	//! Adds to the bytes read or written when profiling is enabled; lock-free.
 	void AddBytesRead(idx_t bytes);
 	void AddBytesWritten(idx_t bytes);
@@ -50,7 +62,10 @@ public:
 
 private:
 	ClientContext &context;
-	std::mutex lock;
+	mutable std::mutex lock;
+	bool running = false;
+	std::string query;
+	bool is_explain_analyze = false;
 	optional_ptr<const PhysicalOperator> root;
 	reference_map_t<const PhysicalOperator, OperatorInformation> operator_infos;
 	double blocked_thread_time = 0.0;

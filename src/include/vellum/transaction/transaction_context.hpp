@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vellum/common/error_data.hpp"
+#include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/typedefs.hpp"
 #include "vellum/common/unique_ptr.hpp"
 
@@ -8,33 +10,46 @@ namespace vellum {
 class ClientContext;
 class MetaTransaction;
 
-//! The transaction state of one connection: the running meta transaction, if
-//! any. Used by the connection's thread only.
+//! The transaction state of one connection: the auto-commit flag and the running meta
+//! transaction, if any. Used by the connection's thread only; the registered client-context
+//! states are told when a transaction begins, commits or rolls back.
 class TransactionContext {
 public:
 	explicit TransactionContext(ClientContext &context);
 	~TransactionContext();
 
 	bool HasActiveTransaction() const { return current_transaction != nullptr; }
-	//! InternalException without an active transaction.
+	//! InternalException "TransactionContext::ActiveTransaction called without active
+	//! transaction" without one.
 	MetaTransaction &ActiveTransaction();
 
-	//! TransactionException when one is active already.
+	//! TransactionException "cannot start a transaction within a transaction" when one is
+	//! active already.
 	void BeginTransaction();
-	//! Commits every database the transaction touched; on failure the
-	//! transaction is rolled back and the error thrown.
+	//! Commits every database the transaction touched; on failure the transaction is rolled
+	//! back and TransactionException "Failed to commit: ..." thrown.
 	void Commit();
-	void Rollback();
+	//! Rolls the transaction back; the states are told of the error that caused it.
+	void Rollback(optional_ptr<ErrorData> error = nullptr);
+	//! Rolls back without raising; for destructors.
+	void ClearTransaction();
 
-	//! The id of the running query; InternalException without an active transaction.
-	transaction_t GetActiveQuery();
-	//! Records the id of the running query; InternalException without an active transaction.
-	void SetActiveQuery(transaction_t query_id);
-	//! Forgets the running query; nothing happens without an active transaction.
+	//! Turning auto-commit off with no transaction active begins one at once.
+	void SetAutoCommit(bool value);
+	bool IsAutoCommit() const { return auto_commit; }
+
+	//! The number of the running query, kept in the current meta transaction; all bits set
+	//! between queries. InternalException without an active transaction.
+	idx_t GetActiveQuery();
+	//! Records the number of the running query; InternalException without an active
+	//! transaction.
+	void SetActiveQuery(idx_t query_number);
+	//! Back to "no query"; does nothing without a transaction.
 	void ResetActiveQuery();
 
 private:
 	ClientContext &context;
+	bool auto_commit;
 	unique_ptr<MetaTransaction> current_transaction;
 };
 

@@ -25,6 +25,9 @@ public:
 
 	AttachedDatabase &GetDB() { return db; }
 
+	//! The transaction manager of the attached database.
+	static TransactionManager &Get(AttachedDatabase &db);
+
 protected:
 	AttachedDatabase &db;
 };

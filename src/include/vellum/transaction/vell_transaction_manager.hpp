@@ -49,6 +49,9 @@ public:
 	//! read-only transaction outside the system and temporary databases.
 	void PushCatalogEntry(Transaction &transaction, CatalogEntry &entry, const data_t *extra_data = nullptr,
 	                      idx_t extra_size = 0);
+	//! Records an ATTACH in a transaction of the system database, so that a rollback detaches
+	//! the database again. InternalException on any other database.
+	void PushAttach(Transaction &transaction, AttachedDatabase &database);
 	//! The catalog version recorded in the transaction.
 	idx_t GetCatalogVersion(Transaction &transaction);
 	//! The checkpoint lock taken shared.

@@ -16,7 +16,8 @@ class Serializer;
 struct BoundParameterData {
 	//! A NULL of the SQL NULL type and an UNKNOWN type.
 	BoundParameterData();
-	//! The value, with its own type as the parameter's type.
+	//! A value supplied by a client: its own type is the parameter's type, except that an
+	//! uncollated VARCHAR gets STRING_LITERAL.
 	explicit BoundParameterData(Value value);
 	BoundParameterData(Value value, LogicalType return_type);
 

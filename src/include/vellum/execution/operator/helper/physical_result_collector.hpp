@@ -5,6 +5,8 @@
 
 namespace vellum {
 
+class ClientContext;
+class PreparedStatementData;
 class QueryResult;
 
 //! The sink at the top of an executed plan that hands rows back to a client: it takes the plan's
@@ -12,8 +14,9 @@ class QueryResult;
 //! done, turns what it gathered into a query result.
 //!
 //! This holds only what the executor needs: the input, the pipeline placement and the two
-//! result hooks. The concrete collectors and the choice between them come with the operators;
-//! they will also take the prepared statement's data instead of a bare type list.
+//! result hooks. The concrete collectors and the choice between them (GetResultCollector) come
+//! with the operators; they will also take the prepared statement's data instead of a bare type
+//! list.
 class PhysicalResultCollector : public PhysicalOperator {
 public:
 	static constexpr PhysicalOperatorType TYPE = PhysicalOperatorType::RESULT_COLLECTOR;
@@ -24,6 +27,11 @@ public:
 	PhysicalOperator &plan;
 
 public:
+	//! The collector over the prepared data's plan: streaming when `streams_result` is set,
+	//! else materialising (in order when insertion order is preserved). NotImplementedException
+	//! until the concrete collectors exist.
+	static PhysicalResultCollector &GetResultCollector(ClientContext &context, PreparedStatementData &data);
+
 	//! The query result, built from the global sink state once all pipelines finished.
 	virtual unique_ptr<QueryResult> GetResult(GlobalSinkState &state) const = 0;
 	//! Whether the result is handed out while the query still runs.
