@@ -2,6 +2,7 @@
 
 #include "vellum/common/allocator.hpp"
 #include "vellum/common/exception.hpp"
+#include "vellum/common/helper.hpp"
 #include "vellum/common/types/vector.hpp"
 #include "vellum/execution/adaptive_filter.hpp"
 #include "vellum/execution/expression_executor.hpp"
