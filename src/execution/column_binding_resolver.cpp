@@ -145,8 +145,7 @@ unique_ptr<Expression> ColumnBindingResolver::VisitReplace(BoundColumnRefExpress
 	                        LogicalOperator::ColumnBindingsToString(current_bindings));
 }
 
-void ColumnBindingResolver::Verify(LogicalOperator &op) {
-}
+void ColumnBindingResolver::Verify(LogicalOperator &op) {}
 
 std::unordered_set<idx_t> ColumnBindingResolver::VerifyInternal(LogicalOperator &op) {
 	std::unordered_set<idx_t> result;

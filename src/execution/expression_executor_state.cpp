@@ -22,8 +22,7 @@ void ExpressionExecutorState::Verify() {
 	root_state->Verify(*this);
 }
 
-ExpressionState::ExpressionState(const Expression &expr, ExpressionExecutorState &root) : expr(expr), root(root) {
-}
+ExpressionState::ExpressionState(const Expression &expr, ExpressionExecutorState &root) : expr(expr), root(root) {}
 
 ExpressionState::~ExpressionState() = default;
 
@@ -109,14 +108,12 @@ optional_ptr<FunctionLocalState> ExecuteFunctionState::GetFunctionState(Expressi
 
 ConjunctionState::ConjunctionState(const Expression &expr, ExpressionExecutorState &root)
     : ExpressionState(expr, root), adaptive_filter(make_uniq<AdaptiveFilter>(expr)),
-      temporary_true_sel(DEFAULT_VECTOR_CAPACITY), temporary_false_sel(DEFAULT_VECTOR_CAPACITY) {
-}
+      temporary_true_sel(DEFAULT_VECTOR_CAPACITY), temporary_false_sel(DEFAULT_VECTOR_CAPACITY) {}
 
 ConjunctionState::~ConjunctionState() = default;
 
 CaseExpressionState::CaseExpressionState(const Expression &expr, ExpressionExecutorState &root)
-    : ExpressionState(expr, root), true_sel(DEFAULT_VECTOR_CAPACITY), false_sel(DEFAULT_VECTOR_CAPACITY) {
-}
+    : ExpressionState(expr, root), true_sel(DEFAULT_VECTOR_CAPACITY), false_sel(DEFAULT_VECTOR_CAPACITY) {}
 
 CaseExpressionState::~CaseExpressionState() = default;
 

@@ -55,7 +55,7 @@ vector<idx_t> ExpressionHeuristics::GetInitialOrder(const TableFilterSet &table_
 	vector<FilterCost> costs;
 	costs.reserve(table_filters.filters.size());
 	for (auto &entry : table_filters.filters) {
-		costs.push_back(FilterCost {costs.size(), Cost(*entry.second)});
+		costs.push_back(FilterCost{costs.size(), Cost(*entry.second)});
 	}
 	// stable, so that filters of equal cost keep their column order
 	std::stable_sort(costs.begin(), costs.end(),

@@ -57,8 +57,8 @@ std::string Render(Vector &vector, idx_t count) {
 }
 
 TEST(BooleanOperators, AndOrFollowTheTruthTablesInEveryLayout) {
-	const vector<Value> left {T(), T(), T(), F(), F(), F(), N(), N(), N()};
-	const vector<Value> right {T(), F(), N(), T(), F(), N(), T(), F(), N()};
+	const vector<Value> left{T(), T(), T(), F(), F(), F(), N(), N(), N()};
+	const vector<Value> right{T(), F(), N(), T(), F(), N(), T(), F(), N()};
 	for (auto layout : {Layout::FLAT, Layout::DICTIONARY}) {
 		Vector a(LogicalType::BOOLEAN);
 		Vector b(LogicalType::BOOLEAN);
@@ -78,7 +78,8 @@ TEST(BooleanOperators, AndOrFollowTheTruthTablesInEveryLayout) {
 		const char *conjunction;
 		const char *disjunction;
 	};
-	const ConstantCase cases[] = {{F(), N(), "F", "N"}, {T(), N(), "N", "T"}, {N(), N(), "N", "N"}, {T(), T(), "T", "T"}};
+	const ConstantCase cases[] = {
+	    {F(), N(), "F", "N"}, {T(), N(), "N", "T"}, {N(), N(), "N", "N"}, {T(), T(), "T", "T"}};
 	for (auto &entry : cases) {
 		Vector a(entry.left);
 		Vector b(entry.right);
@@ -111,9 +112,9 @@ TEST(BooleanOperators, AnyNonzeroByteIsTrueAndOtherTypesAreRejected) {
 	          "Expected unified vector format of type UINT8, but found type INT32");
 	Vector constant_integer(Value::INTEGER(1));
 	Vector constant_true(T());
-	EXPECT_EQ(ErrorMessage<InternalException>(
-	              [&]() { VectorOperations::Or(constant_integer, constant_true, unused, 1); }),
-	          "Expected vector of type UINT8, but found vector of type INT32");
+	EXPECT_EQ(
+	    ErrorMessage<InternalException>([&]() { VectorOperations::Or(constant_integer, constant_true, unused, 1); }),
+	    "Expected vector of type UINT8, but found vector of type INT32");
 }
 
 TEST(BooleanOperators, NotKeepsNullsAndSharesTheInputsValidity) {
@@ -179,10 +180,10 @@ TEST(BooleanOperators, DistinctFromTreatsNullAsAValue) {
 	Vector left(LogicalType::INTEGER);
 	Vector right(LogicalType::INTEGER);
 	const Value null_int(LogicalType::INTEGER);
-	const vector<std::pair<Value, Value>> rows {{Value::INTEGER(1), Value::INTEGER(1)},
-	                                             {Value::INTEGER(1), Value::INTEGER(2)},
-	                                             {null_int, Value::INTEGER(2)},
-	                                             {null_int, null_int}};
+	const vector<std::pair<Value, Value>> rows{{Value::INTEGER(1), Value::INTEGER(1)},
+	                                           {Value::INTEGER(1), Value::INTEGER(2)},
+	                                           {null_int, Value::INTEGER(2)},
+	                                           {null_int, null_int}};
 	for (idx_t i = 0; i < rows.size(); i++) {
 		left.SetValue(i, rows[i].first);
 		right.SetValue(i, rows[i].second);

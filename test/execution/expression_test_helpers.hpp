@@ -114,8 +114,7 @@ inline unique_ptr<Expression> PlusOne(std::shared_ptr<CallLog> log, unique_ptr<E
 	function.errors = errors;
 	vector<unique_ptr<Expression>> children;
 	children.push_back(std::move(argument));
-	return make_uniq<BoundFunctionExpression>(LogicalType::INTEGER, std::move(function), std::move(children),
-	                                          nullptr);
+	return make_uniq<BoundFunctionExpression>(LogicalType::INTEGER, std::move(function), std::move(children), nullptr);
 }
 
 //! The layouts a kernel may meet.

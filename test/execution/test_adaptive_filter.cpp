@@ -17,8 +17,9 @@ using namespace expression_test;
 namespace {
 
 unique_ptr<Expression> ThreeWayAnd() {
-	return Conjunction(ExpressionType::CONJUNCTION_AND,
-	                   List(Constant(Value::BOOLEAN(true)), Constant(Value::BOOLEAN(true)), Constant(Value::BOOLEAN(true))));
+	return Conjunction(
+	    ExpressionType::CONJUNCTION_AND,
+	    List(Constant(Value::BOOLEAN(true)), Constant(Value::BOOLEAN(true)), Constant(Value::BOOLEAN(true))));
 }
 
 //! Runs the five warm-up evaluations and one baseline window of constant duration.
@@ -31,8 +32,8 @@ void WarmUpAndBaseline(AdaptiveFilter &filter, double duration) {
 TEST(AdaptiveFilter, StartsInWrittenOrderWithFullChances) {
 	auto expr = ThreeWayAnd();
 	AdaptiveFilter filter(*expr);
-	EXPECT_EQ(filter.permutation, (vector<idx_t> {0, 1, 2}));
-	EXPECT_EQ(filter.SwapChances(), (vector<idx_t> {100, 100}));
+	EXPECT_EQ(filter.permutation, (vector<idx_t>{0, 1, 2}));
+	EXPECT_EQ(filter.SwapChances(), (vector<idx_t>{100, 100}));
 	EXPECT_FALSE(filter.PermutationsDisabled());
 
 	auto single = Conjunction(ExpressionType::CONJUNCTION_OR, List(Constant(Value::BOOLEAN(true))));
@@ -42,7 +43,7 @@ TEST(AdaptiveFilter, StartsInWrittenOrderWithFullChances) {
 	for (idx_t i = 0; i < 100; i++) {
 		single_filter.EndFilter(single_filter.BeginFilter());
 	}
-	EXPECT_EQ(single_filter.permutation, (vector<idx_t> {0}));
+	EXPECT_EQ(single_filter.permutation, (vector<idx_t>{0}));
 
 	auto comparison = Compare(ExpressionType::COMPARE_EQUAL, Constant(Value::INTEGER(1)), Constant(Value::INTEGER(1)));
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { AdaptiveFilter wrong(*comparison); }),
@@ -51,20 +52,19 @@ TEST(AdaptiveFilter, StartsInWrittenOrderWithFullChances) {
 
 TEST(AdaptiveFilter, ChildThatCanThrowKeepsTheWrittenOrder) {
 	auto log = std::make_shared<CallLog>();
-	auto expr = Conjunction(
-	    ExpressionType::CONJUNCTION_AND,
-	    List(Constant(Value::BOOLEAN(true)),
-	         Compare(ExpressionType::COMPARE_EQUAL,
-	                 PlusOne(log, Ref(LogicalType::INTEGER, 0), FunctionStability::CONSISTENT,
-	                         FunctionErrors::CAN_THROW_RUNTIME_ERROR),
-	                 Constant(Value::INTEGER(1)))));
+	auto expr = Conjunction(ExpressionType::CONJUNCTION_AND,
+	                        List(Constant(Value::BOOLEAN(true)),
+	                             Compare(ExpressionType::COMPARE_EQUAL,
+	                                     PlusOne(log, Ref(LogicalType::INTEGER, 0), FunctionStability::CONSISTENT,
+	                                             FunctionErrors::CAN_THROW_RUNTIME_ERROR),
+	                                     Constant(Value::INTEGER(1)))));
 	AdaptiveFilter filter(*expr);
 	EXPECT_TRUE(filter.PermutationsDisabled());
 	EXPECT_EQ(filter.BeginFilter().start_time.time_since_epoch().count(), 0);
 	for (idx_t i = 0; i < 200; i++) {
 		filter.EndFilter(filter.BeginFilter());
 	}
-	EXPECT_EQ(filter.permutation, (vector<idx_t> {0, 1}));
+	EXPECT_EQ(filter.permutation, (vector<idx_t>{0, 1}));
 }
 
 TEST(AdaptiveFilter, FirstBaselineWindowEndsWithATrialSwap) {
@@ -73,12 +73,12 @@ TEST(AdaptiveFilter, FirstBaselineWindowEndsWithATrialSwap) {
 	AdaptiveFilter filter(*expr);
 	for (idx_t i = 0; i < 24; i++) {
 		filter.AdaptRuntimeStatistics(1.0);
-		EXPECT_EQ(filter.permutation, (vector<idx_t> {0, 1})) << i;
+		EXPECT_EQ(filter.permutation, (vector<idx_t>{0, 1})) << i;
 	}
 	// with two children every draw lands on the only pair, whose chance is 100
 	filter.AdaptRuntimeStatistics(1.0);
 	EXPECT_TRUE(filter.IsObserving());
-	EXPECT_EQ(filter.permutation, (vector<idx_t> {1, 0}));
+	EXPECT_EQ(filter.permutation, (vector<idx_t>{1, 0}));
 }
 
 TEST(AdaptiveFilter, FasterTrialsStayAndOthersAreRevertedWithHalvingChances) {
@@ -86,17 +86,17 @@ TEST(AdaptiveFilter, FasterTrialsStayAndOthersAreRevertedWithHalvingChances) {
 	                        List(Constant(Value::BOOLEAN(true)), Constant(Value::BOOLEAN(true))));
 	AdaptiveFilter filter(*expr);
 	WarmUpAndBaseline(filter, 1.0);
-	ASSERT_EQ(filter.permutation, (vector<idx_t> {1, 0}));
+	ASSERT_EQ(filter.permutation, (vector<idx_t>{1, 0}));
 	// a trial as fast as its baseline is reverted, and the pair is tried less often
 	for (idx_t i = 0; i < 10; i++) {
 		filter.AdaptRuntimeStatistics(1.0);
 	}
 	EXPECT_FALSE(filter.IsObserving());
-	EXPECT_EQ(filter.permutation, (vector<idx_t> {0, 1}));
-	EXPECT_EQ(filter.SwapChances(), (vector<idx_t> {50}));
+	EXPECT_EQ(filter.permutation, (vector<idx_t>{0, 1}));
+	EXPECT_EQ(filter.SwapChances(), (vector<idx_t>{50}));
 
 	// halving goes 50, 25, 12, 6, 3, 1 and never below 1, as far as the draws try the pair
-	vector<idx_t> seen {50};
+	vector<idx_t> seen{50};
 	for (idx_t window = 0; window < 2000 && seen.back() > 1; window++) {
 		for (idx_t i = 0; i < 20; i++) {
 			filter.AdaptRuntimeStatistics(1.0);
@@ -108,8 +108,8 @@ TEST(AdaptiveFilter, FasterTrialsStayAndOthersAreRevertedWithHalvingChances) {
 			seen.push_back(filter.SwapChances()[0]);
 		}
 	}
-	EXPECT_EQ(seen, (vector<idx_t> {50, 25, 12, 6, 3, 1}));
-	EXPECT_EQ(filter.permutation, (vector<idx_t> {0, 1}));
+	EXPECT_EQ(seen, (vector<idx_t>{50, 25, 12, 6, 3, 1}));
+	EXPECT_EQ(filter.permutation, (vector<idx_t>{0, 1}));
 }
 
 TEST(AdaptiveFilter, FasterTrialKeepsTheSwapAndRestoresTheChance) {
@@ -123,7 +123,7 @@ TEST(AdaptiveFilter, FasterTrialKeepsTheSwapAndRestoresTheChance) {
 		filter.AdaptRuntimeStatistics(0.5);
 	}
 	EXPECT_EQ(filter.permutation, swapped);
-	EXPECT_EQ(filter.SwapChances(), (vector<idx_t> {100, 100}));
+	EXPECT_EQ(filter.SwapChances(), (vector<idx_t>{100, 100}));
 }
 
 TEST(AdaptiveFilter, SelectionEvaluatesChildrenInTheFiltersOrder) {
@@ -131,10 +131,11 @@ TEST(AdaptiveFilter, SelectionEvaluatesChildrenInTheFiltersOrder) {
 	ClientContext context(db);
 	auto first = std::make_shared<CallLog>();
 	auto second = std::make_shared<CallLog>();
-	auto expr = Conjunction(
-	    ExpressionType::CONJUNCTION_AND,
-	    List(Compare(ExpressionType::COMPARE_LESSTHAN, PlusOne(first, Ref(LogicalType::INTEGER, 0)), Constant(Value::INTEGER(5))),
-	         Compare(ExpressionType::COMPARE_LESSTHAN, PlusOne(second, Ref(LogicalType::INTEGER, 0)), Constant(Value::INTEGER(3)))));
+	auto expr = Conjunction(ExpressionType::CONJUNCTION_AND,
+	                        List(Compare(ExpressionType::COMPARE_LESSTHAN, PlusOne(first, Ref(LogicalType::INTEGER, 0)),
+	                                     Constant(Value::INTEGER(5))),
+	                             Compare(ExpressionType::COMPARE_LESSTHAN,
+	                                     PlusOne(second, Ref(LogicalType::INTEGER, 0)), Constant(Value::INTEGER(3)))));
 	ExpressionExecutor executor(context, *expr);
 	DataChunk input;
 	vector<Value> values;
@@ -161,16 +162,16 @@ TEST(AdaptiveFilter, TableFiltersStartInHeuristicOrder) {
 	// column 3 VARCHAR constant 5, column 4 an AND of two DOUBLE constants 5 + 2 + 2
 	filters.PushFilter(ColumnIndex(0), make_uniq<IsNullFilter>());
 	filters.PushFilter(ColumnIndex(1), make_uniq<ConstantFilter>(ExpressionType::COMPARE_EQUAL, Value::INTEGER(1)));
-	filters.PushFilter(ColumnIndex(2), make_uniq<InFilter>(vector<Value> {Value::INTEGER(1), Value::INTEGER(2)}));
+	filters.PushFilter(ColumnIndex(2), make_uniq<InFilter>(vector<Value>{Value::INTEGER(1), Value::INTEGER(2)}));
 	filters.PushFilter(ColumnIndex(3), make_uniq<ConstantFilter>(ExpressionType::COMPARE_EQUAL, Value("x")));
 	auto conjunction = make_uniq<ConjunctionAndFilter>();
 	conjunction->child_filters.push_back(
 	    make_uniq<ConstantFilter>(ExpressionType::COMPARE_GREATERTHAN, Value::DOUBLE(1)));
 	conjunction->child_filters.push_back(make_uniq<ConstantFilter>(ExpressionType::COMPARE_LESSTHAN, Value::DOUBLE(2)));
 	filters.PushFilter(ColumnIndex(4), std::move(conjunction));
-	EXPECT_EQ(ExpressionHeuristics::GetInitialOrder(filters), (vector<idx_t> {1, 0, 3, 4, 2}));
+	EXPECT_EQ(ExpressionHeuristics::GetInitialOrder(filters), (vector<idx_t>{1, 0, 3, 4, 2}));
 	AdaptiveFilter filter(filters);
-	EXPECT_EQ(filter.permutation, (vector<idx_t> {1, 0, 3, 4, 2}));
+	EXPECT_EQ(filter.permutation, (vector<idx_t>{1, 0, 3, 4, 2}));
 	EXPECT_FALSE(filter.PermutationsDisabled());
 	EXPECT_EQ(filter.SwapChances().size(), 4u);
 }

@@ -112,7 +112,8 @@ TEST(ColumnBindingResolver, ComparisonJoinSidesSeeOnlyTheirInputs) {
 	EXPECT_EQ(ReferenceIndex(join->conditions[0].left), 1);
 	EXPECT_EQ(ReferenceIndex(join->conditions[0].right), 2);
 
-	auto crossed = Join(LogicalOperatorType::LOGICAL_COMPARISON_JOIN, JoinType::INNER, ColumnRef(2, 0), ColumnRef(2, 2));
+	auto crossed =
+	    Join(LogicalOperatorType::LOGICAL_COMPARISON_JOIN, JoinType::INNER, ColumnRef(2, 0), ColumnRef(2, 2));
 	EXPECT_EQ(Resolve(*crossed), "Failed to bind column reference \"\" [2.0] (bindings: {#[1.0], #[1.1]})");
 	auto crossed_right =
 	    Join(LogicalOperatorType::LOGICAL_COMPARISON_JOIN, JoinType::INNER, ColumnRef(1, 0), ColumnRef(1, 1));
@@ -177,9 +178,9 @@ TEST(ColumnBindingResolver, JoinsWithProjectionMapsExposeTheMappedColumns) {
 	any->ResolveOperatorTypes();
 	ColumnBindingResolver resolver;
 	resolver.VisitOperator(*any);
-	EXPECT_EQ(any->left_projection_map, (vector<idx_t> {2, 0}));
+	EXPECT_EQ(any->left_projection_map, (vector<idx_t>{2, 0}));
 	EXPECT_EQ(resolver.current_bindings,
-	          (vector<ColumnBinding> {ColumnBinding(1, 2), ColumnBinding(1, 0), ColumnBinding(2, 0)}));
+	          (vector<ColumnBinding>{ColumnBinding(1, 2), ColumnBinding(1, 0), ColumnBinding(2, 0)}));
 	auto &condition = any->condition->Cast<BoundComparisonExpression>();
 	EXPECT_EQ(ReferenceIndex(condition.left), 1);
 	EXPECT_EQ(ReferenceIndex(condition.right), 2);
@@ -216,8 +217,9 @@ TEST(ColumnBindingResolver, RecursiveCTEKeysReadTheCTEsOwnOutput) {
 }
 
 TEST(ColumnBindingResolver, DuplicateTableIndexesAreFound) {
-	auto top = ProjectionOver(3, ProjectionOver(4, Leaf(1, 1), Expressions(ColumnRef(1, 0))), Expressions(ColumnRef(4, 0)));
-	EXPECT_EQ(ColumnBindingResolver::VerifyInternal(*top), (std::unordered_set<idx_t> {3, 4}));
+	auto top =
+	    ProjectionOver(3, ProjectionOver(4, Leaf(1, 1), Expressions(ColumnRef(1, 0))), Expressions(ColumnRef(4, 0)));
+	EXPECT_EQ(ColumnBindingResolver::VerifyInternal(*top), (std::unordered_set<idx_t>{3, 4}));
 	auto duplicate =
 	    ProjectionOver(4, ProjectionOver(4, Leaf(1, 1), Expressions(ColumnRef(1, 0))), Expressions(ColumnRef(4, 0)));
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { ColumnBindingResolver::VerifyInternal(*duplicate); }),

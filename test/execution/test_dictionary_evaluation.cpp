@@ -45,7 +45,7 @@ TEST_F(DictionaryEvaluation, SmallDictionaryIsEvaluatedOncePerEntryAndCached) {
 	FillDictionaryChunk(input, 10, DEFAULT_VECTOR_CAPACITY, "ten");
 	Vector result(LogicalType::INTEGER);
 	executor.ExecuteExpression(input, result);
-	EXPECT_EQ(log->call_sizes, (vector<idx_t> {10}));
+	EXPECT_EQ(log->call_sizes, (vector<idx_t>{10}));
 	ASSERT_EQ(result.GetVectorType(), VectorType::DICTIONARY_VECTOR);
 	EXPECT_EQ(DictionaryVector::DictionarySize(result).GetIndex(), 10u);
 	auto output_id = DictionaryVector::DictionaryId(result);
@@ -65,7 +65,7 @@ TEST_F(DictionaryEvaluation, SmallDictionaryIsEvaluatedOncePerEntryAndCached) {
 	auto nested = PlusOne(nested_log, PlusOne(log, Ref(LogicalType::INTEGER, 0)));
 	ExpressionExecutor nested_executor(context, *nested);
 	nested_executor.ExecuteExpression(input, second);
-	EXPECT_EQ(nested_log->call_sizes, (vector<idx_t> {10}));
+	EXPECT_EQ(nested_log->call_sizes, (vector<idx_t>{10}));
 	EXPECT_EQ(second.GetValue(13), Value::INTEGER(5));
 }
 
@@ -76,12 +76,9 @@ TEST_F(DictionaryEvaluation, SizeRulesDecideBetweenEntriesAndRows) {
 		vector<idx_t> expected_calls;
 	};
 	const SizeCase cases[] = {
-	    {20000, 2048, {2048}},
-	    {19999, 2048, {2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 1567}},
-	    {3000, 1024, {1024}},
-	    {3000, 1025, {2048, 952}},
-	    {2049, 1, {1}},
-	    {2049, 2048, {2048, 1}},
+	    {20000, 2048, {2048}}, {19999, 2048, {2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 1567}},
+	    {3000, 1024, {1024}},  {3000, 1025, {2048, 952}},
+	    {2049, 1, {1}},        {2049, 2048, {2048, 1}},
 	};
 	for (auto &entry : cases) {
 		SCOPED_TRACE(std::to_string(entry.dictionary_size) + " entries, " + std::to_string(entry.rows) + " rows");
@@ -113,8 +110,8 @@ TEST_F(DictionaryEvaluation, CallsThatCannotUseTheCacheRunPerRow) {
 			                        log->call_sizes.push_back(args.RowCount());
 			                        VectorOperations::Copy(args.columns[0], result, args.RowCount(), 0, 0);
 		                        });
-		return make_uniq<BoundFunctionExpression>(LogicalType::INTEGER, function, List(std::move(left), std::move(right)),
-		                                          nullptr);
+		return make_uniq<BoundFunctionExpression>(LogicalType::INTEGER, function,
+		                                          List(std::move(left), std::move(right)), nullptr);
 	};
 	struct CallCase {
 		const char *name;
@@ -123,8 +120,9 @@ TEST_F(DictionaryEvaluation, CallsThatCannotUseTheCacheRunPerRow) {
 	};
 	CallCase cases[] = {
 	    {"volatile", PlusOne(log, Ref(LogicalType::INTEGER, 0), FunctionStability::VOLATILE), &input},
-	    {"can throw", PlusOne(log, Ref(LogicalType::INTEGER, 0), FunctionStability::CONSISTENT,
-	                          FunctionErrors::CAN_THROW_RUNTIME_ERROR),
+	    {"can throw",
+	     PlusOne(log, Ref(LogicalType::INTEGER, 0), FunctionStability::CONSISTENT,
+	             FunctionErrors::CAN_THROW_RUNTIME_ERROR),
 	     &input},
 	    {"two varying arguments", plus(Ref(LogicalType::INTEGER, 0), Ref(LogicalType::INTEGER, 1)), &two_columns},
 	    {"no dictionary id", PlusOne(log, Ref(LogicalType::INTEGER, 0)), nullptr},
@@ -139,7 +137,7 @@ TEST_F(DictionaryEvaluation, CallsThatCannotUseTheCacheRunPerRow) {
 		ExpressionExecutor executor(context, *entry.expr);
 		Vector result(LogicalType::INTEGER);
 		executor.ExecuteExpression(entry.input ? *entry.input : anonymous, result);
-		EXPECT_EQ(log->call_sizes, (vector<idx_t> {100}));
+		EXPECT_EQ(log->call_sizes, (vector<idx_t>{100}));
 	}
 
 	// one varying argument beside a constant qualifies
@@ -148,7 +146,7 @@ TEST_F(DictionaryEvaluation, CallsThatCannotUseTheCacheRunPerRow) {
 	ExpressionExecutor executor(context, *with_constant);
 	Vector result(LogicalType::INTEGER);
 	executor.ExecuteExpression(input, result);
-	EXPECT_EQ(log->call_sizes, (vector<idx_t> {4}));
+	EXPECT_EQ(log->call_sizes, (vector<idx_t>{4}));
 	EXPECT_EQ(result.GetValue(5), Value::INTEGER(1));
 
 	// casts never qualify
@@ -168,7 +166,7 @@ TEST_F(DictionaryEvaluation, AnotherDictionaryReplacesTheCache) {
 	auto first_id = DictionaryVector::DictionaryId(result);
 	FillDictionaryChunk(input, 7, 50, "second");
 	executor.ExecuteExpression(input, result);
-	EXPECT_EQ(log->call_sizes, (vector<idx_t> {5, 7}));
+	EXPECT_EQ(log->call_sizes, (vector<idx_t>{5, 7}));
 	EXPECT_NE(DictionaryVector::DictionaryId(result), first_id);
 	ExpectPlusOneOfEntries(result, 7, 50);
 }

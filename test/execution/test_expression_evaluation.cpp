@@ -83,7 +83,7 @@ TEST_F(ExpressionEvaluation, CastsConvertEveryLayout) {
 	for (auto shape : ALL_SHAPES) {
 		SCOPED_TRACE(ShapeName(shape));
 		DataChunk input;
-		vector<Value> values {Value("12"), Value("12"), Value("12")};
+		vector<Value> values{Value("12"), Value("12"), Value("12")};
 		if (shape != Shape::CONSTANT) {
 			values = {Value("1"), Value(), Value("-3")};
 		}
@@ -125,7 +125,8 @@ TEST_F(ExpressionEvaluation, TryPassesErrorsThatAreNotExecutionErrors) {
 	DataChunk input;
 	FillChunk(input, {LogicalType::INTEGER}, {{Value::INTEGER(1)}}, Shape::FLAT);
 	// a reference beyond the input is a broken invariant, not a bad value
-	auto try_operator = Operator(ExpressionType::OPERATOR_TRY, LogicalType::INTEGER, List(Ref(LogicalType::INTEGER, 4)));
+	auto try_operator =
+	    Operator(ExpressionType::OPERATOR_TRY, LogicalType::INTEGER, List(Ref(LogicalType::INTEGER, 4)));
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { Evaluate(context, *try_operator, input); }),
 	          "Attempted to access index 4 within vector of size 1");
 }
@@ -201,10 +202,10 @@ TEST_F(ExpressionEvaluation, ConjunctionsFollowThreeValuedLogicAndEvaluateEveryC
 	auto log = std::make_shared<CallLog>();
 	DataChunk input;
 	FillChunk(input, {LogicalType::INTEGER}, {{Value::INTEGER(1), Value::INTEGER(2)}}, Shape::FLAT);
-	auto decided = Conjunction(
-	    ExpressionType::CONJUNCTION_AND,
-	    List(Constant(Value::BOOLEAN(false)), Compare(ExpressionType::COMPARE_EQUAL, PlusOne(log, Ref(LogicalType::INTEGER, 0)),
-	                                                  Constant(Value::INTEGER(2)))));
+	auto decided = Conjunction(ExpressionType::CONJUNCTION_AND,
+	                           List(Constant(Value::BOOLEAN(false)),
+	                                Compare(ExpressionType::COMPARE_EQUAL, PlusOne(log, Ref(LogicalType::INTEGER, 0)),
+	                                        Constant(Value::INTEGER(2)))));
 	EXPECT_EQ(Evaluate(context, *decided, input), "false,false");
 	EXPECT_EQ(log->calls, 1u);
 }
@@ -229,8 +230,8 @@ TEST_F(ExpressionEvaluation, BetweenHonoursBothInclusivities) {
 		for (auto &entry : cases) {
 			SCOPED_TRACE(std::string(ShapeName(shape)) + (entry.lower_inclusive ? " [" : " (") +
 			             (entry.upper_inclusive ? "]" : ")"));
-			auto between = Between(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(2)), Constant(Value::INTEGER(4)),
-			                       entry.lower_inclusive, entry.upper_inclusive);
+			auto between = Between(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(2)),
+			                       Constant(Value::INTEGER(4)), entry.lower_inclusive, entry.upper_inclusive);
 			EXPECT_EQ(Evaluate(context, *between, input), entry.expected);
 		}
 	}
@@ -243,8 +244,9 @@ TEST_F(ExpressionEvaluation, InListsFollowTheNullRules) {
 	                        List(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(1)), Constant(Value::INTEGER(2)),
 	                             Constant(NullInt())));
 	EXPECT_EQ(Evaluate(context, *in_list, input), "true,NULL,NULL");
-	auto not_in = Operator(ExpressionType::COMPARE_NOT_IN, LogicalType::BOOLEAN,
-	                       List(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(1)), Constant(Value::INTEGER(2))));
+	auto not_in =
+	    Operator(ExpressionType::COMPARE_NOT_IN, LogicalType::BOOLEAN,
+	             List(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(1)), Constant(Value::INTEGER(2))));
 	EXPECT_EQ(Evaluate(context, *not_in, input), "false,true,NULL");
 	auto lonely = Operator(ExpressionType::COMPARE_IN, LogicalType::BOOLEAN, List(Ref(LogicalType::INTEGER, 0)));
 	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { Evaluate(context, *lonely, input); }),
@@ -255,15 +257,17 @@ TEST_F(ExpressionEvaluation, NullTestsAndNot) {
 	for (auto shape : ALL_SHAPES) {
 		SCOPED_TRACE(ShapeName(shape));
 		DataChunk input;
-		vector<Value> values {Value::BOOLEAN(true), Value(LogicalType::BOOLEAN), Value::BOOLEAN(false)};
+		vector<Value> values{Value::BOOLEAN(true), Value(LogicalType::BOOLEAN), Value::BOOLEAN(false)};
 		if (shape == Shape::CONSTANT) {
 			values = {Value(LogicalType::BOOLEAN), Value(LogicalType::BOOLEAN)};
 		}
 		FillChunk(input, {LogicalType::BOOLEAN}, {values}, shape);
-		auto is_null = Operator(ExpressionType::OPERATOR_IS_NULL, LogicalType::BOOLEAN, List(Ref(LogicalType::BOOLEAN, 0)));
+		auto is_null =
+		    Operator(ExpressionType::OPERATOR_IS_NULL, LogicalType::BOOLEAN, List(Ref(LogicalType::BOOLEAN, 0)));
 		auto is_not_null =
 		    Operator(ExpressionType::OPERATOR_IS_NOT_NULL, LogicalType::BOOLEAN, List(Ref(LogicalType::BOOLEAN, 0)));
-		auto negation = Operator(ExpressionType::OPERATOR_NOT, LogicalType::BOOLEAN, List(Ref(LogicalType::BOOLEAN, 0)));
+		auto negation =
+		    Operator(ExpressionType::OPERATOR_NOT, LogicalType::BOOLEAN, List(Ref(LogicalType::BOOLEAN, 0)));
 		if (shape == Shape::CONSTANT) {
 			EXPECT_EQ(Evaluate(context, *is_null, input), "true,true");
 			EXPECT_EQ(Evaluate(context, *is_not_null, input), "false,false");
@@ -276,7 +280,8 @@ TEST_F(ExpressionEvaluation, NullTestsAndNot) {
 	}
 	DataChunk input;
 	FillChunk(input, {LogicalType::BOOLEAN}, {{Value::BOOLEAN(true)}}, Shape::FLAT);
-	auto unsupported = Operator(ExpressionType::OPERATOR_UNPACK, LogicalType::BOOLEAN, List(Ref(LogicalType::BOOLEAN, 0)));
+	auto unsupported =
+	    Operator(ExpressionType::OPERATOR_UNPACK, LogicalType::BOOLEAN, List(Ref(LogicalType::BOOLEAN, 0)));
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { Evaluate(context, *unsupported, input); }),
 	          "Unsupported operator type with 1 child!");
 	auto two_children = Operator(ExpressionType::OPERATOR_UNPACK, LogicalType::BOOLEAN,
@@ -317,7 +322,7 @@ TEST_F(ExpressionEvaluation, CaseAndCoalesceReportThatTheyAreNotBuiltYet) {
 	ExpressionExecutor executor(context, *case_expr);
 	// the state has every branch, WHEN before THEN, ELSE last
 	auto &state = executor.GetStates()[0]->root_state->Cast<CaseExpressionState>();
-	EXPECT_EQ(state.types, (vector<LogicalType> {LogicalType::BOOLEAN, LogicalType::INTEGER, LogicalType::INTEGER}));
+	EXPECT_EQ(state.types, (vector<LogicalType>{LogicalType::BOOLEAN, LogicalType::INTEGER, LogicalType::INTEGER}));
 	EXPECT_TRUE(state.true_sel.IsSet());
 	Vector result(LogicalType::INTEGER);
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { executor.ExecuteExpression(result); }),

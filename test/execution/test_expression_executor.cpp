@@ -56,8 +56,8 @@ TEST_F(ExpressionExecutorTest, ExecutorWithoutContextUsesTheDefaultAllocator) {
 	auto log = std::make_shared<CallLog>();
 	ScalarFunction needs_client("needs_client", {}, LogicalType::INTEGER,
 	                            [](DataChunk &args, ExpressionState &state, Vector &result) { state.GetContext(); });
-	auto call = make_uniq<BoundFunctionExpression>(LogicalType::INTEGER, needs_client,
-	                                               vector<unique_ptr<Expression>>(), nullptr);
+	auto call = make_uniq<BoundFunctionExpression>(LogicalType::INTEGER, needs_client, vector<unique_ptr<Expression>>(),
+	                                               nullptr);
 	vector<unique_ptr<Expression>> expressions;
 	expressions.push_back(std::move(call));
 	ExpressionExecutor executor(expressions);
@@ -81,12 +81,12 @@ TEST_F(ExpressionExecutorTest, StateTreesMirrorTheExpressions) {
 	ExpressionExecutor executor(context, *expr);
 	auto &root = *executor.GetStates()[0]->root_state;
 	ASSERT_EQ(root.child_states.size(), 2u);
-	EXPECT_EQ(root.types, (vector<LogicalType> {LogicalType::INTEGER, LogicalType::INTEGER}));
+	EXPECT_EQ(root.types, (vector<LogicalType>{LogicalType::INTEGER, LogicalType::INTEGER}));
 	// the function's result needs a buffer, the constant only refers to its value
-	EXPECT_EQ(root.initialize, (vector<bool> {true, false}));
+	EXPECT_EQ(root.initialize, (vector<bool>{true, false}));
 	auto &function_state = *root.child_states[0];
 	EXPECT_NE(dynamic_cast<ExecuteFunctionState *>(&function_state), nullptr);
-	EXPECT_EQ(function_state.initialize, (vector<bool> {false}));
+	EXPECT_EQ(function_state.initialize, (vector<bool>{false}));
 	EXPECT_EQ(&function_state.root, executor.GetStates()[0].get());
 	EXPECT_EQ(executor.GetStates()[0]->executor.get(), &executor);
 
@@ -189,10 +189,9 @@ TEST_F(ExpressionExecutorTest, VerificationStatisticsAreChecked) {
 	executor.ExecuteExpression(input, result);
 
 	FillChunk(input, {LogicalType::INTEGER}, {{Value::INTEGER(11)}}, Shape::FLAT);
-	EXPECT_TRUE(StringUtil::StartsWith(ErrorMessage<InternalException>([&]() {
-		                                   executor.ExecuteExpression(input, result);
-	                                   }),
-	                                   "Statistics mismatch: value is bigger than max."));
+	EXPECT_TRUE(
+	    StringUtil::StartsWith(ErrorMessage<InternalException>([&]() { executor.ExecuteExpression(input, result); }),
+	                           "Statistics mismatch: value is bigger than max."));
 	FillChunk(input, {LogicalType::INTEGER}, {{NullInt()}}, Shape::FLAT);
 	EXPECT_TRUE(StringUtil::StartsWith(
 	    ErrorMessage<InternalException>([&]() { executor.ExecuteExpression(input, result); }),

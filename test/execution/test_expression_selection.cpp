@@ -63,7 +63,8 @@ TEST_F(ExpressionSelection, NullsGoToTheFalseSide) {
 	    {"c", Ref(LogicalType::BOOLEAN, 1), "0", "1,2"},
 	    {"NOT c", Operator(ExpressionType::OPERATOR_NOT, LogicalType::BOOLEAN, List(Ref(LogicalType::BOOLEAN, 1))), "2",
 	     "0,1"},
-	    {"x BETWEEN 1 AND 2", Between(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(1)), Constant(Value::INTEGER(2)), true, true),
+	    {"x BETWEEN 1 AND 2",
+	     Between(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(1)), Constant(Value::INTEGER(2)), true, true),
 	     "0", "1,2"},
 	};
 	for (auto &entry : cases) {
@@ -81,8 +82,8 @@ TEST_F(ExpressionSelection, NullsGoToTheFalseSide) {
 
 TEST_F(ExpressionSelection, EmptyInputSelectsNothingAndEvaluatesNothing) {
 	auto log = std::make_shared<CallLog>();
-	auto expr = Compare(ExpressionType::COMPARE_EQUAL, PlusOne(log, Ref(LogicalType::INTEGER, 0)),
-	                    Constant(Value::INTEGER(1)));
+	auto expr =
+	    Compare(ExpressionType::COMPARE_EQUAL, PlusOne(log, Ref(LogicalType::INTEGER, 0)), Constant(Value::INTEGER(1)));
 	ExpressionExecutor executor(context, *expr);
 	DataChunk input;
 	FillChunk(input, {LogicalType::INTEGER}, {{}}, Shape::FLAT);
@@ -106,7 +107,8 @@ TEST_F(ExpressionSelection, AndStopsWhenNoRowIsLeftAndGroupsItsFalseRows) {
 	auto expr = Conjunction(
 	    ExpressionType::CONJUNCTION_AND,
 	    List(Compare(ExpressionType::COMPARE_EQUAL, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(1))),
-	         Compare(ExpressionType::COMPARE_EQUAL, PlusOne(log, Ref(LogicalType::INTEGER, 1)), Constant(Value::INTEGER(2)))));
+	         Compare(ExpressionType::COMPARE_EQUAL, PlusOne(log, Ref(LogicalType::INTEGER, 1)),
+	                 Constant(Value::INTEGER(2)))));
 	ExpressionExecutor executor(context, *expr);
 	SelectionVector incoming(4);
 	incoming.SetIndex(0, 1);
@@ -126,12 +128,14 @@ TEST_F(ExpressionSelection, AndStopsWhenNoRowIsLeftAndGroupsItsFalseRows) {
 		                     throw InvalidInputException("evaluated although no row was left");
 	                     });
 	fails.errors = FunctionErrors::CAN_THROW_RUNTIME_ERROR;
-	auto guarded = Conjunction(ExpressionType::CONJUNCTION_AND,
-	                           List(Compare(ExpressionType::COMPARE_EQUAL, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(5))),
-	                                make_uniq<BoundFunctionExpression>(LogicalType::BOOLEAN, fails,
-	                                                                   List(Ref(LogicalType::INTEGER, 1)), nullptr)));
+	auto guarded = Conjunction(
+	    ExpressionType::CONJUNCTION_AND,
+	    List(Compare(ExpressionType::COMPARE_EQUAL, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(5))),
+	         make_uniq<BoundFunctionExpression>(LogicalType::BOOLEAN, fails, List(Ref(LogicalType::INTEGER, 1)),
+	                                            nullptr)));
 	ExpressionExecutor guarded_executor(context, *guarded);
-	EXPECT_TRUE(guarded_executor.GetStates()[0]->root_state->Cast<ConjunctionState>().adaptive_filter->PermutationsDisabled());
+	EXPECT_TRUE(
+	    guarded_executor.GetStates()[0]->root_state->Cast<ConjunctionState>().adaptive_filter->PermutationsDisabled());
 	EXPECT_EQ(SelectRows(guarded_executor, input).true_count, 0u);
 }
 
@@ -148,7 +152,8 @@ TEST_F(ExpressionSelection, OrSortsItsTrueRowsAndSkipsAcceptedRows) {
 	    ExpressionType::CONJUNCTION_OR,
 	    List(Operator(ExpressionType::COMPARE_IN, LogicalType::BOOLEAN,
 	                  List(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(5)), Constant(Value::INTEGER(9)))),
-	         Compare(ExpressionType::COMPARE_EQUAL, PlusOne(log, Ref(LogicalType::INTEGER, 0)), Constant(Value::INTEGER(3)))));
+	         Compare(ExpressionType::COMPARE_EQUAL, PlusOne(log, Ref(LogicalType::INTEGER, 0)),
+	                 Constant(Value::INTEGER(3)))));
 	ExpressionExecutor executor(context, *expr);
 	auto result = SelectRows(executor, input);
 	EXPECT_EQ(result.true_rows, "2,5,9");
@@ -176,12 +181,15 @@ TEST_F(ExpressionSelection, OutputsMayBeOmittedOrBeTheIncomingSelection) {
 	    Operator(ExpressionType::OPERATOR_IS_NOT_NULL, LogicalType::BOOLEAN,
 	             List(Cast(context, Ref(LogicalType::INTEGER, 0), LogicalType::VARCHAR))),
 	    Between(Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(2)), Constant(Value::INTEGER(9)), true, true),
-	    Conjunction(ExpressionType::CONJUNCTION_AND,
-	                List(Compare(ExpressionType::COMPARE_GREATERTHAN, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(1))),
-	                     Compare(ExpressionType::COMPARE_LESSTHAN, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(9))))),
-	    Conjunction(ExpressionType::CONJUNCTION_OR,
-	                List(Compare(ExpressionType::COMPARE_EQUAL, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(2))),
-	                     Compare(ExpressionType::COMPARE_EQUAL, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(3))))),
+	    Conjunction(
+	        ExpressionType::CONJUNCTION_AND,
+	        List(
+	            Compare(ExpressionType::COMPARE_GREATERTHAN, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(1))),
+	            Compare(ExpressionType::COMPARE_LESSTHAN, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(9))))),
+	    Conjunction(
+	        ExpressionType::CONJUNCTION_OR,
+	        List(Compare(ExpressionType::COMPARE_EQUAL, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(2))),
+	             Compare(ExpressionType::COMPARE_EQUAL, Ref(LogicalType::INTEGER, 0), Constant(Value::INTEGER(3))))),
 	};
 	const char *expected_true[] = {"1,2", "0,1,2", "1,2", "1,2", "1,2"};
 	for (idx_t c = 0; c < 5; c++) {
@@ -227,12 +235,14 @@ TEST_F(ExpressionSelection, BetweenSelectsByPhysicalType) {
 //! Builds a random condition tree over two INTEGER columns.
 unique_ptr<Expression> RandomCondition(std::mt19937 &random, idx_t depth) {
 	auto column = [&]() { return Ref(LogicalType::INTEGER, random() % 2); };
-	auto constant = [&]() { return random() % 8 == 0 ? Constant(NullInt()) : Constant(Value::INTEGER(int32_t(random() % 10))); };
+	auto constant = [&]() {
+		return random() % 8 == 0 ? Constant(NullInt()) : Constant(Value::INTEGER(int32_t(random() % 10)));
+	};
 	auto kind = depth == 0 ? random() % 4 : random() % 7;
 	switch (kind) {
 	case 0: {
-		ExpressionType types[] = {ExpressionType::COMPARE_EQUAL,       ExpressionType::COMPARE_NOTEQUAL,
-		                          ExpressionType::COMPARE_LESSTHAN,    ExpressionType::COMPARE_GREATERTHAN,
+		ExpressionType types[] = {ExpressionType::COMPARE_EQUAL,         ExpressionType::COMPARE_NOTEQUAL,
+		                          ExpressionType::COMPARE_LESSTHAN,      ExpressionType::COMPARE_GREATERTHAN,
 		                          ExpressionType::COMPARE_DISTINCT_FROM, ExpressionType::COMPARE_NOT_DISTINCT_FROM};
 		return Compare(types[random() % 6], column(), random() % 2 ? column() : constant());
 	}

@@ -60,7 +60,7 @@ protected:
 
 unique_ptr<ProjectingExtension> ExtensionOverLeaf(idx_t cardinality = 42) {
 	auto extension = make_uniq<ProjectingExtension>(7, cardinality);
-	extension->AddChild(make_uniq<TestLeaf>(1, vector<LogicalType> {LogicalType::INTEGER, LogicalType::VARCHAR}));
+	extension->AddChild(make_uniq<TestLeaf>(1, vector<LogicalType>{LogicalType::INTEGER, LogicalType::VARCHAR}));
 	extension->expressions.push_back(make_uniq<BoundColumnRefExpression>(LogicalType::VARCHAR, ColumnBinding(1, 1)));
 	return extension;
 }
@@ -78,7 +78,7 @@ TEST_F(GeneratorTest, PlanResolvesBindingsAndHandsOutTheWholePlan) {
 	auto &extension = *logical;
 	auto plan = generator.Plan(std::move(logical));
 	auto &root = plan->Root().Cast<ExtensionScan>();
-	EXPECT_EQ(root.types, (vector<LogicalType> {LogicalType::VARCHAR}));
+	EXPECT_EQ(root.types, (vector<LogicalType>{LogicalType::VARCHAR}));
 	// the root takes the logical root's estimate
 	EXPECT_EQ(root.estimated_cardinality, 42u);
 	ASSERT_EQ(root.expressions.size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 		std::function<unique_ptr<LogicalOperator>()> make;
 		const char *message;
 	};
-	auto leaf = []() { return make_uniq<TestLeaf>(1, vector<LogicalType> {LogicalType::INTEGER}); };
+	auto leaf = []() { return make_uniq<TestLeaf>(1, vector<LogicalType>{LogicalType::INTEGER}); };
 	const DispatchCase cases[] = {
 	    {"projection",
 	     [&]() {
@@ -118,7 +118,7 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 	     [&]() {
 		     auto op = make_uniq<LogicalComparisonJoin>(JoinType::INNER);
 		     op->AddChild(leaf());
-		     op->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType> {LogicalType::INTEGER}));
+		     op->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::INTEGER}));
 		     op->conditions.emplace_back(ColumnRef(1, 0), ColumnRef(2, 0), ExpressionType::COMPARE_EQUAL);
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
@@ -127,7 +127,7 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 	     [&]() {
 		     auto op = make_uniq<LogicalAnyJoin>(JoinType::INNER);
 		     op->AddChild(leaf());
-		     op->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType> {LogicalType::INTEGER}));
+		     op->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::INTEGER}));
 		     op->condition = Int(1);
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
@@ -135,7 +135,7 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 	    {"union",
 	     [&]() {
 		     return unique_ptr<LogicalOperator>(make_uniq<LogicalSetOperation>(
-		         3, 1, leaf(), make_uniq<TestLeaf>(2, vector<LogicalType> {LogicalType::INTEGER}),
+		         3, 1, leaf(), make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::INTEGER}),
 		         LogicalOperatorType::LOGICAL_UNION, true));
 	     },
 	     "Planning UNION operators is not implemented yet"},
@@ -152,9 +152,7 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 //! A leaf of a kind that no routine plans.
 class KindLeaf : public TestLeaf {
 public:
-	explicit KindLeaf(LogicalOperatorType kind) : TestLeaf(1, {LogicalType::INTEGER}) {
-		type = kind;
-	}
+	explicit KindLeaf(LogicalOperatorType kind) : TestLeaf(1, {LogicalType::INTEGER}) { type = kind; }
 };
 
 TEST_F(GeneratorTest, UnplannableKindsAreReported) {
@@ -183,8 +181,12 @@ TEST_F(GeneratorTest, OperatorVerificationModesWrapTheRoot) {
 		const char *setting;
 		bool wrapped;
 	};
-	const ModeCase cases[] = {{"CONSTANT_OPERATOR", true},     {"dictionary_operator", true}, {"SEQUENCE_OPERATOR", true},
-	                          {"NESTED_SHUFFLE", true},        {"NONE", false},               {"DICTIONARY_EXPRESSION", false},
+	const ModeCase cases[] = {{"CONSTANT_OPERATOR", true},
+	                          {"dictionary_operator", true},
+	                          {"SEQUENCE_OPERATOR", true},
+	                          {"NESTED_SHUFFLE", true},
+	                          {"NONE", false},
+	                          {"DICTIONARY_EXPRESSION", false},
 	                          {"VARIANT_VECTOR", false}};
 	for (auto &entry : cases) {
 		SCOPED_TRACE(entry.setting);
@@ -197,7 +199,7 @@ TEST_F(GeneratorTest, OperatorVerificationModesWrapTheRoot) {
 			continue;
 		}
 		ASSERT_EQ(root.type, PhysicalOperatorType::VERIFY_VECTOR);
-		EXPECT_EQ(root.types, (vector<LogicalType> {LogicalType::VARCHAR}));
+		EXPECT_EQ(root.types, (vector<LogicalType>{LogicalType::VARCHAR}));
 		EXPECT_EQ(root.estimated_cardinality, 9u);
 		ASSERT_EQ(root.children.size(), 1u);
 		EXPECT_EQ(root.children[0].get().type, PhysicalOperatorType::EXTENSION);
@@ -227,9 +229,9 @@ TEST_F(GeneratorTest, OrderPreservationFollowsTheSourcesAndTheSetting) {
 	};
 	auto &insertion = plan.Make<PassThroughOperator>(source(OrderPreservationType::INSERTION_ORDER));
 	auto &fixed = plan.Make<PassThroughOperator>(source(OrderPreservationType::FIXED_ORDER));
-	auto &no_order_first = plan.Make<TwoInputOperator>(PhysicalOperatorType::UNION,
-	                                                   source(OrderPreservationType::NO_ORDER),
-	                                                   source(OrderPreservationType::FIXED_ORDER));
+	auto &no_order_first =
+	    plan.Make<TwoInputOperator>(PhysicalOperatorType::UNION, source(OrderPreservationType::NO_ORDER),
+	                                source(OrderPreservationType::FIXED_ORDER));
 	auto &cte = plan.Make<TwoInputOperator>(PhysicalOperatorType::CTE, source(OrderPreservationType::NO_ORDER),
 	                                        source(OrderPreservationType::FIXED_ORDER));
 	EXPECT_EQ(PhysicalPlanGenerator::OrderPreservationRecursive(insertion), OrderPreservationType::INSERTION_ORDER);

@@ -17,8 +17,8 @@ namespace {
 
 unique_ptr<LogicalComparisonJoin> JoinOfTwoLeaves(JoinType join_type) {
 	auto join = make_uniq<LogicalComparisonJoin>(join_type);
-	join->AddChild(make_uniq<TestLeaf>(1, vector<LogicalType> {LogicalType::INTEGER, LogicalType::VARCHAR}));
-	join->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType> {LogicalType::BIGINT, LogicalType::DOUBLE}));
+	join->AddChild(make_uniq<TestLeaf>(1, vector<LogicalType>{LogicalType::INTEGER, LogicalType::VARCHAR}));
+	join->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::BIGINT, LogicalType::DOUBLE}));
 	return join;
 }
 
@@ -31,12 +31,22 @@ TEST(LogicalJoin, OutputFollowsTheJoinTypeAndProjectionMaps) {
 		vector<LogicalType> types;
 	};
 	const JoinCase cases[] = {
-	    {JoinType::INNER, {}, {}, {{1, 0}, {1, 1}, {2, 0}, {2, 1}},
+	    {JoinType::INNER,
+	     {},
+	     {},
+	     {{1, 0}, {1, 1}, {2, 0}, {2, 1}},
 	     {LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::BIGINT, LogicalType::DOUBLE}},
-	    {JoinType::LEFT, {1, 0}, {}, {{1, 1}, {1, 0}, {2, 0}, {2, 1}},
+	    {JoinType::LEFT,
+	     {1, 0},
+	     {},
+	     {{1, 1}, {1, 0}, {2, 0}, {2, 1}},
 	     {LogicalType::VARCHAR, LogicalType::INTEGER, LogicalType::BIGINT, LogicalType::DOUBLE}},
 	    {JoinType::SEMI, {}, {}, {{1, 0}, {1, 1}}, {LogicalType::INTEGER, LogicalType::VARCHAR}},
-	    {JoinType::MARK, {}, {}, {{1, 0}, {1, 1}, {7, 0}}, {LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::BOOLEAN}},
+	    {JoinType::MARK,
+	     {},
+	     {},
+	     {{1, 0}, {1, 1}, {7, 0}},
+	     {LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::BOOLEAN}},
 	    {JoinType::RIGHT_SEMI, {}, {1}, {{2, 1}}, {LogicalType::DOUBLE}},
 	};
 	for (auto &entry : cases) {
@@ -97,18 +107,16 @@ TEST(LogicalJoin, VisitorsSeeEveryExpressionSlot) {
 	join->conditions.emplace_back(ColumnRef(1, 0), ColumnRef(2, 0), ExpressionType::COMPARE_EQUAL);
 	join->predicate = Int(5);
 	vector<std::string> seen;
-	LogicalOperatorVisitor::EnumerateExpressions(*join, [&](unique_ptr<Expression> *slot) {
-		seen.push_back((*slot)->ToString());
-	});
-	EXPECT_EQ(seen, (vector<std::string> {"#[1.1]", "#[1.0]", "#[2.0]", "5"}));
+	LogicalOperatorVisitor::EnumerateExpressions(
+	    *join, [&](unique_ptr<Expression> *slot) { seen.push_back((*slot)->ToString()); });
+	EXPECT_EQ(seen, (vector<std::string>{"#[1.1]", "#[1.0]", "#[2.0]", "5"}));
 
 	LogicalAnyJoin any(JoinType::INNER);
 	any.condition = Int(3);
 	seen.clear();
-	LogicalOperatorVisitor::EnumerateExpressions(any, [&](unique_ptr<Expression> *slot) {
-		seen.push_back((*slot)->ToString());
-	});
-	EXPECT_EQ(seen, (vector<std::string> {"3"}));
+	LogicalOperatorVisitor::EnumerateExpressions(
+	    any, [&](unique_ptr<Expression> *slot) { seen.push_back((*slot)->ToString()); });
+	EXPECT_EQ(seen, (vector<std::string>{"3"}));
 	EXPECT_EQ(any.ParamsToString()["Condition"], "3");
 	EXPECT_FALSE(any.SupportSerialization());
 }

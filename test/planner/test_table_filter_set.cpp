@@ -171,7 +171,8 @@ TEST(TableFilterState, StatesFollowTheFilterTree) {
 TEST(ExpressionFilter, EvaluatesItsExpressionOverTheConstant) {
 	TestDatabase database;
 	ClientContext context(database.db);
-	ExpressionFilter filter(Op(ExpressionType::OPERATOR_IS_NULL, make_uniq<BoundReferenceExpression>(LogicalType::INTEGER, 0)));
+	ExpressionFilter filter(
+	    Op(ExpressionType::OPERATOR_IS_NULL, make_uniq<BoundReferenceExpression>(LogicalType::INTEGER, 0)));
 	EXPECT_TRUE(filter.EvaluateWithConstant(context, Value(LogicalType::INTEGER)));
 	EXPECT_FALSE(filter.EvaluateWithConstant(context, Value::INTEGER(5)));
 	EXPECT_EQ(filter.CheckStatistics(*BaseStatistics::CreateUnknown(LogicalType::INTEGER).ToUnique()),

@@ -13,9 +13,7 @@ namespace {
 //! FALSE decides an AND; a NULL side with TRUE on the other gives NULL. The result byte under a
 //! NULL row is the valid side's truth (1) when exactly one side is NULL.
 struct AndOperator {
-	static inline bool Operation(bool left, bool right) {
-		return left && right;
-	}
+	static inline bool Operation(bool left, bool right) { return left && right; }
 	//! Writes the result byte and returns whether the row is NULL.
 	static inline bool Operation(bool left, bool right, bool left_null, bool right_null, uint8_t &result) {
 		if (left_null && right_null) {
@@ -37,9 +35,7 @@ struct AndOperator {
 //! TRUE decides an OR; a NULL side with FALSE on the other gives NULL. The result byte under a
 //! NULL row is the valid side's truth (0) when exactly one side is NULL.
 struct OrOperator {
-	static inline bool Operation(bool left, bool right) {
-		return left || right;
-	}
+	static inline bool Operation(bool left, bool right) { return left || right; }
 	static inline bool Operation(bool left, bool right, bool left_null, bool right_null, uint8_t &result) {
 		if (left_null && right_null) {
 			return true;

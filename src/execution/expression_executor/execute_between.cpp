@@ -46,8 +46,8 @@ idx_t BetweenSelect(Vector &input, Vector &lower, Vector &upper, const Selection
 		return TernaryExecutor::Select<uint64_t, uint64_t, uint64_t, OP>(input, lower, upper, sel, count, true_sel,
 		                                                                 false_sel);
 	case PhysicalType::INT128:
-		return TernaryExecutor::Select<hugeint_t, hugeint_t, hugeint_t, OP>(input, lower, upper, sel, count,
-		                                                                    true_sel, false_sel);
+		return TernaryExecutor::Select<hugeint_t, hugeint_t, hugeint_t, OP>(input, lower, upper, sel, count, true_sel,
+		                                                                    false_sel);
 	case PhysicalType::UINT128:
 		return TernaryExecutor::Select<uhugeint_t, uhugeint_t, uhugeint_t, OP>(input, lower, upper, sel, count,
 		                                                                       true_sel, false_sel);
@@ -79,8 +79,8 @@ unique_ptr<ExpressionState> ExpressionExecutor::InitializeState(const BoundBetwe
 	return result;
 }
 
-void ExpressionExecutor::Execute(const BoundBetweenExpression &expr, ExpressionState *state,
-                                 const SelectionVector *sel, idx_t count, Vector &result) {
+void ExpressionExecutor::Execute(const BoundBetweenExpression &expr, ExpressionState *state, const SelectionVector *sel,
+                                 idx_t count, Vector &result) {
 	state->intermediate_chunk.Reset();
 	auto &input = state->intermediate_chunk.columns[0];
 	auto &lower = state->intermediate_chunk.columns[1];
@@ -104,9 +104,8 @@ void ExpressionExecutor::Execute(const BoundBetweenExpression &expr, ExpressionS
 	VectorOperations::And(above_lower, below_upper, result, count);
 }
 
-idx_t ExpressionExecutor::Select(const BoundBetweenExpression &expr, ExpressionState *state,
-                                 const SelectionVector *sel, idx_t count, SelectionVector *true_sel,
-                                 SelectionVector *false_sel) {
+idx_t ExpressionExecutor::Select(const BoundBetweenExpression &expr, ExpressionState *state, const SelectionVector *sel,
+                                 idx_t count, SelectionVector *true_sel, SelectionVector *false_sel) {
 	// the children write into references, so that the intermediate columns keep their own
 	// buffers; the reset undoes whatever an evaluation of the same state left in them
 	state->intermediate_chunk.Reset();

@@ -77,8 +77,8 @@ idx_t ExpressionExecutor::Select(const BoundConjunctionExpression &expr, Express
 		idx_t false_count = 0;
 		for (idx_t i = 0; i < expr.children.size(); i++) {
 			auto child_index = filter.permutation[i];
-			auto true_count = Select(*expr.children[child_index], state.child_states[child_index].get(),
-			                         current_sel, current_count, true_sel, child_false);
+			auto true_count = Select(*expr.children[child_index], state.child_states[child_index].get(), current_sel,
+			                         current_count, true_sel, child_false);
 			auto rejected = current_count - true_count;
 			if (rejected > 0 && false_sel) {
 				AppendSelection(*false_sel, false_count, temporary_false, rejected);

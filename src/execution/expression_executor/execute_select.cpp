@@ -87,18 +87,15 @@ idx_t DefaultSelectOutputSwitch(const uint8_t *data, const ValidityMask &validit
                                 const sel_t *input_sel, idx_t count, SelectionVector *true_sel,
                                 SelectionVector *false_sel) {
 	if (true_sel && false_sel) {
-		return DefaultSelectLoop<NO_NULL, RESULT_SEL_SET, INPUT_SEL_SET, true, true>(data, validity, result_sel,
-		                                                                              input_sel, count, true_sel,
-		                                                                              false_sel);
+		return DefaultSelectLoop<NO_NULL, RESULT_SEL_SET, INPUT_SEL_SET, true, true>(
+		    data, validity, result_sel, input_sel, count, true_sel, false_sel);
 	}
 	if (true_sel) {
-		return DefaultSelectLoop<NO_NULL, RESULT_SEL_SET, INPUT_SEL_SET, true, false>(data, validity, result_sel,
-		                                                                               input_sel, count, true_sel,
-		                                                                               false_sel);
+		return DefaultSelectLoop<NO_NULL, RESULT_SEL_SET, INPUT_SEL_SET, true, false>(
+		    data, validity, result_sel, input_sel, count, true_sel, false_sel);
 	}
-	return DefaultSelectLoop<NO_NULL, RESULT_SEL_SET, INPUT_SEL_SET, false, true>(data, validity, result_sel,
-	                                                                               input_sel, count, true_sel,
-	                                                                               false_sel);
+	return DefaultSelectLoop<NO_NULL, RESULT_SEL_SET, INPUT_SEL_SET, false, true>(data, validity, result_sel, input_sel,
+	                                                                              count, true_sel, false_sel);
 }
 
 template <bool NO_NULL, bool RESULT_SEL_SET>
@@ -106,9 +103,8 @@ idx_t DefaultSelectInputSwitch(const uint8_t *data, const ValidityMask &validity
                                const SelectionVector &input_sel, idx_t count, SelectionVector *true_sel,
                                SelectionVector *false_sel) {
 	if (input_sel.IsSet()) {
-		return DefaultSelectOutputSwitch<NO_NULL, RESULT_SEL_SET, true>(data, validity, result_sel,
-		                                                                input_sel.GetData(), count, true_sel,
-		                                                                false_sel);
+		return DefaultSelectOutputSwitch<NO_NULL, RESULT_SEL_SET, true>(data, validity, result_sel, input_sel.GetData(),
+		                                                                count, true_sel, false_sel);
 	}
 	return DefaultSelectOutputSwitch<NO_NULL, RESULT_SEL_SET, false>(data, validity, result_sel, nullptr, count,
 	                                                                 true_sel, false_sel);
@@ -119,8 +115,8 @@ idx_t DefaultSelectResultSwitch(const UnifiedVectorFormat &format, const Selecti
                                 SelectionVector *true_sel, SelectionVector *false_sel) {
 	auto data = UnifiedVectorFormat::GetData<uint8_t>(format);
 	if (format.sel->IsSet()) {
-		return DefaultSelectInputSwitch<NO_NULL, true>(data, format.validity, format.sel->GetData(), input_sel,
-		                                               count, true_sel, false_sel);
+		return DefaultSelectInputSwitch<NO_NULL, true>(data, format.validity, format.sel->GetData(), input_sel, count,
+		                                               true_sel, false_sel);
 	}
 	return DefaultSelectInputSwitch<NO_NULL, false>(data, format.validity, nullptr, input_sel, count, true_sel,
 	                                                false_sel);

@@ -47,17 +47,11 @@ public:
 	//! Records one evaluation of `duration` seconds and moves the windows on.
 	void AdaptRuntimeStatistics(double duration);
 
-	bool PermutationsDisabled() const {
-		return permutations_disabled;
-	}
+	bool PermutationsDisabled() const { return permutations_disabled; }
 	//! The chance in percent that a draw landing on pair (i, i + 1) makes its trial swap.
-	const vector<idx_t> &SwapChances() const {
-		return swap_chance;
-	}
+	const vector<idx_t> &SwapChances() const { return swap_chance; }
 	//! Whether a trial swap is being measured.
-	bool IsObserving() const {
-		return observing;
-	}
+	bool IsObserving() const { return observing; }
 
 private:
 	//! The n - 1 chances of 100 and the draw limit for n entries of `permutation`.

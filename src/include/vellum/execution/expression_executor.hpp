@@ -58,17 +58,13 @@ public:
 	DataChunk *chunk = nullptr;
 
 public:
-	bool HasContext() const {
-		return context != nullptr;
-	}
+	bool HasContext() const { return context != nullptr; }
 	//! InternalException "Calling ExpressionExecutor::GetContext on an expression executor
 	//! without a context" when there is none.
 	ClientContext &GetContext();
 	//! The context's allocator, or the process-wide default allocator without a context.
 	Allocator &GetAllocator();
-	DebugVectorVerification GetDebugVectorVerification() const {
-		return debug_vector_verification;
-	}
+	DebugVectorVerification GetDebugVectorVerification() const { return debug_vector_verification; }
 
 	//! Registers the expression and builds its state tree.
 	void AddExpression(const Expression &expr);
@@ -76,20 +72,14 @@ public:
 	void Initialize(const Expression &expr, ExpressionExecutorState &state);
 	//! Destroys every state tree and forgets the expressions; chunk and context stay.
 	void ClearExpressions();
-	vector<unique_ptr<ExpressionExecutorState>> &GetStates() {
-		return states;
-	}
+	vector<unique_ptr<ExpressionExecutorState>> &GetStates() { return states; }
 
 	//! Evaluates expression i into column i of result, for every expression, and sets result's
 	//! row count to the input's (1 without input). Requires: result has a column of the right
 	//! type for every expression.
 	void Execute(DataChunk *input, DataChunk &result);
-	void Execute(DataChunk &input, DataChunk &result) {
-		Execute(&input, result);
-	}
-	void Execute(DataChunk &result) {
-		Execute(nullptr, result);
-	}
+	void Execute(DataChunk &input, DataChunk &result) { Execute(&input, result); }
+	void Execute(DataChunk &result) { Execute(nullptr, result); }
 	//! Makes input the current chunk and evaluates expression 0 into result.
 	void ExecuteExpression(DataChunk &input, Vector &result);
 	//! Evaluates expression 0 over the current chunk.
@@ -164,32 +154,32 @@ protected:
 	             Vector &result);
 	void Execute(const BoundCastExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
 	             Vector &result);
-	void Execute(const BoundComparisonExpression &expr, ExpressionState *state, const SelectionVector *sel,
-	             idx_t count, Vector &result);
+	void Execute(const BoundComparisonExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
+	             Vector &result);
 	void Execute(const BoundConjunctionExpression &expr, ExpressionState *state, const SelectionVector *sel,
 	             idx_t count, Vector &result);
 	void Execute(const BoundConstantExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
 	             Vector &result);
-	void Execute(const BoundFunctionExpression &expr, ExpressionState *state, const SelectionVector *sel,
-	             idx_t count, Vector &result);
-	void Execute(const BoundOperatorExpression &expr, ExpressionState *state, const SelectionVector *sel,
-	             idx_t count, Vector &result);
-	void Execute(const BoundParameterExpression &expr, ExpressionState *state, const SelectionVector *sel,
-	             idx_t count, Vector &result);
-	void Execute(const BoundReferenceExpression &expr, ExpressionState *state, const SelectionVector *sel,
-	             idx_t count, Vector &result);
+	void Execute(const BoundFunctionExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
+	             Vector &result);
+	void Execute(const BoundOperatorExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
+	             Vector &result);
+	void Execute(const BoundParameterExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
+	             Vector &result);
+	void Execute(const BoundReferenceExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
+	             Vector &result);
 
 	idx_t Select(const BoundBetweenExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
 	             SelectionVector *true_sel, SelectionVector *false_sel);
-	idx_t Select(const BoundComparisonExpression &expr, ExpressionState *state, const SelectionVector *sel,
-	             idx_t count, SelectionVector *true_sel, SelectionVector *false_sel);
+	idx_t Select(const BoundComparisonExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
+	             SelectionVector *true_sel, SelectionVector *false_sel);
 	idx_t Select(const BoundConjunctionExpression &expr, ExpressionState *state, const SelectionVector *sel,
 	             idx_t count, SelectionVector *true_sel, SelectionVector *false_sel);
 
 private:
 	//! IN and NOT IN: one equality per list element, ORed.
-	void ExecuteIn(const BoundOperatorExpression &expr, ExpressionState *state, const SelectionVector *sel,
-	               idx_t count, Vector &result);
+	void ExecuteIn(const BoundOperatorExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
+	               Vector &result);
 	//! TRY: one attempt over all rows, then row by row when an execution error occurred.
 	void ExecuteTry(const BoundOperatorExpression &expr, ExpressionState *state, const SelectionVector *sel,
 	                idx_t count, Vector &result);

@@ -33,10 +33,10 @@ struct TernaryExecutor {
 		c.ToUnifiedFormat(count, c_format);
 		if (a_format.validity.AllValid() && b_format.validity.AllValid() && c_format.validity.AllValid()) {
 			return SelectOutputSwitch<A_TYPE, B_TYPE, C_TYPE, OP, true>(a_format, b_format, c_format, *sel, count,
-			                                                           true_sel, false_sel);
+			                                                            true_sel, false_sel);
 		}
 		return SelectOutputSwitch<A_TYPE, B_TYPE, C_TYPE, OP, false>(a_format, b_format, c_format, *sel, count,
-		                                                            true_sel, false_sel);
+		                                                             true_sel, false_sel);
 	}
 
 private:
@@ -55,8 +55,7 @@ private:
 		return SelectLoop<A_TYPE, B_TYPE, C_TYPE, OP, NO_NULL, false, true>(a, b, c, sel, count, true_sel, false_sel);
 	}
 
-	template <class A_TYPE, class B_TYPE, class C_TYPE, class OP, bool NO_NULL, bool HAS_TRUE_SEL,
-	          bool HAS_FALSE_SEL>
+	template <class A_TYPE, class B_TYPE, class C_TYPE, class OP, bool NO_NULL, bool HAS_TRUE_SEL, bool HAS_FALSE_SEL>
 	static idx_t SelectLoop(UnifiedVectorFormat &a, UnifiedVectorFormat &b, UnifiedVectorFormat &c,
 	                        const SelectionVector &sel, idx_t count, SelectionVector *true_sel,
 	                        SelectionVector *false_sel) {
@@ -70,10 +69,9 @@ private:
 			auto a_index = a.sel->GetIndex(i);
 			auto b_index = b.sel->GetIndex(i);
 			auto c_index = c.sel->GetIndex(i);
-			bool comparison_result =
-			    (NO_NULL || (a.validity.RowIsValid(a_index) && b.validity.RowIsValid(b_index) &&
-			                 c.validity.RowIsValid(c_index))) &&
-			    OP::Operation(a_data[a_index], b_data[b_index], c_data[c_index]);
+			bool comparison_result = (NO_NULL || (a.validity.RowIsValid(a_index) && b.validity.RowIsValid(b_index) &&
+			                                      c.validity.RowIsValid(c_index))) &&
+			                         OP::Operation(a_data[a_index], b_data[b_index], c_data[c_index]);
 			// unconditional stores: a position is only ever written after its row was read
 			if (HAS_TRUE_SEL) {
 				true_sel->SetIndex(true_count, result_index);

@@ -29,12 +29,8 @@ public:
 
 public:
 	vector<ColumnBinding> GetColumnBindings() override;
-	bool HasProjectionMap() const override {
-		return !left_projection_map.empty() || !right_projection_map.empty();
-	}
-	bool SupportSerialization() const override {
-		return false;
-	}
+	bool HasProjectionMap() const override { return !left_projection_map.empty() || !right_projection_map.empty(); }
+	bool SupportSerialization() const override { return false; }
 	//! NotImplementedException: joins are not stored yet.
 	void Serialize(Serializer &serializer) const override;
 
