@@ -107,7 +107,8 @@ ClientContext &ExpressionExecutor::GetContext() {
 }
 
 Allocator &ExpressionExecutor::GetAllocator() {
-	return context ? Allocator::Get(*context) : Allocator::DefaultAllocator();
+	// a context made without a database has no allocator of its own
+	return context && context->db ? Allocator::Get(*context) : Allocator::DefaultAllocator();
 }
 
 void ExpressionExecutor::AddExpression(const Expression &expr) {
