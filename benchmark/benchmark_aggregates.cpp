@@ -34,7 +34,7 @@ public:
 
 //! min or max bound to the type by its own bind callback, as the binder calls it.
 AggregateFunction BindMinMax(AggregateFunction function, const LogicalType &type) {
-	static auto database = make_shared_ptr<DatabaseInstance>();
+	static auto database = Vellum(nullptr).instance;
 	static ClientContext context(database);
 	vector<unique_ptr<Expression>> arguments;
 	arguments.push_back(make_uniq<TypedColumn>(type));

@@ -9,6 +9,8 @@
 
 namespace vellum {
 
+class Vector;
+
 //! Which payload statistics carry, decided by the physical type.
 enum class StatisticsType : uint8_t {
 	NUMERIC_STATS = 0,
@@ -65,6 +67,10 @@ public:
 	void InitializeUnknown();
 	void InitializeEmpty();
 
+	//! Checks that count rows of the vector lie within the statistics: its NULL flags and
+	//! numeric bounds (string and nested payloads are not checked yet). InternalException
+	//! "Statistics mismatch: ..." otherwise; a passing vector is not changed.
+	void Verify(Vector &vector, idx_t count) const;
 	BaseStatistics Copy() const;
 	unique_ptr<BaseStatistics> ToUnique() const;
 
