@@ -3,6 +3,7 @@
 #include "vellum/catalog/catalog.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/string_util.hpp"
+#include "vellum/function/scalar/generic_functions.hpp"
 #include "vellum/function/scalar/operators.hpp"
 #include "vellum/parser/parsed_data/create_aggregate_function_info.hpp"
 #include "vellum/parser/parsed_data/create_scalar_function_info.hpp"
@@ -13,6 +14,8 @@ namespace {
 
 #define VELLUM_SCALAR_FUNCTION_SET(NAME, ALIAS_OF, GETTER)                                                             \
 	{ NAME, ALIAS_OF, "", "", "", "", nullptr, GETTER, nullptr, nullptr }
+#define VELLUM_SCALAR_FUNCTION(NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER)                   \
+	{ NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER, nullptr, nullptr, nullptr }
 #define VELLUM_FUNCTION_LIST_END                                                                                       \
 	{ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }
 
@@ -26,6 +29,10 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
     VELLUM_SCALAR_FUNCTION_SET("/", "/", OperatorFloatDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("//", "//", OperatorIntegerDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("add", "+", OperatorAddFun::GetFunctions),
+    VELLUM_SCALAR_FUNCTION("create_sort_key", "create_sort_key", "parameters...",
+                           "Constructs a binary-comparable sort key based on a set of input parameters and sort "
+                           "qualifiers",
+                           "", "", CreateSortKeyFun::GetFunction),
     VELLUM_SCALAR_FUNCTION_SET("divide", "//", OperatorIntegerDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("mod", "%", OperatorModuloFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("multiply", "*", OperatorMultiplyFun::GetFunctions),
@@ -33,6 +40,7 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
     VELLUM_FUNCTION_LIST_END};
 
 #undef VELLUM_SCALAR_FUNCTION_SET
+#undef VELLUM_SCALAR_FUNCTION
 #undef VELLUM_FUNCTION_LIST_END
 
 //! Whether a name starts with something other than an ASCII letter (operators, internal

@@ -27,11 +27,11 @@ TEST(FunctionList, TheTableIsSortedAndEnds) {
 	std::vector<std::string> names;
 	for (auto row = FunctionList::GetInternalFunctionList(); row->name; row++) {
 		names.push_back(row->name);
-		EXPECT_TRUE(row->get_function_set) << row->name;
-		EXPECT_STREQ(row->parameters, "");
+		// a row fills exactly one getter
+		EXPECT_TRUE((row->get_function != nullptr) != (row->get_function_set != nullptr)) << row->name;
 	}
-	EXPECT_EQ(names, (std::vector<std::string>{"%", "*", "+", "-", "/", "//", "add", "divide", "mod", "multiply",
-	                                           "subtract"}));
+	EXPECT_EQ(names, (std::vector<std::string>{"%", "*", "+", "-", "/", "//", "add", "create_sort_key", "divide", "mod",
+	                                           "multiply", "subtract"}));
 }
 
 TEST(FunctionList, DescriptionsFollowTheVariants) {
