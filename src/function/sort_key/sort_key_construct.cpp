@@ -38,13 +38,7 @@ void TemplatedConstructSortKeyLoop(SortKeyVectorData &data, SortKeyChunk chunk, 
 			continue;
 		}
 		key[0] = valid_marker;
-		const idx_t length = OP::Encode(key + 1, values[index]);
-		if (INVERT) {
-			for (idx_t i = 1; i <= length; i++) {
-				key[i] = static_cast<data_t>(~key[i]);
-			}
-		}
-		offset += 1 + length;
+		offset += 1 + OP::template Encode<INVERT>(key + 1, values[index]);
 	}
 }
 

@@ -1,9 +1,15 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/common/types/data_chunk.hpp"
+#include "vellum/common/types/string_heap.hpp"
+#include "vellum/common/types/vector_buffer.hpp"
 #include "vellum/common/types/vector.hpp"
 #include "vellum/function/create_sort_key.hpp"
 #include "vellum/function/sort_key/sort_key_operators.hpp"
+#include "vellum/storage/arena_allocator.hpp"
+
+#include <cstring>
+#include <new>
 
 // Reading sort keys back into values. Result vectors (and their children) are flat; each row
 // reads with its own cursor, and a marker only sets the row's own validity bit, so that the
@@ -54,6 +60,19 @@ struct DecodeSortKeyVectorData {
 void DecodeSortKeyRecursive(DecodeSortKeyData *keys, DecodeSortKeyVectorData &data, Vector &result, idx_t first_row,
                             idx_t count);
 
+//! Makes the slot a writable string of the length, in place (a returned string_t would be
+//! copied right after its parts were written); a long one gets its bytes from the vector's
+//! string heap.
+string_t &EmptyStringInPlace(Vector &result, string_t &slot, idx_t length) {
+	// a decoded string is never longer than its key, which is a string itself
+	new (&slot) string_t(static_cast<uint32_t>(length));
+	if (length > string_t::INLINE_BYTES) {
+		auto &heap = StringVector::GetStringBuffer(result).GetStringHeap();
+		slot.SetPointer(char_ptr_cast(heap.GetAllocator().Allocate(length)));
+	}
+	return slot;
+}
+
 //! Reads a row's marker and sets the row's validity from it; false for the NULL marker. A
 //! valid marker clears a NULL left by an earlier key decoded into the same row.
 inline bool ReadMarker(DecodeSortKeyData &key, const DecodeSortKeyVectorData &data, ValidityMask &validity, idx_t row) {
@@ -103,23 +122,12 @@ void DecodeVarchar(DecodeSortKeyData *keys, DecodeSortKeyVectorData &data, Vecto
 			continue;
 		}
 		auto source = key.data + key.position;
-		idx_t length = 0;
-		while (source[length] != terminator) {
-			length++;
-		}
-		auto text = StringVector::EmptyString(result, length);
-		auto target = text.GetDataWriteable();
-		if (data.flip_bytes) {
-			for (idx_t b = 0; b < length; b++) {
-				target[b] = static_cast<char>(static_cast<data_t>(~source[b]) - 1);
-			}
-		} else {
-			for (idx_t b = 0; b < length; b++) {
-				target[b] = static_cast<char>(source[b] - 1);
-			}
-		}
+		// no content byte equals the terminator, so the first one found ends the text
+		auto end = static_cast<const data_t *>(memchr(source, terminator, key.size - key.position));
+		const idx_t length = end ? idx_t(end - source) : key.size - key.position;
+		auto &text = EmptyStringInPlace(result, values[first_row + i], length);
+		sort_key::SubtractOneFromEachByte(source, data_ptr_cast(text.GetDataWriteable()), length, data.flip_bytes);
 		text.Finalize();
-		values[first_row + i] = text;
 		key.position += length + 1;
 	}
 }
@@ -143,7 +151,7 @@ void DecodeBlob(DecodeSortKeyData *keys, DecodeSortKeyVectorData &data, Vector &
 			encoded_length += source[encoded_length] == escape ? 2 : 1;
 			decoded_length++;
 		}
-		auto blob = StringVector::EmptyString(result, decoded_length);
+		auto &blob = EmptyStringInPlace(result, values[first_row + i], decoded_length);
 		auto target = blob.GetDataWriteable();
 		idx_t position = 0;
 		for (idx_t b = 0; b < decoded_length; b++) {
@@ -153,7 +161,6 @@ void DecodeBlob(DecodeSortKeyData *keys, DecodeSortKeyVectorData &data, Vector &
 			target[b] = static_cast<char>(source[position++] ^ flip);
 		}
 		blob.Finalize();
-		values[first_row + i] = blob;
 		key.position += encoded_length + 1;
 	}
 }

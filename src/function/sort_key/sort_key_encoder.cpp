@@ -1,9 +1,15 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/common/types/data_chunk.hpp"
+#include "vellum/common/types/string_heap.hpp"
+#include "vellum/common/types/vector_buffer.hpp"
+#include "vellum/storage/arena_allocator.hpp"
 #include "vellum/function/create_sort_key.hpp"
 #include "vellum/function/sort_key/sort_key_encoder_records.hpp"
 #include "vellum/function/sort_key/sort_key_operators.hpp"
+
+#include <cstring>
+#include <new>
 
 namespace vellum {
 
@@ -187,6 +193,11 @@ void GetSortKeyLengthRecursive(SortKeyVectorData &data, SortKeyChunk chunk, Sort
 
 namespace {
 
+[[noreturn]] void ThrowKeyTooLong(idx_t length) {
+	throw OutOfRangeException("Cannot create a sort key of %llu bytes: keys are limited to %llu bytes", length,
+	                          string_t::MAX_STRING_SIZE);
+}
+
 //! Allocates every key at its final size and returns the write pointers.
 unsafe_unique_array<data_ptr_t> AllocateKeys(Vector &result, const SortKeyLengthInfo &lengths, idx_t row_count) {
 	auto result_data = make_unsafe_uniq_array_uninitialized<data_ptr_t>(row_count);
@@ -201,9 +212,28 @@ unsafe_unique_array<data_ptr_t> AllocateKeys(Vector &result, const SortKeyLength
 	}
 	case LogicalTypeId::BLOB: {
 		auto keys = FlatVector::GetData<string_t>(result);
+		// one block of the vector's string heap holds every key longer than 12 bytes
+		idx_t heap_bytes = 0;
 		for (idx_t row = 0; row < row_count; row++) {
-			keys[row] = StringVector::EmptyString(result, lengths.constant_length + lengths.row_lengths[row]);
-			// a short key lives inside its string_t, so point into the vector's own copy
+			const idx_t length = lengths.constant_length + lengths.row_lengths[row];
+			if (length > string_t::MAX_STRING_SIZE) {
+				ThrowKeyTooLong(length);
+			}
+			heap_bytes += length > string_t::INLINE_BYTES ? length : 0;
+		}
+		data_ptr_t block = nullptr;
+		if (heap_bytes > 0) {
+			block = StringVector::GetStringBuffer(result).GetStringHeap().GetAllocator().Allocate(heap_bytes);
+		}
+		for (idx_t row = 0; row < row_count; row++) {
+			const idx_t length = lengths.constant_length + lengths.row_lengths[row];
+			// built in place: a short key lives inside its string_t, which is never copied
+			// while its bytes are written
+			new (&keys[row]) string_t(static_cast<uint32_t>(length));
+			if (length > string_t::INLINE_BYTES) {
+				keys[row].SetPointer(char_ptr_cast(block));
+				block += length;
+			}
 			result_data[row] = data_ptr_cast(keys[row].GetDataWriteable());
 		}
 		break;
@@ -225,9 +255,24 @@ void FinalizeKeys(Vector &result, const data_ptr_t *result_data, const idx_t *of
 	}
 	auto keys = FlatVector::GetData<string_t>(result);
 	for (idx_t row = 0; row < row_count; row++) {
-		// NULL fixed-width values write less than was allocated for them; a key that now fits
-		// in 12 bytes moves inline (the constructor copies before the assignment overwrites)
-		keys[row] = string_t(const_char_ptr_cast(result_data[row]), static_cast<uint32_t>(offsets[row]));
+		auto &key = keys[row];
+		if (offsets[row] == key.GetSize()) {
+			// the inline bytes after a short key are still the zeros it was allocated with
+			if (!key.IsInlined()) {
+				key.Finalize();
+			}
+			continue;
+		}
+		// NULL fixed-width values write less than was allocated for them: the key is cut to
+		// what was written, and moves inline when it now fits in 12 bytes
+		data_t bytes[string_t::INLINE_BYTES];
+		auto length = static_cast<uint32_t>(offsets[row]);
+		if (length <= string_t::INLINE_BYTES) {
+			memcpy(bytes, result_data[row], length);
+			key = string_t(const_char_ptr_cast(bytes), length);
+		} else {
+			key = string_t(const_char_ptr_cast(result_data[row]), length);
+		}
 	}
 }
 

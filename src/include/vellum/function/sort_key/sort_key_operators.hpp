@@ -124,15 +124,25 @@ inline T DecodeFloat(typename FloatBits<T>::TYPE bits) {
 	return value;
 }
 
-//! Fixed-width values: the payload has the width of the value type.
+//! The pattern with every bit flipped when inverting (a DESCENDING column).
+template <bool INVERT, class T>
+inline T Invert(T bits) {
+	static_assert(std::is_unsigned<T>::value, "inversion works on unsigned patterns");
+	return INVERT ? T(~bits) : bits;
+}
+
+//! Fixed-width values: the payload has the width of the value type, inverted when the column
+//! is DESCENDING.
 template <class T>
 struct SortKeyConstantOperator {
 	using TYPE = T;
 	static constexpr idx_t WIDTH = sizeof(T);
 
 	static inline idx_t GetEncodeLength(const TYPE &) { return WIDTH; }
+	template <bool INVERT>
 	static inline idx_t Encode(data_ptr_t target, TYPE value) {
-		StoreBigEndian(EncodeInteger(value), target);
+		auto bits = EncodeInteger(value);
+		StoreBigEndian(INVERT ? decltype(bits)(~bits) : bits, target);
 		return WIDTH;
 	}
 	static inline TYPE Decode(const_data_ptr_t source) {
@@ -147,8 +157,10 @@ struct SortKeyConstantOperator<bool> {
 	static constexpr idx_t WIDTH = 1;
 
 	static inline idx_t GetEncodeLength(const TYPE &) { return WIDTH; }
+	template <bool INVERT>
 	static inline idx_t Encode(data_ptr_t target, TYPE value) {
-		target[0] = value ? 1 : 0;
+		const data_t byte = value ? 1 : 0;
+		target[0] = INVERT ? data_t(~byte) : byte;
 		return WIDTH;
 	}
 	static inline TYPE Decode(const_data_ptr_t source) { return source[0] != 0; }
@@ -160,8 +172,10 @@ struct SortKeyConstantOperator<float> {
 	static constexpr idx_t WIDTH = 4;
 
 	static inline idx_t GetEncodeLength(const TYPE &) { return WIDTH; }
+	template <bool INVERT>
 	static inline idx_t Encode(data_ptr_t target, TYPE value) {
-		StoreBigEndian(EncodeFloat(value), target);
+		auto bits = EncodeFloat(value);
+		StoreBigEndian(INVERT ? decltype(bits)(~bits) : bits, target);
 		return WIDTH;
 	}
 	static inline TYPE Decode(const_data_ptr_t source) { return DecodeFloat<float>(LoadBigEndian<uint32_t>(source)); }
@@ -173,8 +187,10 @@ struct SortKeyConstantOperator<double> {
 	static constexpr idx_t WIDTH = 8;
 
 	static inline idx_t GetEncodeLength(const TYPE &) { return WIDTH; }
+	template <bool INVERT>
 	static inline idx_t Encode(data_ptr_t target, TYPE value) {
-		StoreBigEndian(EncodeFloat(value), target);
+		auto bits = EncodeFloat(value);
+		StoreBigEndian(INVERT ? decltype(bits)(~bits) : bits, target);
 		return WIDTH;
 	}
 	static inline TYPE Decode(const_data_ptr_t source) { return DecodeFloat<double>(LoadBigEndian<uint64_t>(source)); }
@@ -187,9 +203,10 @@ struct SortKeyConstantOperator<hugeint_t> {
 	static constexpr idx_t WIDTH = 16;
 
 	static inline idx_t GetEncodeLength(const TYPE &) { return WIDTH; }
+	template <bool INVERT>
 	static inline idx_t Encode(data_ptr_t target, TYPE value) {
-		StoreBigEndian(EncodeInteger(value.upper), target);
-		StoreBigEndian(value.lower, target + 8);
+		StoreBigEndian(Invert<INVERT>(EncodeInteger(value.upper)), target);
+		StoreBigEndian(Invert<INVERT>(value.lower), target + 8);
 		return WIDTH;
 	}
 	static inline TYPE Decode(const_data_ptr_t source) {
@@ -206,9 +223,10 @@ struct SortKeyConstantOperator<uhugeint_t> {
 	static constexpr idx_t WIDTH = 16;
 
 	static inline idx_t GetEncodeLength(const TYPE &) { return WIDTH; }
+	template <bool INVERT>
 	static inline idx_t Encode(data_ptr_t target, TYPE value) {
-		StoreBigEndian(value.upper, target);
-		StoreBigEndian(value.lower, target + 8);
+		StoreBigEndian(Invert<INVERT>(value.upper), target);
+		StoreBigEndian(Invert<INVERT>(value.lower), target + 8);
 		return WIDTH;
 	}
 	static inline TYPE Decode(const_data_ptr_t source) {
@@ -227,10 +245,11 @@ struct SortKeyConstantOperator<interval_t> {
 	static constexpr idx_t WIDTH = 16;
 
 	static inline idx_t GetEncodeLength(const TYPE &) { return WIDTH; }
+	template <bool INVERT>
 	static inline idx_t Encode(data_ptr_t target, TYPE value) {
-		StoreBigEndian(EncodeInteger(value.months), target);
-		StoreBigEndian(EncodeInteger(value.days), target + 4);
-		StoreBigEndian(EncodeInteger(value.micros), target + 8);
+		StoreBigEndian(Invert<INVERT>(EncodeInteger(value.months)), target);
+		StoreBigEndian(Invert<INVERT>(EncodeInteger(value.days)), target + 4);
+		StoreBigEndian(Invert<INVERT>(EncodeInteger(value.micros)), target + 8);
 		return WIDTH;
 	}
 	static inline TYPE Decode(const_data_ptr_t source) {
@@ -242,19 +261,60 @@ struct SortKeyConstantOperator<interval_t> {
 	}
 };
 
-//! VARCHAR text: every byte plus one, then the terminator 0x00. Valid UTF-8 never holds 0xFF,
-//! so no content byte becomes the terminator.
+constexpr uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+constexpr uint64_t ONES = 0x0101010101010101ULL;
+
+//! target[i] = source[i] + 1 (modulo 256), each result inverted when INVERT: eight bytes at a
+//! time, adding to the low seven bits of each byte so that no carry crosses into the next.
+template <bool INVERT>
+inline void AddOneToEachByte(const_data_ptr_t source, data_ptr_t target, idx_t size) {
+	idx_t i = 0;
+	for (; i + 8 <= size; i += 8) {
+		uint64_t word;
+		memcpy(&word, source + i, sizeof(word));
+		uint64_t sum = ((word & LOW_BITS) + ONES) ^ (word & HIGH_BITS);
+		if (INVERT) {
+			sum = ~sum;
+		}
+		memcpy(target + i, &sum, sizeof(sum));
+	}
+	for (; i < size; i++) {
+		const auto byte = static_cast<data_t>(source[i] + 1);
+		target[i] = INVERT ? data_t(~byte) : byte;
+	}
+}
+
+//! target[i] = source[i] - 1 (modulo 256), each source byte inverted first when flip is set:
+//! eight bytes at a time, borrowing from a high bit set in every byte so that no borrow
+//! crosses into the next.
+inline void SubtractOneFromEachByte(const_data_ptr_t source, data_ptr_t target, idx_t size, bool flip) {
+	const uint64_t flip_word = flip ? ~uint64_t(0) : 0;
+	idx_t i = 0;
+	for (; i + 8 <= size; i += 8) {
+		uint64_t word;
+		memcpy(&word, source + i, sizeof(word));
+		word ^= flip_word;
+		uint64_t difference = ((word | HIGH_BITS) - ONES) ^ (~word & HIGH_BITS);
+		memcpy(target + i, &difference, sizeof(difference));
+	}
+	const data_t flip_byte = flip ? 0xFF : 0x00;
+	for (; i < size; i++) {
+		target[i] = static_cast<data_t>((source[i] ^ flip_byte) - 1);
+	}
+}
+
+//! VARCHAR text: every byte plus one, then the terminator 0x00 (all inverted for DESCENDING). Valid UTF-8 never holds
+//! 0xFF, so no content byte becomes the terminator.
 struct SortKeyVarcharOperator {
 	using TYPE = string_t;
 
 	static inline idx_t GetEncodeLength(const TYPE &value) { return value.GetSize() + 1; }
+	template <bool INVERT>
 	static inline idx_t Encode(data_ptr_t target, const TYPE &value) {
-		auto source = const_data_ptr_cast(value.GetData());
 		auto size = value.GetSize();
-		for (idx_t i = 0; i < size; i++) {
-			target[i] = static_cast<data_t>(source[i] + 1);
-		}
-		target[size] = 0;
+		AddOneToEachByte<INVERT>(const_data_ptr_cast(value.GetData()), target, size);
+		target[size] = INVERT ? 0xFF : 0x00;
 		return size + 1;
 	}
 };
@@ -274,17 +334,20 @@ struct SortKeyBlobOperator {
 		}
 		return size + escapes + 1;
 	}
-	static inline idx_t Encode(data_ptr_t target, const TYPE &value) {
-		auto source = const_data_ptr_cast(value.GetData());
+	template <bool INVERT>
+	static inline idx_t Encode(data_ptr_t target_p, const TYPE &value) {
+		const data_t *__restrict source = const_data_ptr_cast(value.GetData());
+		data_t *__restrict target = target_p;
+		constexpr data_t FLIP = INVERT ? 0xFF : 0x00;
 		auto size = value.GetSize();
 		idx_t position = 0;
 		for (idx_t i = 0; i < size; i++) {
 			if (source[i] <= ESCAPE) {
-				target[position++] = ESCAPE;
+				target[position++] = ESCAPE ^ FLIP;
 			}
-			target[position++] = source[i];
+			target[position++] = source[i] ^ FLIP;
 		}
-		target[position++] = 0;
+		target[position++] = FLIP;
 		return position;
 	}
 };
