@@ -3,10 +3,10 @@
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/common/types/string_heap.hpp"
 #include "vellum/common/types/vector_buffer.hpp"
-#include "vellum/storage/arena_allocator.hpp"
 #include "vellum/function/create_sort_key.hpp"
 #include "vellum/function/sort_key/sort_key_encoder_records.hpp"
 #include "vellum/function/sort_key/sort_key_operators.hpp"
+#include "vellum/storage/arena_allocator.hpp"
 
 #include <cstring>
 #include <new>
