@@ -5,6 +5,7 @@
 #include "vellum/common/string_util.hpp"
 #include "vellum/function/aggregate/count.hpp"
 #include "vellum/function/aggregate/minmax.hpp"
+#include "vellum/function/scalar/generic_functions.hpp"
 #include "vellum/function/scalar/operators.hpp"
 #include "vellum/parser/parsed_data/create_aggregate_function_info.hpp"
 #include "vellum/parser/parsed_data/create_scalar_function_info.hpp"
@@ -19,6 +20,8 @@ namespace {
 	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, GETTER, nullptr }
 #define VELLUM_AGGREGATE_FUNCTION_SET(NAME, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                                  \
 	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, nullptr, GETTER }
+#define VELLUM_SCALAR_FUNCTION(NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER)                   \
+	{ NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER, nullptr, nullptr, nullptr }
 #define VELLUM_FUNCTION_LIST_END                                                                                       \
 	{ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }
 
@@ -35,6 +38,10 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
     VELLUM_AGGREGATE_FUNCTION_SET("count", "arg", "Returns the number of non-NULL values in arg.", "count(A)",
                                   CountFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION("count_star", "", "", "", CountStarFun::GetFunction),
+    VELLUM_SCALAR_FUNCTION("create_sort_key", "create_sort_key", "parameters...",
+                           "Constructs a binary-comparable sort key based on a set of input parameters and sort "
+                           "qualifiers",
+                           "", "", CreateSortKeyFun::GetFunction),
     VELLUM_SCALAR_FUNCTION_SET("divide", "//", OperatorIntegerDivideFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION_SET("max", "arg", "Returns the maximum value present in arg.", "max(A)",
                                   MaxFun::GetFunctions),
@@ -48,6 +55,7 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
 #undef VELLUM_SCALAR_FUNCTION_SET
 #undef VELLUM_AGGREGATE_FUNCTION
 #undef VELLUM_AGGREGATE_FUNCTION_SET
+#undef VELLUM_SCALAR_FUNCTION
 #undef VELLUM_FUNCTION_LIST_END
 
 //! Whether a name starts with something other than an ASCII letter (operators, internal
