@@ -5,6 +5,7 @@
 #include "vellum/logging/log_manager.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database_manager.hpp"
+#include "vellum/main/extension/linked_extensions.hpp"
 #include "vellum/parallel/task_scheduler.hpp"
 #include "vellum/storage/standard_buffer_manager.hpp"
 
@@ -27,6 +28,10 @@ DatabaseInstance::DatabaseInstance() : log_manager(make_uniq<LogManager>()) {
 	}
 	scheduler->SetThreads(config.options.maximum_threads, config.options.external_threads);
 	scheduler->RelaunchThreads();
+
+	// the extensions linked into the program come last, once the system catalog they
+	// register into is in place
+	LoadLinkedExtensions(*this);
 }
 
 DatabaseInstance::~DatabaseInstance() = default;
