@@ -31,11 +31,18 @@ protected:
 		return BindAggregate(name, {type})->function;
 	}
 
+	//! The result of a bound call over the rows, with its bind data.
+	static Value Fold(const BoundAggregateExpression &bound, const LogicalType &type, const vector<Value> &rows,
+	                  Layout layout = Layout::FLAT) {
+		return Fold(bound.function, type, rows, layout, bound.bind_data.get());
+	}
+
 	//! The result of the record over the rows (cast to the type), given as one update call in
 	//! the layout; no rows means no call.
 	static Value Fold(const AggregateFunction &function, const LogicalType &type, const vector<Value> &rows,
-	                  Layout layout = Layout::FLAT) {
+	                  Layout layout = Layout::FLAT, optional_ptr<FunctionData> bind_data = nullptr) {
 		StateArray states(function, 1);
+		states.input_data.bind_data = bind_data;
 		if (!rows.empty()) {
 			auto input = MakeVector(type, rows, layout);
 			states.Update(input, rows.size());
@@ -44,8 +51,10 @@ protected:
 	}
 
 	//! The result over a constant input of `count` rows holding the value.
-	static Value FoldConstant(const AggregateFunction &function, const Value &value, idx_t count) {
+	static Value FoldConstant(const AggregateFunction &function, const Value &value, idx_t count,
+	                          optional_ptr<FunctionData> bind_data = nullptr) {
 		StateArray states(function, 1);
+		states.input_data.bind_data = bind_data;
 		auto input = MakeVector(value.type(), {value}, Layout::CONSTANT);
 		states.Update(input, count);
 		return states.Finalize(0);

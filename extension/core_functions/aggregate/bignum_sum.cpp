@@ -5,12 +5,14 @@
 #include "vellum/function/aggregate_function_drivers.hpp"
 #include "vellum/storage/arena_allocator.hpp"
 
+#include <cstring>
+
 namespace vellum {
 
 namespace {
 
 //! The running total of a BIGNUM sum. Its bytes live in the arena of the call that grew it
-//! last; a combine into an unset target shares the source's bytes.
+//! last and may be written in place by the next addition.
 struct BignumState {
 	bool is_set;
 	BignumIntermediate value;
@@ -44,16 +46,21 @@ struct BignumOperation {
 		}
 	}
 
+	//! An unset target takes the source's total. It shares the source's bytes only when the
+	//! caller allows the source to be consumed: later additions into the target write in place,
+	//! which would change a source that stays in use.
 	template <class STATE, class OP>
 	static void Combine(const STATE &source, STATE &target, AggregateInputData &input_data) {
 		if (!source.is_set) {
 			return;
 		}
 		if (!target.is_set) {
-			// shares the source's bytes: the aggregate operators keep the arenas of combined
-			// states alive until the last finalize
 			target.is_set = true;
 			target.value = source.value;
+			if (input_data.combine_type != AggregateCombineType::ALLOW_DESTRUCTIVE) {
+				target.value.data = input_data.allocator.Allocate(source.value.size);
+				memcpy(target.value.data, source.value.data, source.value.size);
+			}
 			return;
 		}
 		target.value.AddInPlace(input_data.allocator, source.value);
