@@ -240,6 +240,14 @@ TEST_F(SumAggregate, HugeintTotalsOutOfRangeFail) {
 	auto large = MakeVector(LogicalType::HUGEINT, {Value::HUGEINT(HUGEINT_MAX)}, Layout::CONSTANT);
 	EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] { states.Update(large, 2, 2); }),
 	          "Overflow in HUGEINT multiplication: 170141183460469231731687303715884105727 * 2");
+	// totals that reach the limits exactly are no overflow, also where the upper halves alone
+	// would overflow before the carry of the lower halves
+	const hugeint_t below_minimum(std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max());
+	const hugeint_t minus_one_upper(-1, 1);
+	EXPECT_EQ(Text(Fold(sum, LogicalType::HUGEINT, {Value::HUGEINT(below_minimum), Value::HUGEINT(minus_one_upper)})),
+	          "-170141183460469231731687303715884105728");
+	EXPECT_EQ(Text(Fold(sum, LogicalType::HUGEINT, {Value::HUGEINT(HUGEINT_MAX - hugeint_t(5)), Value::HUGEINT(5)})),
+	          "170141183460469231731687303715884105727");
 	// a decimal of 38 digits sums in 128 bits: 10^38 and more pass unchecked below the limit
 	auto decimal = Bound("sum", LogicalType::DECIMAL(38, 0));
 	auto big = Value::DECIMAL(Hugeint::POWERS_OF_TEN[37] * hugeint_t(6), 38, 0);

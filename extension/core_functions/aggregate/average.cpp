@@ -104,18 +104,18 @@ struct IntegerAverageOperationHugeint : public BaseAverageOperation {
 struct HugeintAverageOperation : public IntegerAverageOperationHugeint {
 	template <class INPUT_TYPE, class STATE, class OP>
 	static inline void Operation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &) {
-		state.sum = Hugeint::Add<true>(state.sum, input);
+		state.sum = AddHugeintChecked(state.sum, input);
 		state.count++;
 	}
 	template <class INPUT_TYPE, class STATE, class OP>
 	static inline void ConstantOperation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &, idx_t count) {
 		auto product = Hugeint::Multiply<true>(input, hugeint_t(int64_t(count)));
-		state.sum = Hugeint::Add<true>(state.sum, product);
+		state.sum = AddHugeintChecked(state.sum, product);
 		state.count += count;
 	}
 	template <class STATE, class OP>
 	static void Combine(const STATE &source, STATE &target, AggregateInputData &) {
-		target.sum = Hugeint::Add<true>(target.sum, source.sum);
+		target.sum = AddHugeintChecked(target.sum, source.sum);
 		target.count += source.count;
 	}
 };

@@ -60,6 +60,21 @@ inline void AddConstantToHugeint(hugeint_t &total, int64_t value, idx_t count) {
 	}
 }
 
+//! lhs + rhs with overflow detection, inline so that the common case costs a few instructions.
+//! Where the fast test cannot rule out an overflow, the engine's checked addition decides: it
+//! returns the exact sum or raises OutOfRangeException "Overflow in HUGEINT addition: %s + %s"
+//! with lhs and rhs.
+inline hugeint_t AddHugeintChecked(const hugeint_t &lhs, const hugeint_t &rhs) {
+	hugeint_t result;
+	result.lower = lhs.lower + rhs.lower;
+	const int64_t carry = result.lower < lhs.lower ? 1 : 0;
+	if (__builtin_add_overflow(lhs.upper, rhs.upper, &result.upper) ||
+	    __builtin_add_overflow(result.upper, carry, &result.upper)) {
+		return Hugeint::Add<true>(lhs, rhs);
+	}
+	return result;
+}
+
 //! What the sums share: NULL rows never arrive, and an unset state finalizes to NULL.
 struct BaseSumOperation {
 	static constexpr bool IgnoreNull() { return true; }
@@ -142,14 +157,14 @@ struct SumToHugeintOperation : public BaseSumOperation {
 struct HugeintSumOperation : public BaseSumOperation {
 	template <class INPUT_TYPE, class STATE, class OP>
 	static inline void Operation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &) {
-		state.value = Hugeint::Add<true>(state.value, input);
+		state.value = AddHugeintChecked(state.value, input);
 		state.is_set = true;
 	}
 
 	template <class INPUT_TYPE, class STATE, class OP>
 	static inline void ConstantOperation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &, idx_t count) {
 		auto product = Hugeint::Multiply<true>(input, hugeint_t(static_cast<int64_t>(count)));
-		state.value = Hugeint::Add<true>(state.value, product);
+		state.value = AddHugeintChecked(state.value, product);
 		state.is_set = true;
 	}
 
@@ -157,7 +172,7 @@ struct HugeintSumOperation : public BaseSumOperation {
 	//! meet in one state or in partial states.
 	template <class STATE, class OP>
 	static void Combine(const STATE &source, STATE &target, AggregateInputData &) {
-		target.value = Hugeint::Add<true>(target.value, source.value);
+		target.value = AddHugeintChecked(target.value, source.value);
 		target.is_set = target.is_set || source.is_set;
 	}
 };
