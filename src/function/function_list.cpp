@@ -4,9 +4,11 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/function/aggregate/count.hpp"
+#include "vellum/function/aggregate/first.hpp"
 #include "vellum/function/aggregate/minmax.hpp"
 #include "vellum/function/scalar/generic_functions.hpp"
 #include "vellum/function/scalar/operators.hpp"
+#include "vellum/main/extension/extension_loader.hpp"
 #include "vellum/parser/parsed_data/create_aggregate_function_info.hpp"
 #include "vellum/parser/parsed_data/create_scalar_function_info.hpp"
 
@@ -22,6 +24,8 @@ namespace {
 	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, nullptr, GETTER }
 #define VELLUM_SCALAR_FUNCTION(NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER)                   \
 	{ NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER, nullptr, nullptr, nullptr }
+#define VELLUM_AGGREGATE_FUNCTION_SET_ALIAS(NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                  \
+	{ NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, nullptr, GETTER }
 #define VELLUM_FUNCTION_LIST_END                                                                                       \
 	{ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }
 
@@ -35,6 +39,13 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
     VELLUM_SCALAR_FUNCTION_SET("/", "/", OperatorFloatDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("//", "//", OperatorIntegerDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("add", "+", OperatorAddFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET("any_value", "arg",
+                                  "Returns the first non-NULL value from arg. This function is affected by ordering.",
+                                  "", AnyValueFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET_ALIAS(
+        "arbitrary", "first", "arg",
+        "Returns the first value (NULL or non-NULL) from arg. This function is affected by ordering.", "first(A)",
+        FirstFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION_SET("count", "arg", "Returns the number of non-NULL values in arg.", "count(A)",
                                   CountFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION("count_star", "", "", "", CountStarFun::GetFunction),
@@ -43,6 +54,12 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                            "qualifiers",
                            "", "", CreateSortKeyFun::GetFunction),
     VELLUM_SCALAR_FUNCTION_SET("divide", "//", OperatorIntegerDivideFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET(
+        "first", "arg", "Returns the first value (NULL or non-NULL) from arg. This function is affected by ordering.",
+        "first(A)", FirstFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET("last", "arg",
+                                  "Returns the last value of a column. This function is affected by ordering.",
+                                  "last(A)", LastFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION_SET("max", "arg", "Returns the maximum value present in arg.", "max(A)",
                                   MaxFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION_SET("min", "arg", "Returns the minimum value present in arg.", "min(A)",
@@ -56,6 +73,7 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
 #undef VELLUM_AGGREGATE_FUNCTION
 #undef VELLUM_AGGREGATE_FUNCTION_SET
 #undef VELLUM_SCALAR_FUNCTION
+#undef VELLUM_AGGREGATE_FUNCTION_SET_ALIAS
 #undef VELLUM_FUNCTION_LIST_END
 
 //! Whether a name starts with something other than an ASCII letter (operators, internal
@@ -133,23 +151,19 @@ FunctionDescription DescribeVariant(const StaticFunctionDefinition &function, co
 	return description;
 }
 
-//! Fills and registers the create record of one row.
-template <class INFO>
-void RegisterRow(Catalog &catalog, CatalogTransaction transaction, const StaticFunctionDefinition &row, INFO &info) {
+//! Fills the create record of one row from its texts.
+void FillRow(const StaticFunctionDefinition &row, OnCreateConflict on_conflict, CreateFunctionInfo &info) {
 	info.internal = true;
 	info.alias_of = row.alias_of;
+	info.on_conflict = on_conflict;
 	FillFunctionDescriptions(row, info);
-	catalog.CreateFunction(transaction, info);
 }
 
-} // namespace
-
-const StaticFunctionDefinition *FunctionList::GetInternalFunctionList() {
-	return INTERNAL_FUNCTIONS;
-}
-
-void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transaction) {
-	for (auto row = GetInternalFunctionList(); row->name; row++) {
+//! Builds the create record of every row of a table, up to its terminator row, and hands it
+//! to `create` (a callable taking a CreateScalarFunctionInfo or a CreateAggregateFunctionInfo).
+template <class CREATE>
+void RegisterRows(const StaticFunctionDefinition *table, OnCreateConflict on_conflict, CREATE &&create) {
+	for (auto row = table; row->name; row++) {
 		if (row->get_function || row->get_function_set) {
 			ScalarFunctionSet set;
 			if (row->get_function) {
@@ -159,7 +173,8 @@ void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transa
 			}
 			set.name = row->name;
 			CreateScalarFunctionInfo info(std::move(set));
-			RegisterRow(catalog, transaction, *row, info);
+			FillRow(*row, on_conflict, info);
+			create(info);
 		} else if (row->get_aggregate_function || row->get_aggregate_function_set) {
 			AggregateFunctionSet set;
 			if (row->get_aggregate_function) {
@@ -169,11 +184,27 @@ void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transa
 			}
 			set.name = row->name;
 			CreateAggregateFunctionInfo info(std::move(set));
-			RegisterRow(catalog, transaction, *row, info);
+			FillRow(*row, on_conflict, info);
+			create(info);
 		} else {
 			throw InternalException("Do not know how to register function of this type");
 		}
 	}
+}
+
+} // namespace
+
+const StaticFunctionDefinition *FunctionList::GetInternalFunctionList() {
+	return INTERNAL_FUNCTIONS;
+}
+
+void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transaction) {
+	RegisterRows(GetInternalFunctionList(), OnCreateConflict::ERROR_ON_CONFLICT,
+	             [&](CreateFunctionInfo &info) { catalog.CreateFunction(transaction, info); });
+}
+
+void FunctionList::RegisterExtensionFunctions(ExtensionLoader &loader, const StaticFunctionDefinition *table) {
+	RegisterRows(table, OnCreateConflict::ALTER_ON_CONFLICT, [&](auto &info) { loader.RegisterFunction(info); });
 }
 
 void FillFunctionDescriptions(const StaticFunctionDefinition &function, CreateFunctionInfo &info) {

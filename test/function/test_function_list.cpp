@@ -31,9 +31,9 @@ TEST(FunctionList, TheTableIsSortedAndEnds) {
 		              (row->get_aggregate_function != nullptr) + (row->get_aggregate_function_set != nullptr);
 		EXPECT_EQ(getters, 1) << row->name;
 	}
-	EXPECT_EQ(names,
-	          (std::vector<std::string>{"%", "*", "+", "-", "/", "//", "add", "count", "count_star", "create_sort_key",
-	                                    "divide", "max", "min", "mod", "multiply", "subtract"}));
+	EXPECT_EQ(names, (std::vector<std::string>{"%", "*", "+", "-", "/", "//", "add", "any_value", "arbitrary", "count",
+	                                           "count_star", "create_sort_key", "divide", "first", "last", "max", "min",
+	                                           "mod", "multiply", "subtract"}));
 }
 
 TEST(FunctionList, DescriptionsFollowTheVariants) {
