@@ -1,5 +1,9 @@
 #include "vellum/execution/expression_executor.hpp"
 
+#include "vellum/execution/expression_executor_state.hpp"
+#include "vellum/function/function.hpp"
+#include "vellum/planner/expression/bound_function_expression.hpp"
+
 #include "vellum/common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/value.hpp"
@@ -54,6 +58,26 @@ Value ExpressionExecutor::EvaluateScalar(ClientContext &context, const Expressio
 		throw InvalidInputException("Cannot evaluate an expression that is not constant while binding");
 	}
 	return EvaluateConstantExpression(context, expr);
+}
+
+bool ExpressionState::HasContext() {
+	return root.executor && root.executor->HasContext();
+}
+
+ClientContext &ExpressionState::GetContext() {
+	if (!HasContext()) {
+		throw BinderException("Cannot use %s in this context", expr.Cast<BoundFunctionExpression>().function.name);
+	}
+	return root.executor->GetContext();
+}
+
+ExecuteFunctionState::ExecuteFunctionState(const Expression &expr, ExpressionExecutorState &root)
+    : ExpressionState(expr, root) {}
+
+ExecuteFunctionState::~ExecuteFunctionState() = default;
+
+optional_ptr<FunctionLocalState> ExecuteFunctionState::GetFunctionState(ExpressionState &state) {
+	return state.Cast<ExecuteFunctionState>().local_state.get();
 }
 
 bool ExpressionExecutor::TryEvaluateScalar(ClientContext &context, const Expression &expr, Value &result) {

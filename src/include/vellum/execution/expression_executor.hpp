@@ -23,6 +23,13 @@ public:
 	ExpressionExecutor(ClientContext &context, const Expression &expression);
 	~ExpressionExecutor();
 
+	bool HasContext() const {
+		return true;
+	}
+	ClientContext &GetContext() {
+		return context;
+	}
+
 	//! Adds an expression; the executor does not own it.
 	void AddExpression(const Expression &expression);
 	//! Evaluates the first expression as a predicate over the chunk, writes the passing rows
