@@ -1,6 +1,5 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
-#include "vellum/common/reference_map.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/common/types/value.hpp"
@@ -14,41 +13,13 @@ namespace vellum {
 
 namespace {
 
-//! The member vector of the struct rows, without copying: a reference for flat and constant
-//! structs, a slice by the dictionary's selection for a dictionary of structs.
-void ReferenceMember(Vector &input, idx_t index, Vector &result, idx_t count) {
-	auto &members = StructVector::GetEntries(input);
-	result.Reference(*members[index]);
-	if (input.GetVectorType() != VectorType::DICTIONARY_VECTOR) {
-		return;
-	}
-	// the members belong to the dictionary's child: the rows must be picked through every
-	// level of selection, outermost last
-	vector<reference<const SelectionVector>> selections;
-	const Vector *level = &input;
-	while (level->GetVectorType() == VectorType::DICTIONARY_VECTOR) {
-		selections.push_back(DictionaryVector::SelVector(*level));
-		level = &DictionaryVector::Child(*level);
-	}
-	if (selections.size() == 1) {
-		result.Slice(selections[0].get(), count);
-		return;
-	}
-	SelectionVector combined(count);
-	for (idx_t i = 0; i < count; i++) {
-		idx_t row = i;
-		for (auto &selection : selections) {
-			row = selection.get().GetIndex(row);
-		}
-		combined.SetIndex(i, row);
-	}
-	result.Slice(combined, count);
-}
-
 void StructExtractFunction(DataChunk &args, ExpressionState &state, Vector &result) {
 	auto &expr = state.expr.Cast<BoundFunctionExpression>();
 	auto &info = expr.bind_data->Cast<StructExtractBindData>();
-	ReferenceMember(args.columns[0], info.index, result, args.RowCount());
+	// the members of a struct vector are aligned to its rows, also behind a dictionary, whose
+	// slicing slices them too: the member is the result as it stands
+	auto &members = StructVector::GetEntries(args.columns[0]);
+	result.Reference(*members[info.index]);
 }
 
 //! Checks the struct argument and makes the record take its exact type, so that it reaches
