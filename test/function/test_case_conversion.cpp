@@ -133,6 +133,34 @@ TEST_F(CaseConversion, AsciiStatisticsInstallTheByteTableKernel) {
 	}
 }
 
+TEST_F(CaseConversion, TheByteKernelEqualsTheTablesOnEveryByte) {
+	// every byte value at every position of an eight-byte word, and a tail
+	std::string all_bytes;
+	for (idx_t shift = 0; shift < 8; shift++) {
+		for (int byte = 0; byte < 256; byte++) {
+			all_bytes += static_cast<char>((byte + shift) % 256);
+		}
+	}
+	all_bytes += "aZ~";
+	for (auto name : {"lower", "upper"}) {
+		SCOPED_TRACE(name);
+		const bool upper = std::string(name) == "upper";
+		auto bound = BindColumns(name, {LogicalType::VARCHAR});
+		vector<BaseStatistics> ascii;
+		ascii.push_back(StringStats::CreateEmpty(LogicalType::VARCHAR));
+		PropagateStatistics(*bound, ascii);
+		Vector input(LogicalType::VARCHAR);
+		FlatVector::GetData<string_t>(input)[0] = StringVector::AddString(input, all_bytes);
+		auto result = Run(*bound, {&input}, 1);
+		auto converted = FlatVector::GetData<string_t>(result)[0].GetString();
+		ASSERT_EQ(converted.size(), all_bytes.size());
+		auto table = upper ? StringUtil::ASCII_TO_UPPER_MAP : StringUtil::ASCII_TO_LOWER_MAP;
+		for (idx_t i = 0; i < all_bytes.size(); i++) {
+			ASSERT_EQ(static_cast<uint8_t>(converted[i]), table[static_cast<uint8_t>(all_bytes[i])]) << "byte " << i;
+		}
+	}
+}
+
 TEST_F(CaseConversion, LowerIsTheNocaseCollation) {
 	auto &catalog = Catalog::GetSystemCatalog(context);
 	auto &entry = catalog.GetEntry(context, CatalogType::COLLATION_ENTRY, "main", "nocase").Cast<CollateCatalogEntry>();

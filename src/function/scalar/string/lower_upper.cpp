@@ -7,6 +7,8 @@
 #include "vellum/planner/expression/bound_function_expression.hpp"
 #include "vellum/storage/statistics/string_stats.hpp"
 
+#include <cstring>
+
 namespace vellum {
 
 namespace {
@@ -67,6 +69,16 @@ idx_t ConvertedLength(const char *input, idx_t length, bool &ascii_only) {
 	idx_t position = 0;
 	ascii_only = true;
 	while (position < length) {
+		// eight ASCII bytes at a time keep their length
+		uint64_t word;
+		if (position + sizeof(word) <= length) {
+			memcpy(&word, input + position, sizeof(word));
+			if ((word & 0x8080808080808080ULL) == 0) {
+				result += sizeof(word);
+				position += sizeof(word);
+				continue;
+			}
+		}
 		if (static_cast<unsigned char>(input[position]) < 0x80) {
 			result++;
 			position++;
@@ -80,10 +92,31 @@ idx_t ConvertedLength(const char *input, idx_t length, bool &ascii_only) {
 	return result;
 }
 
+//! The byte-table conversion, eight bytes at a time: a byte gains (lowering 'A'-'Z') or loses
+//! (raising 'a'-'z') bit 0x20, every other byte is unchanged, exactly as the table has it.
+//! Per byte, the low seven bits plus (0x80 - first) reach the top bit when the byte is at least
+//! the first letter, plus (0x7F - last) when it is past the last one; neither sum carries into
+//! the next byte, and bytes of 0x80 and above are masked out.
 template <bool IS_UPPER>
 inline void ConvertASCII(const char *input, idx_t length, char *output) {
+	constexpr uint64_t ONES = 0x0101010101010101ULL;
+	constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+	constexpr uint8_t FIRST = IS_UPPER ? 'a' : 'A';
+	constexpr uint8_t LAST = IS_UPPER ? 'z' : 'Z';
+	idx_t i = 0;
+	for (; i + sizeof(uint64_t) <= length; i += sizeof(uint64_t)) {
+		uint64_t word;
+		memcpy(&word, input + i, sizeof(word));
+		const uint64_t low_bits = word & ~HIGH_BITS;
+		const uint64_t at_least_first = low_bits + ONES * uint64_t(0x80 - FIRST);
+		const uint64_t past_last = low_bits + ONES * uint64_t(0x7F - LAST);
+		const uint64_t letters = (at_least_first ^ past_last) & ~word & HIGH_BITS;
+		const uint64_t case_bits = letters >> 2;
+		word = IS_UPPER ? (word & ~case_bits) : (word | case_bits);
+		memcpy(output + i, &word, sizeof(word));
+	}
 	auto table = IS_UPPER ? StringUtil::ASCII_TO_UPPER_MAP : StringUtil::ASCII_TO_LOWER_MAP;
-	for (idx_t i = 0; i < length; i++) {
+	for (; i < length; i++) {
 		output[i] = static_cast<char>(table[static_cast<unsigned char>(input[i])]);
 	}
 }
@@ -94,6 +127,16 @@ void Convert(const char *input, idx_t length, char *output) {
 	idx_t position = 0;
 	idx_t output_position = 0;
 	while (position < length) {
+		uint64_t word;
+		if (position + sizeof(word) <= length) {
+			memcpy(&word, input + position, sizeof(word));
+			if ((word & 0x8080808080808080ULL) == 0) {
+				ConvertASCII<IS_UPPER>(input + position, sizeof(word), output + output_position);
+				position += sizeof(word);
+				output_position += sizeof(word);
+				continue;
+			}
+		}
 		auto byte = static_cast<unsigned char>(input[position]);
 		if (byte < 0x80) {
 			output[output_position++] = static_cast<char>(table[byte]);

@@ -67,7 +67,14 @@ bool TemplatedLikeOperator(const char *sdata, idx_t slen, const char *pdata, idx
 			if (pidx == plen) {
 				return true;
 			}
+			// a literal after the run must match the first byte of any continuation: positions
+			// where it does not are skipped without a call that would fail at once
+			const char next = READER::ReadByte(pdata, pidx);
+			const bool literal_next = next != SINGLE_WILDCARD && !(HAS_ESCAPE && next == escape);
 			for (; sidx < slen; sidx++) {
+				if (literal_next && READER::ReadByte(sdata, sidx) != next) {
+					continue;
+				}
 				if (TemplatedLikeOperator<MULTI_WILDCARD, SINGLE_WILDCARD, HAS_ESCAPE, READER>(
 				        sdata + sidx, slen - sidx, pdata + pidx, plen - pidx, escape)) {
 					return true;
