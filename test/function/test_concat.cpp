@@ -90,6 +90,7 @@ TEST_F(Concatenation, BindsTheResultType) {
 	          "Cannot concatenate lists of types INTEGER[] and INTERVAL[] - an explicit cast is required");
 	EXPECT_EQ(ErrorMessage<ParameterNotResolvedException>([&] { BindColumns("concat", {LogicalType::UNKNOWN}); }),
 	          "Parameter types could not be resolved");
+	EXPECT_EQ(BindError("list_concat", {}), "list_concat requires at least one argument");
 }
 
 TEST_F(Concatenation, NullRulesOfEachFunction) {

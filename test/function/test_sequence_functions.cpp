@@ -145,6 +145,20 @@ TEST_F(SequenceFunctions, NextvalMarksItsDatabaseModified) {
 	nextval->function.get_modified_databases(context, input);
 	ASSERT_EQ(properties.modified_databases.size(), 1u);
 	EXPECT_EQ(properties.modified_databases.begin()->first, "memdb");
+	// binding the call with a binder records it in the statement's properties
+	auto fresh_binder = Binder::CreateBinder(context);
+	ErrorData error;
+	FunctionBinder function_binder(*fresh_binder);
+	vector<unique_ptr<Expression>> arguments;
+	arguments.push_back(ConstantOf(Value("seq")));
+	function_binder.BindScalarFunction("main", "nextval", std::move(arguments), error, false);
+	EXPECT_EQ(fresh_binder->GetStatementProperties().modified_databases.count("memdb"), 1u);
+	auto currval_binder = Binder::CreateBinder(context);
+	FunctionBinder currval_function_binder(*currval_binder);
+	vector<unique_ptr<Expression>> currval_arguments;
+	currval_arguments.push_back(ConstantOf(Value("seq")));
+	currval_function_binder.BindScalarFunction("main", "currval", std::move(currval_arguments), error, false);
+	EXPECT_TRUE(currval_binder->GetStatementProperties().modified_databases.empty());
 }
 
 TEST_F(SequenceFunctions, BindDataComparesBySequenceAndSerializes) {
