@@ -139,10 +139,21 @@ void Substring(benchmark::State &state) {
 
 BENCHMARK(Like)->ArgNames({"pattern", "prepared"})->ArgsProduct({{0, 1, 2}, {0, 1}});
 BENCHMARK(ILike)->ArgNames({"ascii"})->Arg(0)->Arg(1);
-BENCHMARK(CaseConvert)->ArgNames({"upper", "ascii", "accented"})->Args({0, 0, 0})->Args({0, 1, 0})->Args({0, 0, 1})
-    ->Args({1, 0, 0})->Args({1, 1, 0})->Args({1, 0, 1});
-BENCHMARK(Substring)->ArgNames({"grapheme", "ascii", "accented"})->Args({0, 0, 0})->Args({0, 1, 0})->Args({0, 0, 1})
-    ->Args({1, 0, 0})->Args({1, 0, 1});
+BENCHMARK(CaseConvert)
+    ->ArgNames({"upper", "ascii", "accented"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1});
+BENCHMARK(Substring)
+    ->ArgNames({"grapheme", "ascii", "accented"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1});
 
 } // namespace
 } // namespace vellum

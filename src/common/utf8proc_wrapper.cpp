@@ -204,7 +204,7 @@ GraphemeIterator Utf8Proc::GraphemeClusters(const char *text, idx_t length) {
 }
 
 GraphemeIterator::GraphemeClusterIterator::GraphemeClusterIterator(const char *text_p, idx_t length_p)
-    : text(text_p), length(length_p), cluster {0, 0} {
+    : text(text_p), length(length_p), cluster{0, 0} {
 	if (!text) {
 		SetInvalid();
 		return;

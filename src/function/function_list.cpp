@@ -34,7 +34,7 @@ namespace {
 #define UPPER_DESCRIPTION "Converts `string` to upper case."
 #define SUBSTRING_DESCRIPTION                                                                                          \
 	"Extracts substring starting from character `start` up to the end of the string. If optional argument `length` "   \
-	"is set, extracts a substring of `length` characters instead. Note that a `start` value of `1` refers to the "      \
+	"is set, extracts a substring of `length` characters instead. Note that a `start` value of `1` refers to the "     \
 	"first character of the `string`."
 #define SUBSTRING_EXAMPLE "substring('Hello', 2)\x02substring('Hello', 2, 2)"
 #define LIKE_ESCAPE_PARAMETERS "string,like_specifier,escape_character"
@@ -70,8 +70,8 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                               "concat_ws(', ', 'Banana', 'Apple', 'Melon')", "string", ConcatWsFun::GetFunction),
     // the list and map entries join with their overloads and with typed parameter texts
     VELLUM_DESCRIBED_FUNCTION_SET("contains", "contains", "string,search_string",
-                                  "Returns `true` if `search_string` is found within `string`.",
-                                  "contains('abc', 'a')", "string", ContainsFun::GetFunctions),
+                                  "Returns `true` if `search_string` is found within `string`.", "contains('abc', 'a')",
+                                  "string", ContainsFun::GetFunctions),
     VELLUM_DESCRIBED_FUNCTION("currval", "currval", "'sequence_name'",
                               "Return the current value of the sequence. Note that nextval must be called at least "
                               "once prior to calling currval.",
@@ -120,14 +120,12 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                                   "can be set.",
                                   "regexp_extract_all('Peter: 33, Paul:14', '(\\w+):\\s*(\\d+)', 2)", "regex",
                                   RegexpExtractAllFun::GetFunctions),
-    VELLUM_DESCRIBED_FUNCTION_SET("struct_extract", "struct_extract", "struct,'entry'",
-                                  "Extract the named entry from the STRUCT.",
-                                  "struct_extract({'i': 3, 'v2': 3, 'v3': 0}, 'i')", "",
-                                  StructExtractFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET(
+        "struct_extract", "struct_extract", "struct,'entry'", "Extract the named entry from the STRUCT.",
+        "struct_extract({'i': 3, 'v2': 3, 'v3': 0}, 'i')", "", StructExtractFun::GetFunctions),
     VELLUM_DESCRIBED_FUNCTION("struct_extract_at", "struct_extract_at", "struct,'entry'",
                               "Extract the entry from the STRUCT by position (starts at 1!).",
-                              "struct_extract_at({'i': 3, 'v2': 3, 'v3': 0}, 2)", "",
-                              StructExtractAtFun::GetFunction),
+                              "struct_extract_at({'i': 3, 'v2': 3, 'v3': 0}, 2)", "", StructExtractAtFun::GetFunction),
     VELLUM_DESCRIBED_FUNCTION_SET("substr", "substring", "string,start,length", SUBSTRING_DESCRIPTION,
                                   SUBSTRING_EXAMPLE, "string", SubstringFun::GetFunctions),
     VELLUM_DESCRIBED_FUNCTION_SET("substring", "substring", "string,start,length", SUBSTRING_DESCRIPTION,
@@ -156,8 +154,7 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                               "string,list,blob", ConcatOperatorFun::GetFunction),
     VELLUM_SCALAR_FUNCTION("~~", "~~", LikeFun::GetFunction),
     VELLUM_SCALAR_FUNCTION("~~*", "~~*", ILikeFun::GetFunction),
-    VELLUM_SCALAR_FUNCTION("~~~", "~~~", GlobPatternFun::GetFunction),
-    VELLUM_FUNCTION_LIST_END};
+    VELLUM_SCALAR_FUNCTION("~~~", "~~~", GlobPatternFun::GetFunction), VELLUM_FUNCTION_LIST_END};
 
 #undef VELLUM_SCALAR_FUNCTION_SET
 #undef VELLUM_SCALAR_FUNCTION

@@ -86,7 +86,8 @@ TEST_F(CaseConversion, RunsOverEveryLayoutAndKeepsNulls) {
 TEST_F(CaseConversion, ResultsHaveTheirExactLengthInlineOrNot) {
 	auto lower = BindColumns("lower", {LogicalType::VARCHAR});
 	// 12 and 13 bytes: the first stays inline, the second goes to the heap with its prefix
-	for (auto text : {"ABCDEFGHIJKL", "ABCDEFGHIJKLM", "\xE2\x84\xAA\xE2\x84\xAA\xE2\x84\xAA\xE2\x84\xAA\xE2\x84\xAA"}) {
+	for (auto text :
+	     {"ABCDEFGHIJKL", "ABCDEFGHIJKLM", "\xE2\x84\xAA\xE2\x84\xAA\xE2\x84\xAA\xE2\x84\xAA\xE2\x84\xAA"}) {
 		auto input = MakeVector(LogicalType::VARCHAR, {Value(text)}, Layout::FLAT);
 		auto result = Run(*lower, {&input}, 1);
 		auto value = FlatVector::GetData<string_t>(result)[0];

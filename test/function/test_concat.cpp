@@ -108,7 +108,8 @@ TEST_F(Concatenation, NullRulesOfEachFunction) {
 	    {"concat_ws", {Value(", "), Value(LogicalType::VARCHAR), Value(LogicalType::VARCHAR)}, ""},
 	    {"concat_ws", {Value(LogicalType::VARCHAR), Value("a")}, "NULL"},
 	    {"concat_ws", {Value("-"), Value::INTEGER(1), Value("x")}, "1-x"},
-	    {"concat", {IntList({1, 2, 3}), Value(LogicalType::LIST(LogicalType::INTEGER)), IntList({4, 5, 6})},
+	    {"concat",
+	     {IntList({1, 2, 3}), Value(LogicalType::LIST(LogicalType::INTEGER)), IntList({4, 5, 6})},
 	     "[1, 2, 3, 4, 5, 6]"},
 	    {"list_concat", {Value(LogicalType::LIST(LogicalType::INTEGER))}, "[]"},
 	};

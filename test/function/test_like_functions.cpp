@@ -22,9 +22,7 @@ protected:
 		return Bind(name, std::move(arguments));
 	}
 
-	Value Call(const std::string &name, const vector<Value> &values) {
-		return Evaluate(name, values);
-	}
+	Value Call(const std::string &name, const vector<Value> &values) { return Evaluate(name, values); }
 };
 
 TEST_F(LikeFunctions, ConstantPatternsOfTextAndPercentArePrepared) {
@@ -32,7 +30,7 @@ TEST_F(LikeFunctions, ConstantPatternsOfTextAndPercentArePrepared) {
 		const char *pattern;
 		bool prepared;
 	};
-	const Case cases[] = {{"a%", true},  {"%abc%", true}, {"a%b%c", true}, {"abc", true},
+	const Case cases[] = {{"a%", true},   {"%abc%", true}, {"a%b%c", true}, {"abc", true},
 	                      {"a_c", false}, {"%", false},    {"", false},     {"%%", false}};
 	for (auto &c : cases) {
 		SCOPED_TRACE(c.pattern);
@@ -54,8 +52,8 @@ TEST_F(LikeFunctions, ConstantPatternsOfTextAndPercentArePrepared) {
 
 TEST_F(LikeFunctions, PreparedAndPerRowPathsAgreeOnEveryLayout) {
 	const vector<std::string> patterns = {"a%", "b%", "%c", "%b%", "abc", "a%a", "ab%ba", "%\xC3\xA9%", "a_c", "%"};
-	const vector<Value> strings = {Value("abc"), Value("abcd"), Value("aa"), Value(LogicalType::VARCHAR), Value(""),
-	                               Value("abba"), Value("x\xC3\xA9y"), Value("a")};
+	const vector<Value> strings = {Value("abc"), Value("abcd"), Value("aa"),         Value(LogicalType::VARCHAR),
+	                               Value(""),    Value("abba"), Value("x\xC3\xA9y"), Value("a")};
 	for (idx_t count : {idx_t(8), idx_t(2049)}) {
 		vector<Value> rows;
 		for (idx_t i = 0; i < count; i++) {
@@ -72,9 +70,8 @@ TEST_F(LikeFunctions, PreparedAndPerRowPathsAgreeOnEveryLayout) {
 					Vector pattern_vector{Value(pattern)};
 					auto prepared_result = Run(*prepared, {&input, &pattern_vector}, count);
 					auto per_row_result = Run(*per_row, {&input, &pattern_vector}, count);
-					EXPECT_EQ(prepared_result.GetVectorType(), layout == Layout::CONSTANT
-					                                               ? VectorType::CONSTANT_VECTOR
-					                                               : VectorType::FLAT_VECTOR);
+					EXPECT_EQ(prepared_result.GetVectorType(),
+					          layout == Layout::CONSTANT ? VectorType::CONSTANT_VECTOR : VectorType::FLAT_VECTOR);
 					ASSERT_EQ(RowsText(prepared_result, count), RowsText(per_row_result, count));
 					for (idx_t i = 0; i < count; i++) {
 						auto row = RowUnder(rows, layout, i);
@@ -98,7 +95,12 @@ TEST_F(LikeFunctions, OperatorsFollowTheirPatternRules) {
 	    {"~~", {Value("\xC3\xA9"), Value("_")}, Value::BOOLEAN(true)},
 	    {"!~~", {Value("abc"), Value("a%")}, Value::BOOLEAN(false)},
 	    {"~~*", {Value("ABC"), Value("a%")}, Value::BOOLEAN(true)},
-	    {"~~*", {Value("\xC3\x84" "BC"), Value("\xC3\xA4" "b%")}, Value::BOOLEAN(true)},
+	    {"~~*",
+	     {Value("\xC3\x84"
+	            "BC"),
+	      Value("\xC3\xA4"
+	            "b%")},
+	     Value::BOOLEAN(true)},
 	    {"!~~*", {Value("ABC"), Value("a%")}, Value::BOOLEAN(false)},
 	    {"~~~", {Value("abc"), Value("a*")}, Value::BOOLEAN(true)},
 	    {"~~~", {Value("abc"), Value("A*")}, Value::BOOLEAN(false)},
@@ -119,12 +121,17 @@ TEST_F(LikeFunctions, OperatorsFollowTheirPatternRules) {
 }
 
 TEST_F(LikeFunctions, EscapeErrorsNameTheProblem) {
-	EXPECT_EQ(ErrorMessage<SyntaxException>([&] { Call("like_escape", {Value("a"), Value("a"), Value("$$")}); }),
+	EXPECT_EQ(ErrorMessage<SyntaxException>([&] {
+		          Call("like_escape", {Value("a"), Value("a"), Value("$$")});
+	          }),
 	          "Invalid escape string. Escape string must be empty or one character.");
-	EXPECT_EQ(ErrorMessage<SyntaxException>(
-	              [&] { Call("ilike_escape", {Value("abc"), Value("a%"), Value("\xC3\xA9")}); }),
+	EXPECT_EQ(ErrorMessage<SyntaxException>([&] {
+		          Call("ilike_escape", {Value("abc"), Value("a%"), Value("\xC3\xA9")});
+	          }),
 	          "Invalid escape string. Escape string must be empty or one character.");
-	EXPECT_EQ(ErrorMessage<SyntaxException>([&] { Call("like_escape", {Value("abc"), Value("ab$"), Value("$")}); }),
+	EXPECT_EQ(ErrorMessage<SyntaxException>([&] {
+		          Call("like_escape", {Value("abc"), Value("ab$"), Value("$")});
+	          }),
 	          "Like pattern must not end with escape character!");
 }
 
@@ -132,8 +139,8 @@ TEST_F(LikeFunctions, EscapeFormsPropagateNullsPerRow) {
 	auto bound = BindColumns("like_escape", {LogicalType::VARCHAR, LogicalType::VARCHAR, LogicalType::VARCHAR});
 	ASSERT_TRUE(bound);
 	// a NULL row never has its escape string checked
-	auto strings = MakeVector(LogicalType::VARCHAR, {Value("a%c"), Value(LogicalType::VARCHAR), Value("abc")},
-	                          Layout::FLAT);
+	auto strings =
+	    MakeVector(LogicalType::VARCHAR, {Value("a%c"), Value(LogicalType::VARCHAR), Value("abc")}, Layout::FLAT);
 	auto patterns = MakeVector(LogicalType::VARCHAR, {Value("a$%c"), Value("a"), Value("a%")}, Layout::DICTIONARY);
 	auto escapes =
 	    MakeVector(LogicalType::VARCHAR, {Value("$"), Value("$$"), Value(LogicalType::VARCHAR)}, Layout::SLICED);

@@ -34,12 +34,18 @@ TEST(LikeMatching, WholeStringAgainstWholePattern) {
 		bool expected;
 	};
 	const Case cases[] = {
-	    {"", "", true},         {"", "%", true},        {"", "%%", true},      {"", "_", false},
-	    {"x", "", false},       {"abc", "a%", true},    {"abc", "%c", true},   {"abc", "%b%", true},
-	    {"abc", "a_c", true},   {"abc", "___", true},   {"abc", "%%%", true},  {"abc", "abc%", true},
-	    {"abc", "ab", false},   {"abc", "__", false},   {"abc", "abcd%", false}, {"a", "a%a", false},
-	    {"aa", "a%a", true},    {"abcd", "abc", false}, {"aba", "ab%ba", false}, {"abba", "ab%ba", true},
-	    {"abc", "b%", false},   {"xxabcxx", "%abc%", true}, {"a%c", "a%c", true}, {"ABC", "abc", false},
+	    {"", "", true},          {"", "%", true},
+	    {"", "%%", true},        {"", "_", false},
+	    {"x", "", false},        {"abc", "a%", true},
+	    {"abc", "%c", true},     {"abc", "%b%", true},
+	    {"abc", "a_c", true},    {"abc", "___", true},
+	    {"abc", "%%%", true},    {"abc", "abc%", true},
+	    {"abc", "ab", false},    {"abc", "__", false},
+	    {"abc", "abcd%", false}, {"a", "a%a", false},
+	    {"aa", "a%a", true},     {"abcd", "abc", false},
+	    {"aba", "ab%ba", false}, {"abba", "ab%ba", true},
+	    {"abc", "b%", false},    {"xxabcxx", "%abc%", true},
+	    {"a%c", "a%c", true},    {"ABC", "abc", false},
 	};
 	for (auto &c : cases) {
 		SCOPED_TRACE(std::string(c.str) + " LIKE " + c.pattern);
@@ -80,7 +86,10 @@ TEST(LikeMatching, EscapeCharacters) {
 }
 
 TEST(LikeMatching, ILikeLowersBothSidesByUnicodeRules) {
-	EXPECT_TRUE(ILikeOperatorFunction(string_t("\xC3\x84" "BC"), string_t("\xC3\xA4" "b%")));
+	EXPECT_TRUE(ILikeOperatorFunction(string_t("\xC3\x84"
+	                                           "BC"),
+	                                  string_t("\xC3\xA4"
+	                                           "b%")));
 	EXPECT_TRUE(ILikeOperatorFunction(string_t("ABC"), string_t("a%")));
 	EXPECT_FALSE(ILikeOperatorFunction(string_t("ABC"), string_t("b%")));
 	// the escape is compared with the lower-cased pattern and is not lowered itself
@@ -93,10 +102,9 @@ TEST(LikeMatching, ILikeLowersBothSidesByUnicodeRules) {
 	std::string long_pattern = std::string(500, 'a') + "%";
 	EXPECT_TRUE(ILikeOperatorFunction(string_t(long_upper), string_t(long_pattern)));
 	// a lower-cased pattern that ends with the NUL escape
-	EXPECT_EQ(ErrorMessage<SyntaxException>([] {
-		          ILikeOperatorFunction(string_t("ab"), string_t(std::string("a\0", 2)));
-	          }),
-	          "Like pattern must not end with escape character!");
+	EXPECT_EQ(
+	    ErrorMessage<SyntaxException>([] { ILikeOperatorFunction(string_t("ab"), string_t(std::string("a\0", 2))); }),
+	    "Like pattern must not end with escape character!");
 }
 
 TEST(LikeMatching, EscapeStringsAreEmptyOrOneByte) {
@@ -118,11 +126,12 @@ TEST(LikeMatcher, SplitsLiteralAndPercentPatterns) {
 		bool expected;
 	};
 	const Case cases[] = {
-	    {"ab%ba", "aba", false},     {"ab%ba", "abba", true},   {"%abc%", "xxabcxx", true}, {"%abc%", "ab", false},
-	    {"abc", "abc", true},        {"abc", "abcd", false},    {"abc", "xabc", false},     {"abc%", "abcd", true},
-	    {"%abc", "xxabc", true},     {"%abc", "abcx", false},   {"a%%b%c", "aXbYc", true},  {"a%%b%c", "acb", false},
-	    {"a%a", "a", false},         {"a%a", "aa", true},       {"%a%b%", "bab", true},     {"%a%b%", "ba", false},
-	    {"a%b", "ab", true},         {"abcdefghij%", "abcdefghijk", true},
+	    {"ab%ba", "aba", false}, {"ab%ba", "abba", true},   {"%abc%", "xxabcxx", true},
+	    {"%abc%", "ab", false},  {"abc", "abc", true},      {"abc", "abcd", false},
+	    {"abc", "xabc", false},  {"abc%", "abcd", true},    {"%abc", "xxabc", true},
+	    {"%abc", "abcx", false}, {"a%%b%c", "aXbYc", true}, {"a%%b%c", "acb", false},
+	    {"a%a", "a", false},     {"a%a", "aa", true},       {"%a%b%", "bab", true},
+	    {"%a%b%", "ba", false},  {"a%b", "ab", true},       {"abcdefghij%", "abcdefghijk", true},
 	};
 	for (auto &c : cases) {
 		SCOPED_TRACE(std::string(c.str) + " LIKE " + c.pattern);
@@ -172,12 +181,14 @@ TEST(GlobMatching, SetsRangesAndEscapes) {
 		bool expected;
 	};
 	const Case cases[] = {
-	    {"abc", "a*", true},     {"abc", "A*", false},     {"abc", "*c", true},       {"abc", "a?c", true},
-	    {"abc", "[a-c]bc", true}, {"abc", "[!x]bc", true},  {"abc", "a\\bc", true},    {"abc", "a\\", false},
-	    {"abc", "[abc", false},  {"]", "[]]", true},       {"-", "[-a]", true},       {"a", "[a-]", false},
-	    {"-", "[a-]", false},    {"", "*", true},          {"", "?", false},          {"b", "[a-c]", true},
-	    {"b", "[!a-c]", false},  {"a*", "a\\*", true},     {"ab", "a\\*", false},     {"\xC3\xA9", "?", false},
-	    {"\xC3\xA9", "??", true}, {"b", "[a-\xC3\xA9]", false}, {"abc", "a**c", true}, {"x", "[!]x]", false},
+	    {"abc", "a*", true},          {"abc", "A*", false},     {"abc", "*c", true},
+	    {"abc", "a?c", true},         {"abc", "[a-c]bc", true}, {"abc", "[!x]bc", true},
+	    {"abc", "a\\bc", true},       {"abc", "a\\", false},    {"abc", "[abc", false},
+	    {"]", "[]]", true},           {"-", "[-a]", true},      {"a", "[a-]", false},
+	    {"-", "[a-]", false},         {"", "*", true},          {"", "?", false},
+	    {"b", "[a-c]", true},         {"b", "[!a-c]", false},   {"a*", "a\\*", true},
+	    {"ab", "a\\*", false},        {"\xC3\xA9", "?", false}, {"\xC3\xA9", "??", true},
+	    {"b", "[a-\xC3\xA9]", false}, {"abc", "a**c", true},    {"x", "[!]x]", false},
 	};
 	for (auto &c : cases) {
 		SCOPED_TRACE(std::string(c.str) + " GLOB " + c.pattern);

@@ -109,10 +109,13 @@ TEST_F(RegexpExtractAll, ReturnsEveryMatchOfTheGroup) {
 }
 
 TEST_F(RegexpExtractAll, BindRejectsBadOptions) {
-	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] { BindConstant("a", {Value::INTEGER(0), Value("g")}); }),
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] {
+		          BindConstant("a", {Value::INTEGER(0), Value("g")});
+	          }),
 	          "Option 'g' (global replace) is only valid for regexp_replace");
-	EXPECT_EQ(ErrorMessage<InvalidInputException>(
-	              [&] { BindConstant("a", {Value::INTEGER(0), Value(LogicalType::VARCHAR)}); }),
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] {
+		          BindConstant("a", {Value::INTEGER(0), Value(LogicalType::VARCHAR)});
+	          }),
 	          "Regex options field must not be NULL");
 	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] {
 		          vector<unique_ptr<Expression>> arguments;
@@ -126,9 +129,9 @@ TEST_F(RegexpExtractAll, BindRejectsBadOptions) {
 	// the overloads take VARCHAR options; the expression form checks the value's type itself
 	re2::RE2::Options options;
 	BoundConstantExpression integer_options(Value::INTEGER(1));
-	EXPECT_EQ(ErrorMessage<InvalidInputException>(
-	              [&] { regexp_util::ParseRegexOptions(context, integer_options, options); }),
-	          "Regex options field must be a string");
+	EXPECT_EQ(
+	    ErrorMessage<InvalidInputException>([&] { regexp_util::ParseRegexOptions(context, integer_options, options); }),
+	    "Regex options field must be a string");
 }
 
 TEST_F(RegexpExtractAll, ConstantPatternsCompileOncePerThread) {
@@ -168,7 +171,9 @@ TEST_F(RegexpExtractAll, PatternErrorsPassOnTheLibraryText) {
 	auto strings = MakeVector(LogicalType::VARCHAR, {Value(LogicalType::VARCHAR)}, Layout::FLAT);
 	auto patterns = MakeVector(LogicalType::VARCHAR, {Value("(")}, Layout::FLAT);
 	// checked before the row's string, even a NULL one
-	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] { Run(*per_row, {&strings, &patterns}, 1); }),
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] {
+		          Run(*per_row, {&strings, &patterns}, 1);
+	          }),
 	          "Pattern failed to parse, error: '" + reference.error() + "'");
 }
 
@@ -214,8 +219,7 @@ TEST_F(RegexpExtractAll, RowsOverEveryLayoutWithNulls) {
 				}
 				auto text = StringValue::Get(str);
 				auto group = group_rows[i].GetValue<int32_t>();
-				std::string expected = text == "a1 b2 c3"
-				                           ? (group == 1 ? "['a', 'b', 'c']" : "['1', '2', '3']")
+				std::string expected = text == "a1 b2 c3"         ? (group == 1 ? "['a', 'b', 'c']" : "['1', '2', '3']")
 				                       : text == "no digits here" ? "[]"
 				                       : group == 1               ? "['x', 'y']"
 				                                                  : "['9', '8']";

@@ -89,8 +89,9 @@ TEST_F(SequenceFunctions, NamesResolveThroughCatalogAndSchema) {
 	EXPECT_EQ(Draw(*BindName("nextval", "memdb.seq"), 1), "1");
 	EXPECT_EQ(Draw(*BindName("nextval", "memdb.main.seq"), 1), "2");
 	EXPECT_EQ(Draw(*BindName("nextval", "\"a.b\""), 1), "100");
-	EXPECT_EQ(ErrorMessage<Exception>([&] { BindName("nextval", "missing_sequence"); })
-	              .rfind("Sequence with name missing_sequence does not exist!", 0),
+	EXPECT_EQ(ErrorMessage<Exception>([&] {
+		          BindName("nextval", "missing_sequence");
+	          }).rfind("Sequence with name missing_sequence does not exist!", 0),
 	          0u);
 	EXPECT_EQ(ErrorMessage<ParserException>([&] { BindName("nextval", "a.b.c.d"); }),
 	          "Expected catalog.entry, schema.entry or entry: too many entries found (input: a.b.c.d)");

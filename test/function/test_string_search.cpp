@@ -107,8 +107,8 @@ TEST(PrefixSuffixContains, DecideOnBytes) {
 class PrefixSuffixContainsFunctions : public StringFunctionFixture {};
 
 TEST_F(PrefixSuffixContainsFunctions, RunOverEveryLayoutWithNulls) {
-	const vector<Value> strings = {Value("abcdefghijklmnop"), Value("abc"), Value(LogicalType::VARCHAR),
-	                               Value(""), Value("xyzabc")};
+	const vector<Value> strings = {Value("abcdefghijklmnop"), Value("abc"), Value(LogicalType::VARCHAR), Value(""),
+	                               Value("xyzabc")};
 	const vector<Value> searches = {Value("abc"), Value(LogicalType::VARCHAR), Value("abc"), Value(""), Value("abc")};
 	struct Function {
 		const char *name;
@@ -154,8 +154,8 @@ TEST_F(PrefixSuffixContainsFunctions, RunOverEveryLayoutWithNulls) {
 						if (l.IsNull() || r.IsNull()) {
 							ASSERT_TRUE(value.IsNull()) << "row " << i;
 						} else {
-							ASSERT_EQ(value, Value::BOOLEAN(function.expected(StringValue::Get(l),
-							                                                    StringValue::Get(r))))
+							ASSERT_EQ(value,
+							          Value::BOOLEAN(function.expected(StringValue::Get(l), StringValue::Get(r))))
 							    << "row " << i;
 						}
 					}

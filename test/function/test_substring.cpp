@@ -103,8 +103,7 @@ TEST(Substring, RangeChecksComeFirst) {
 	};
 	for (auto &c : cases) {
 		for (auto kernel : {SubstringASCII, SubstringUnicode, SubstringGrapheme}) {
-			EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] { Cut(kernel, "abc", c.offset, c.length); }),
-			          c.message);
+			EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] { Cut(kernel, "abc", c.offset, c.length); }), c.message);
 		}
 	}
 	EXPECT_EQ(Cut(SubstringUnicode, "abc", -4294967296LL, 4294967295LL), "ab");
@@ -187,8 +186,9 @@ TEST_F(SubstringFunctions, BothFormsRunOverEveryLayout) {
 }
 
 TEST_F(SubstringFunctions, RangeErrorsReachTheQuery) {
-	EXPECT_EQ(ErrorMessage<OutOfRangeException>(
-	              [&] { Evaluate("substring", {Value("abc"), Value::BIGINT(5000000000LL), Value::BIGINT(0)}); }),
+	EXPECT_EQ(ErrorMessage<OutOfRangeException>([&] {
+		          Evaluate("substring", {Value("abc"), Value::BIGINT(5000000000LL), Value::BIGINT(0)});
+	          }),
 	          "Substring offset outside of supported range (> 4294967295)");
 	EXPECT_EQ(Evaluate("substring_grapheme", {Value(DUCK + MAN_FACEPALM + WOMAN_FACEPALM + DUCK), Value::BIGINT(3)}),
 	          Value(WOMAN_FACEPALM + DUCK));

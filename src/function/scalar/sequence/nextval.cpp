@@ -30,9 +30,7 @@ struct NextvalBindData : public FunctionData {
 	SequenceCatalogEntry &sequence;
 	unique_ptr<CreateInfo> create_info;
 
-	unique_ptr<FunctionData> Copy() const override {
-		return make_uniq<NextvalBindData>(sequence);
-	}
+	unique_ptr<FunctionData> Copy() const override { return make_uniq<NextvalBindData>(sequence); }
 	//! The same sequence object, not merely the same name.
 	bool Equals(const FunctionData &other) const override {
 		return &sequence == &other.Cast<NextvalBindData>().sequence;
@@ -64,8 +62,8 @@ SequenceCatalogEntry &BindSequence(Binder &binder, const std::string &name) {
 	auto qualified = QualifiedName::Parse(name);
 	Binder::BindSchemaOrCatalog(binder.context, qualified.catalog, qualified.schema);
 	EntryLookupInfo lookup(CatalogType::SEQUENCE_ENTRY, qualified.name);
-	auto entry = binder.EntryRetriever().GetEntry(qualified.catalog, qualified.schema, lookup,
-	                                              OnEntryNotFound::THROW_EXCEPTION);
+	auto entry =
+	    binder.EntryRetriever().GetEntry(qualified.catalog, qualified.schema, lookup, OnEntryNotFound::THROW_EXCEPTION);
 	return entry->Cast<SequenceCatalogEntry>();
 }
 

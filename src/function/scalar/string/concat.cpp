@@ -57,8 +57,7 @@ unique_ptr<FunctionData> BindListConcat(ClientContext &context, ScalarFunction &
 			argument_child = ArrayType::GetChildType(type);
 			break;
 		default:
-			throw BinderException(*argument,
-			                      "Cannot concatenate types %s - an explicit cast is required",
+			throw BinderException(*argument, "Cannot concatenate types %s - an explicit cast is required",
 			                      ListArgumentTypes(arguments));
 		}
 		LogicalType combined;
@@ -294,8 +293,8 @@ void SetArgumentType(ScalarFunction &bound_function, const LogicalType &type, bo
 }
 
 ScalarFunction ConcatFun::GetFunction() {
-	ScalarFunction function("concat", {LogicalType::ANY}, LogicalType::ANY, ConcatFunction, BindConcatFunction,
-	                        nullptr, nullptr, nullptr, LogicalType::ANY);
+	ScalarFunction function("concat", {LogicalType::ANY}, LogicalType::ANY, ConcatFunction, BindConcatFunction, nullptr,
+	                        nullptr, nullptr, LogicalType::ANY);
 	function.null_handling = FunctionNullHandling::SPECIAL_HANDLING;
 	return function;
 }

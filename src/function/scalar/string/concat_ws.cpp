@@ -46,9 +46,8 @@ void TemplatedConcatWS(DataChunk &args, const string_t *sep_data, const Selectio
 			has_value[i] = true;
 		}
 	}
-	auto result_data = result.GetVectorType() == VectorType::CONSTANT_VECTOR
-	                       ? ConstantVector::GetData<string_t>(result)
-	                       : FlatVector::GetData<string_t>(result);
+	auto result_data = result.GetVectorType() == VectorType::CONSTANT_VECTOR ? ConstantVector::GetData<string_t>(result)
+	                                                                         : FlatVector::GetData<string_t>(result);
 	for (idx_t i = 0; i < count; i++) {
 		result_data[rsel.GetIndex(i)] = StringVector::EmptyString(result, lengths[i]);
 		lengths[i] = 0;
@@ -106,8 +105,8 @@ void ConcatWSFunction(DataChunk &args, ExpressionState &state, Vector &result) {
 			ConstantVector::SetNull(result, false);
 		}
 		auto count = all_constant ? 1 : args.RowCount();
-		TemplatedConcatWS(args, separator_data, *separator_format.sel, *FlatVector::IncrementalSelectionVector(),
-		                  count, result);
+		TemplatedConcatWS(args, separator_data, *separator_format.sel, *FlatVector::IncrementalSelectionVector(), count,
+		                  result);
 		return;
 	}
 	// rows with a NULL separator are NULL; the others are joined in one pass

@@ -69,8 +69,8 @@ bool LikeMatcher::Match(const string_t &str) const {
 	}
 	for (; segment_index < last_index; segment_index++) {
 		auto &segment = segments[segment_index].literal;
-		auto position = FindStrInStr(data, remaining, reinterpret_cast<const unsigned char *>(segment.data()),
-		                             segment.size());
+		auto position =
+		    FindStrInStr(data, remaining, reinterpret_cast<const unsigned char *>(segment.data()), segment.size());
 		if (position == DConstants::INVALID_INDEX) {
 			return false;
 		}

@@ -47,20 +47,19 @@ bool LikeOperatorFunction(const string_t &str, const string_t &pattern) {
 
 bool LikeEscapeOperatorFunction(const string_t &str, const string_t &pattern, char escape) {
 	return TemplatedLikeOperator<'%', '_', true, StandardCharacterReader>(str.GetData(), str.GetSize(),
-	                                                                       pattern.GetData(), pattern.GetSize(), escape);
+	                                                                      pattern.GetData(), pattern.GetSize(), escape);
 }
 
 bool ILikeOperatorFunction(const string_t &str, const string_t &pattern, char escape) {
 	LowerCasedText lower_str(str.GetData(), str.GetSize());
 	LowerCasedText lower_pattern(pattern.GetData(), pattern.GetSize());
-	return TemplatedLikeOperator<'%', '_', true, StandardCharacterReader>(lower_str.text, lower_str.size,
-	                                                                       lower_pattern.text, lower_pattern.size,
-	                                                                       escape);
+	return TemplatedLikeOperator<'%', '_', true, StandardCharacterReader>(
+	    lower_str.text, lower_str.size, lower_pattern.text, lower_pattern.size, escape);
 }
 
 bool ILikeOperatorASCIIFunction(const string_t &str, const string_t &pattern) {
 	return TemplatedLikeOperator<'%', '_', false, ASCIILCaseReader>(str.GetData(), str.GetSize(), pattern.GetData(),
-	                                                                 pattern.GetSize(), '\0');
+	                                                                pattern.GetSize(), '\0');
 }
 
 char GetEscapeChar(const string_t &escape) {

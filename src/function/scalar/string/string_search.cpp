@@ -79,8 +79,7 @@ idx_t SearchLongNeedle(const unsigned char *start, idx_t remaining, const unsign
 
 } // namespace
 
-idx_t FindStrInStr(const unsigned char *haystack, idx_t haystack_size, const unsigned char *needle,
-                   idx_t needle_size) {
+idx_t FindStrInStr(const unsigned char *haystack, idx_t haystack_size, const unsigned char *needle, idx_t needle_size) {
 	auto first = static_cast<const unsigned char *>(memchr(haystack, needle[0], haystack_size));
 	if (!first) {
 		return DConstants::INVALID_INDEX;

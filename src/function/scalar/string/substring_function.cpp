@@ -46,8 +46,9 @@ void SubstringFunction(DataChunk &args, ExpressionState &state, Vector &result) 
 		return;
 	}
 	BinaryExecutor::Execute<string_t, int64_t, string_t>(
-	    input, offset, result, args.RowCount(),
-	    [&](string_t str, int64_t offset_value) { return OP::Substring(result, str, offset_value, LENGTH_TO_THE_END); });
+	    input, offset, result, args.RowCount(), [&](string_t str, int64_t offset_value) {
+		    return OP::Substring(result, str, offset_value, LENGTH_TO_THE_END);
+	    });
 }
 
 //! Installs the byte kernel, for substring and substring_grapheme alike, when the string

@@ -23,12 +23,8 @@ public:
 	ExpressionExecutor(ClientContext &context, const Expression &expression);
 	~ExpressionExecutor();
 
-	bool HasContext() const {
-		return true;
-	}
-	ClientContext &GetContext() {
-		return context;
-	}
+	bool HasContext() const { return true; }
+	ClientContext &GetContext() { return context; }
 
 	//! Adds an expression; the executor does not own it.
 	void AddExpression(const Expression &expression);

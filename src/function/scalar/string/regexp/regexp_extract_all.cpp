@@ -16,8 +16,7 @@ using re2::StringPiece;
 //! One search step from *startpos: true on a match, whose pieces are in groups[0 .. group_count].
 //! A non-empty match resumes at its end; an empty one at the next code-point boundary, so that
 //! no step stops inside a UTF-8 sequence and an empty match at the end moves past it.
-bool ExtractAll(const StringPiece &input, const RE2 &pattern, idx_t *startpos, StringPiece *groups,
-                idx_t group_count) {
+bool ExtractAll(const StringPiece &input, const RE2 &pattern, idx_t *startpos, StringPiece *groups, idx_t group_count) {
 	if (!pattern.Match(input, *startpos, input.size(), RE2::UNANCHORED, groups, static_cast<int>(group_count + 1))) {
 		return false;
 	}

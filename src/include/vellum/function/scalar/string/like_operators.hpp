@@ -13,9 +13,7 @@ namespace vellum {
 
 //! Compares bytes as they are; '_' consumes one whole UTF-8 character.
 struct StandardCharacterReader {
-	static inline char ReadByte(const char *data, idx_t position) {
-		return data[position];
-	}
+	static inline char ReadByte(const char *data, idx_t position) { return data[position]; }
 	static inline void AdvanceCharacter(const char *data, idx_t length, idx_t &position) {
 		position++;
 		while (position < length && (static_cast<unsigned char>(data[position]) & 0xC0) == 0x80) {
@@ -29,9 +27,7 @@ struct ASCIILCaseReader {
 	static inline char ReadByte(const char *data, idx_t position) {
 		return static_cast<char>(StringUtil::ASCII_TO_LOWER_MAP[static_cast<unsigned char>(data[position])]);
 	}
-	static inline void AdvanceCharacter(const char *data, idx_t length, idx_t &position) {
-		position++;
-	}
+	static inline void AdvanceCharacter(const char *data, idx_t length, idx_t &position) { position++; }
 };
 
 [[noreturn]] void ThrowLikePatternEndsWithEscape();

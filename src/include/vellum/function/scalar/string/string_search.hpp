@@ -8,8 +8,7 @@ namespace vellum {
 //! The byte offset of the first occurrence of the needle in the haystack, or
 //! DConstants::INVALID_INDEX. Byte-wise: no case folding, no collation.
 //! Requires: the needle is at least one byte long.
-idx_t FindStrInStr(const unsigned char *haystack, idx_t haystack_size, const unsigned char *needle,
-                   idx_t needle_size);
+idx_t FindStrInStr(const unsigned char *haystack, idx_t haystack_size, const unsigned char *needle, idx_t needle_size);
 //! The same over strings; an empty needle is found at 0.
 idx_t FindStrInStr(const string_t &haystack, const string_t &needle);
 
