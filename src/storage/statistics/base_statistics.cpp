@@ -12,7 +12,7 @@ namespace vellum {
 
 BaseStatistics::BaseStatistics(LogicalType type_p)
     : type(std::move(type_p)), has_null(false), has_no_null(false), has_min(false), has_max(false), min(type),
-      max(type) {
+      max(type), has_unicode(true) {
 	memset(string_min, 0, MAX_STRING_MINMAX_SIZE);
 	memset(string_max, 0, MAX_STRING_MINMAX_SIZE);
 	if (GetStatsType() == StatisticsType::STRUCT_STATS) {
@@ -151,6 +151,7 @@ BaseStatistics BaseStatistics::Copy() const {
 	result.max = max;
 	memcpy(result.string_min, string_min, MAX_STRING_MINMAX_SIZE);
 	memcpy(result.string_max, string_max, MAX_STRING_MINMAX_SIZE);
+	result.has_unicode = has_unicode;
 	result.child_stats.clear();
 	for (auto &child : child_stats) {
 		result.child_stats.push_back(child.Copy());
@@ -160,6 +161,49 @@ BaseStatistics BaseStatistics::Copy() const {
 
 unique_ptr<BaseStatistics> BaseStatistics::ToUnique() const {
 	return make_uniq<BaseStatistics>(Copy());
+}
+
+void BaseStatistics::Merge(const BaseStatistics &other) {
+	has_null = has_null || other.has_null;
+	has_no_null = has_no_null || other.has_no_null;
+	switch (GetStatsType()) {
+	case StatisticsType::NUMERIC_STATS:
+		// a side without a bound leaves the merged statistics without it
+		if (has_min && other.has_min) {
+			if (other.min < min) {
+				min = other.min;
+			}
+		} else {
+			has_min = false;
+		}
+		if (has_max && other.has_max) {
+			if (other.max > max) {
+				max = other.max;
+			}
+		} else {
+			has_max = false;
+		}
+		break;
+	case StatisticsType::STRING_STATS:
+		if (memcmp(other.string_min, string_min, MAX_STRING_MINMAX_SIZE) < 0) {
+			memcpy(string_min, other.string_min, MAX_STRING_MINMAX_SIZE);
+		}
+		if (memcmp(other.string_max, string_max, MAX_STRING_MINMAX_SIZE) > 0) {
+			memcpy(string_max, other.string_max, MAX_STRING_MINMAX_SIZE);
+		}
+		has_unicode = has_unicode || other.has_unicode;
+		break;
+	case StatisticsType::STRUCT_STATS:
+		if (child_stats.size() != other.child_stats.size()) {
+			throw InternalException("Cannot merge statistics of structs with different fields");
+		}
+		for (idx_t i = 0; i < child_stats.size(); i++) {
+			child_stats[i].Merge(other.child_stats[i]);
+		}
+		break;
+	default:
+		break;
+	}
 }
 
 void BaseStatistics::CopyValidity(const BaseStatistics &other) {

@@ -40,6 +40,7 @@ BaseStatistics StringStats::CreateEmpty(LogicalType type) {
 	result.InitializeEmpty();
 	memset(result.string_min, 0xFF, PREFIX_SIZE);
 	memset(result.string_max, 0, PREFIX_SIZE);
+	result.has_unicode = false;
 	return result;
 }
 
@@ -48,6 +49,7 @@ BaseStatistics StringStats::CreateUnknown(LogicalType type) {
 	result.InitializeUnknown();
 	memset(result.string_min, 0, PREFIX_SIZE);
 	memset(result.string_max, 0xFF, PREFIX_SIZE);
+	result.has_unicode = true;
 	return result;
 }
 
@@ -60,6 +62,23 @@ void StringStats::Update(BaseStatistics &stats, const std::string &value) {
 	if (CompareBytes(key, stats.string_max, PREFIX_SIZE) > 0) {
 		memcpy(stats.string_max, key, PREFIX_SIZE);
 	}
+	for (auto byte : value) {
+		if (static_cast<unsigned char>(byte) >= 0x80) {
+			stats.has_unicode = true;
+			break;
+		}
+	}
+}
+
+bool StringStats::CanContainUnicode(const BaseStatistics &stats) {
+	if (stats.GetType().id() == LogicalTypeId::SQLNULL) {
+		return true;
+	}
+	return stats.has_unicode;
+}
+
+void StringStats::SetContainsUnicode(BaseStatistics &stats) {
+	stats.has_unicode = true;
 }
 
 void StringStats::SetMin(BaseStatistics &stats, const std::string &value) {

@@ -73,6 +73,9 @@ public:
 	void Verify(Vector &vector, idx_t count) const;
 	BaseStatistics Copy() const;
 	unique_ptr<BaseStatistics> ToUnique() const;
+	//! Widens these statistics so that they also cover other, of the same type: validity,
+	//! numeric and string bounds, the unicode flag and STRUCT fields.
+	void Merge(const BaseStatistics &other);
 
 private:
 	friend struct NumericStats;
@@ -92,6 +95,8 @@ private:
 	// string payload: the leading bytes of the smallest and largest string, zero-padded
 	uint8_t string_min[MAX_STRING_MINMAX_SIZE];
 	uint8_t string_max[MAX_STRING_MINMAX_SIZE];
+	//! Whether a string with a byte of 0x80 or above may occur.
+	bool has_unicode;
 	//! One per STRUCT field, in field order.
 	vector<BaseStatistics> child_stats;
 };

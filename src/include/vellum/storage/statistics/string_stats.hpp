@@ -17,8 +17,13 @@ struct StringStats {
 	static BaseStatistics CreateEmpty(LogicalType type);
 	//! The widest bounds.
 	static BaseStatistics CreateUnknown(LogicalType type);
-	//! Widens the bounds to hold the value's prefix.
+	//! Widens the bounds to hold the value's prefix; a value with a byte of 0x80 or above
+	//! sets the unicode flag.
 	static void Update(BaseStatistics &stats, const std::string &value);
+	//! Whether a value may hold a byte of 0x80 or above: true for statistics of the NULL
+	//! type, otherwise the unicode flag (false only when every value seen was ASCII).
+	static bool CanContainUnicode(const BaseStatistics &stats);
+	static void SetContainsUnicode(BaseStatistics &stats);
 	static void SetMin(BaseStatistics &stats, const std::string &value);
 	static void SetMax(BaseStatistics &stats, const std::string &value);
 	//! The stored prefix up to its first zero byte.
