@@ -156,6 +156,14 @@ protected:
 		_exit(127);
 	}
 
+public:
+	//! Exec for a program started outside the fixture.
+	[[noreturn]] void ExecForTest(const std::vector<std::string> &arguments) const {
+		Exec(arguments);
+	}
+
+protected:
+
 	//! Whether the engine runs SELECT yet; the tests that need query results skip until then.
 	bool SelectRuns() const {
 		auto result = Run({"-c", "SELECT 42"});
@@ -429,6 +437,107 @@ TEST_F(ShellProgramTest, TheInitFileIsAnnouncedAtATerminal) {
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	EXPECT_NE(screen.find("-- Loading resources from init.sql\r\n"), std::string::npos) << screen;
 	EXPECT_EQ(screen.find("Vellum v"), std::string::npos) << "no banner without the input loop";
+}
+
+//! A running program whose standard input stays open, for tests that act while it waits.
+class RunningShell {
+public:
+	RunningShell(const ShellProgramTest &test, const std::vector<std::string> &arguments) {
+		int in_pipe[2], out_pipe[2];
+		EXPECT_EQ(pipe(in_pipe), 0);
+		EXPECT_EQ(pipe(out_pipe), 0);
+		pid = fork();
+		if (pid == 0) {
+			dup2(in_pipe[0], 0);
+			dup2(out_pipe[1], 1);
+			for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]}) {
+				close(fd);
+			}
+			test.ExecForTest(arguments);
+		}
+		close(in_pipe[0]);
+		close(out_pipe[1]);
+		input = in_pipe[1];
+		output = out_pipe[0];
+	}
+	~RunningShell() {
+		if (input >= 0) {
+			close(input);
+		}
+		close(output);
+		if (pid > 0) {
+			kill(pid, SIGKILL);
+			waitpid(pid, nullptr, 0);
+		}
+	}
+
+	void Send(const std::string &text) {
+		ASSERT_EQ(write(input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+	}
+	void CloseInput() {
+		close(input);
+		input = -1;
+	}
+	//! Reads standard output until the text appeared; false after 30 seconds.
+	bool WaitForOutput(const std::string &text) {
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (out.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+			pollfd fd = {output, POLLIN, 0};
+			if (poll(&fd, 1, 100) > 0) {
+				char buffer[4096];
+				auto n = read(output, buffer, sizeof(buffer));
+				if (n <= 0) {
+					break;
+				}
+				out.append(buffer, static_cast<size_t>(n));
+			}
+		}
+		return out.find(text) != std::string::npos;
+	}
+	//! The exit code, or -1 when the program did not end by itself within 30 seconds.
+	int Wait() {
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		int status = 0;
+		while (std::chrono::steady_clock::now() < deadline) {
+			if (waitpid(pid, &status, WNOHANG) == pid) {
+				pid = -1;
+				return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+			}
+			usleep(10000);
+		}
+		return -1;
+	}
+
+	pid_t pid;
+	std::string out;
+
+private:
+	int input;
+	int output;
+};
+
+TEST_F(ShellProgramTest, ThreeInterruptsInARowEndTheProgram) {
+	RunningShell shell(*this, {"-echo"});
+	// the echo shows that the input loop runs, so the handler is in place
+	shell.Send("# ready\n");
+	ASSERT_TRUE(shell.WaitForOutput("# ready\n"));
+	for (int i = 0; i < 3; i++) {
+		kill(shell.pid, SIGINT);
+		usleep(50000);
+	}
+	EXPECT_EQ(shell.Wait(), 1);
+}
+
+TEST_F(ShellProgramTest, AnInterruptStopsBatchInputAtTheNextLine) {
+	RunningShell shell(*this, {"-echo"});
+	shell.Send("# ready\n");
+	ASSERT_TRUE(shell.WaitForOutput("# ready\n"));
+	kill(shell.pid, SIGINT);
+	usleep(50000);
+	shell.Send("# not reached\n");
+	EXPECT_EQ(shell.Wait(), 0);
+	shell.WaitForOutput("# not reached\n");
+	EXPECT_EQ(shell.out, "# ready\n");
 }
 
 // The tests below need the engine to run SQL; they skip while it answers "not implemented".
