@@ -332,7 +332,7 @@ int RunInteractive(ShellState &state, bool warn_in_memory) {
 		linenoiseHistoryLoad(history.c_str());
 	}
 	linenoise_open_flags = state.open_flags;
-	// Tab completion is installed here once the autocompletion exists.
+	linenoiseSetCompletionCallback(linenoise_completion);
 	state.in = nullptr;
 	auto rc = state.ProcessInput(InputMode::STANDARD);
 	if (!history.empty()) {

@@ -10,6 +10,9 @@
 
 namespace vellum_shell {
 
+// Filled with the command table; until then Tab completes no command names.
+const char *const azHelp[] = {nullptr};
+
 int ShellState::DoMetaCommand(char *line) {
 	ClearTempFile();
 	// the command word, without its dot

@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct linenoiseCompletions;
 
 namespace vellum_shell {
 
@@ -267,5 +268,13 @@ int callback(void *renderer, int count, char **values, char **names);
 void endTimer();
 //! Records the start of a timed statement.
 void beginTimer();
+//! The help text of the dot-commands, one line per entry, ended by a null entry; lines that
+//! start with "." begin a command's block.
+extern const char *const azHelp[];
+//! The line editor's Tab callback: dot-command names, or the suggestions of the
+//! autocompletion for SQL text; errors offer nothing.
+void linenoise_completion(const char *line, linenoiseCompletions *completions);
+//! Adds every command name of the help text that the typed line is a prefix of.
+void CompleteDotCommand(const char *line, const char *const *help, linenoiseCompletions *completions);
 
 } // namespace vellum_shell

@@ -1,8 +1,11 @@
+#include "linenoise.h"
 #include "shell_test_output.hpp"
 #include "sqlite3_api_wrapper.hpp"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <regex>
+#include <vector>
 
 namespace vellum_shell {
 namespace {
@@ -152,6 +155,58 @@ TEST_F(InputLoopTest, ScriptsThatCannotBeReadAreReported) {
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to read file \"/nonexistent/script.sql\"\n"
 	                                                  "Error: cannot open \"/\"\n"
 	                                                  ".read cannot be used in -safe mode\n");
+}
+
+//! The completions offered for a line, freed after reading.
+std::vector<std::string> Completions(const std::function<void(linenoiseCompletions *)> &complete) {
+	linenoiseCompletions completions = {0, nullptr};
+	complete(&completions);
+	std::vector<std::string> result;
+	for (size_t i = 0; i < completions.count; i++) {
+		result.emplace_back(completions.items[i]);
+		free(completions.items[i]);
+	}
+	free(completions.items);
+	return result;
+}
+
+TEST(ShellInput, TabCompletesCommandNamesWhileNoBlankIsTyped) {
+	const char *const help[] = {".mode MODE ?OPTIONS?  Set output mode",
+	                            "   MODE is one of:",
+	                            ".maxrows COUNT        Sets the maximum number of rows",
+	                            ".timer on|off         Turn SQL timer on or off",
+	                            nullptr};
+	using Names = std::vector<std::string>;
+	struct Case {
+		const char *line;
+		Names expected;
+	} cases[] = {
+	    {".mo", Names {".mode"}},
+	    {".m", Names {".mode", ".maxrows"}},
+	    {".", Names {".mode", ".maxrows", ".timer"}},
+	    {".timer", Names {".timer"}},
+	    {".mode ", Names {}},
+	    {".x", Names {}},
+	};
+	for (auto &c : cases) {
+		auto offered = Completions([&](linenoiseCompletions *out) { CompleteDotCommand(c.line, help, out); });
+		EXPECT_EQ(offered, c.expected) << c.line;
+	}
+}
+
+TEST(ShellInput, TabOffersNothingForCommentsLongLinesAndFailedSuggestions) {
+	ASSERT_EQ(globalDb, nullptr);
+	std::string long_line(971, 'a');
+	testing::internal::CaptureStderr();
+	EXPECT_TRUE(Completions([&](linenoiseCompletions *out) { linenoise_completion(long_line.c_str(), out); }).empty());
+	EXPECT_TRUE(Completions([](linenoiseCompletions *out) { linenoise_completion("# SEL", out); }).empty());
+	// without the autocompletion the query fails, which offers nothing and prints nothing
+	auto offered = Completions([](linenoiseCompletions *out) { linenoise_completion("SEL", out); });
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	for (auto &completion : offered) {
+		EXPECT_EQ(completion.rfind("SEL", 0), 0u) << "a completion keeps the typed text before its start";
+	}
+	EXPECT_EQ(globalDb, nullptr) << "the private database of a completion is not the shell's";
 }
 
 // The tests below need the engine to run SQL; they skip while it answers "not implemented".
