@@ -37,7 +37,8 @@ void ShellState::OpenDB(int flags) {
 		fprintf(stderr, "Error: unable to open database \"%s\": %s\n", database_file.c_str(),
 		        vellum_shell_sqlite3_errmsg(db));
 		if (flags & 0x1) {
-			// keep going on a fresh in-memory database
+			// keep going on a fresh in-memory database; a SIGINT meanwhile finds no handle
+			globalDb = nullptr;
 			vellum_shell_sqlite3_close(db);
 			db = nullptr;
 			vellum_shell_sqlite3_open(":memory:", &db);
