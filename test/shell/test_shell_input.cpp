@@ -211,15 +211,16 @@ TEST(ShellInput, TabOffersNothingForCommentsLongLinesAndFailedSuggestions) {
 
 // The tests below need the engine to run SQL; they skip while it answers "not implemented".
 
-//! Whether the engine runs SELECT on the shell's database (opening it).
+//! Whether the engine runs SELECT to its rows on the shell's database (opening it).
 bool SelectRuns(ShellState &state) {
 	state.OpenDB(0);
 	sqlite3_stmt *stmt = nullptr;
 	if (vellum_shell_sqlite3_prepare_v2(state.db, "SELECT 42", -1, &stmt, nullptr) != SQLITE_OK) {
 		return false;
 	}
+	auto runs = vellum_shell_sqlite3_step(stmt) == SQLITE_ROW;
 	vellum_shell_sqlite3_finalize(stmt);
-	return true;
+	return runs;
 }
 
 TEST_F(InputLoopTest, StatementsOfOneTextRunInOrderUntilOneFails) {

@@ -167,7 +167,7 @@ protected:
 	//! Whether the engine runs SELECT yet; the tests that need query results skip until then.
 	bool SelectRuns() const {
 		auto result = Run({"-c", "SELECT 42"});
-		return result.err.find("not implemented") == std::string::npos;
+		return result.exit_code == 0 && result.out.find("42") != std::string::npos;
 	}
 
 	static size_t Count(const std::string &text, const std::string &part) {
@@ -245,7 +245,12 @@ TEST_F(ShellProgramTest, AnUnknownOptionIsReportedAfterTheInitFile) {
 TEST_F(ShellProgramTest, BatchInputReportsErrorsAndGoesOn) {
 	auto result = Run({}, "SELEC 1;\n# a comment\n-- another\nSELECT 'a;b' x\n;\nSELEC 3");
 	EXPECT_EQ(result.exit_code, 1);
-	EXPECT_EQ(result.out, "") << "no banner in batch use";
+	EXPECT_EQ(result.out.find("Vellum v"), std::string::npos) << "no banner in batch use";
+	if (SelectRuns()) {
+		EXPECT_NE(result.out.find("a;b"), std::string::npos) << result.out;
+	} else {
+		EXPECT_EQ(result.out, "");
+	}
 	EXPECT_NE(result.err.find("Parser Error: syntax error at or near \"SELEC\"\n\nLINE 1: SELEC 1;\n"),
 	          std::string::npos)
 	    << result.err;
