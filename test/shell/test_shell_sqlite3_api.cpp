@@ -1,5 +1,6 @@
 #include "sqlite3_records.hpp"
 #include "vellum/common/allocator.hpp"
+#include "vellum/common/exception.hpp"
 #include "vellum/common/base_result_renderer.hpp"
 #include "vellum/common/types/column/column_data_collection.hpp"
 #include "vellum/common/types/data_chunk.hpp"
@@ -8,6 +9,7 @@
 #include "vellum/main/connection.hpp"
 #include "vellum/main/database.hpp"
 #include "vellum/main/materialized_query_result.hpp"
+#include "vellum/main/prepared_statement.hpp"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -344,6 +346,30 @@ TEST_F(HandBuiltRowTest, TheBoxEntryPointRunsAStatementOnce) {
 	          std::string::npos)
 	    << renderer.text_;
 	EXPECT_EQ(renderer.text_.back(), '\n');
+}
+
+TEST_F(LayerTest, AnExecutionErrorIsLeftForFinalizeToReport) {
+	// a statement whose execution fails: the box entry point prints nothing, and finalize
+	// reports the engine's message
+	for (bool through_box : {true, false}) {
+		SCOPED_TRACE(through_box);
+		auto stmt = new sqlite3_stmt();
+		stmt->handle = db;
+		stmt->prepared = make_uniq<PreparedStatement>(ErrorData(InvalidInputException("the query failed")));
+		if (through_box) {
+			CollectingRenderer renderer;
+			vellum_shell_sqlite3_print_vellbox(stmt, 40, 0, nullptr, 0, 0, 0, 0, renderer);
+			EXPECT_EQ(renderer.text_, "");
+		} else {
+			EXPECT_EQ(vellum_shell_sqlite3_step(stmt), SQLITE_ERROR);
+		}
+		EXPECT_FALSE(stmt->prepared) << "a failed statement cannot run again";
+		EXPECT_EQ(vellum_shell_sqlite3_step(stmt), SQLITE_ERROR);
+		EXPECT_EQ(db->last_error.RawMessage(), "Attempting sqlite3_step() on a non-successfully prepared statement");
+		EXPECT_EQ(vellum_shell_sqlite3_finalize(stmt), SQLITE_ERROR);
+		EXPECT_EQ(std::string(vellum_shell_sqlite3_errmsg(db)),
+		          "Invalid Input Error: Attempting to execute an unsuccessfully prepared statement!");
+	}
 }
 
 // The tests below need the engine to run SQL; they skip while it answers "not implemented".
