@@ -33,11 +33,7 @@ test: setup
 
 run: setup
 	@$(MAKE) --no-print-directory build
-	@if [ -x $(BUILD_DIR)/shell/vellum ]; then \
-		$(BUILD_DIR)/shell/vellum; \
-	else \
-		echo "The vellum shell is not built yet: it arrives with the shell's sources in shell/."; \
-	fi
+	@$(BUILD_DIR)/shell/vellum
 
 $(ASAN_DIR)/build.ninja:
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)

@@ -47,6 +47,14 @@ unique_ptr<QueryResult> Connection::Query(unique_ptr<SQLStatement> statement) {
 	return context->Query(std::move(statement), false);
 }
 
+unique_ptr<PreparedStatement> Connection::Prepare(const std::string &query) {
+	return context->Prepare(query);
+}
+
+unique_ptr<PreparedStatement> Connection::Prepare(unique_ptr<SQLStatement> statement) {
+	return context->Prepare(std::move(statement));
+}
+
 unique_ptr<QueryResult> Connection::SendQuery(const std::string &query) {
 	return context->Query(query, true);
 }

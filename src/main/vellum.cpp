@@ -37,6 +37,25 @@ const char *Vellum::LibraryVersion() {
 	return "v0.1.0";
 }
 
+const char *Vellum::SourceID() {
+#ifdef VELLUM_SOURCE_ID
+	return VELLUM_SOURCE_ID;
+#else
+	return "0000000000";
+#endif
+}
+
+const char *Vellum::ReleaseCodename() {
+	std::string version = LibraryVersion();
+	if (version.find("-dev") != std::string::npos) {
+		return "Development Version";
+	}
+	if (version.rfind("v0.1.", 0) == 0) {
+		return "Quill";
+	}
+	return "Unknown Version";
+}
+
 std::string Vellum::Platform() {
 	std::string os = "linux";
 #if defined(__APPLE__)

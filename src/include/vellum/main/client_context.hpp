@@ -28,6 +28,7 @@ class DatabaseInstance;
 class Executor;
 class Logger;
 class PendingQueryResult;
+class PreparedStatement;
 class PreparedStatementData;
 class QueryResult;
 class SQLStatement;
@@ -108,6 +109,13 @@ public:
 	unique_ptr<QueryResult> Execute(const std::string &query, shared_ptr<PreparedStatementData> &prepared,
 	                                case_insensitive_bound_parameter_data_t &values, bool allow_stream_result = true);
 
+	//! Prepares the one statement of the text for repeated execution. Never throws: a failure
+	//! ("No statement to prepare!", "Cannot prepare multiple statements at once!", parse and
+	//! planning errors annotated with the text) comes back as a handle carrying the error.
+	unique_ptr<PreparedStatement> Prepare(const std::string &query);
+	//! The same for a parsed statement, which it consumes.
+	unique_ptr<PreparedStatement> Prepare(unique_ptr<SQLStatement> statement);
+
 	//! The statements of the text, PRAGMAs expanded; an active query is left alone. Throws
 	//! parse errors with their location.
 	vector<unique_ptr<SQLStatement>> ParseStatements(const std::string &query);
@@ -173,6 +181,10 @@ public:
 	void LogQueryInternal(ClientContextLock &lock, const std::string &query);
 
 	// Preparing and running prepared statements (the caller holds the lock).
+
+	//! Plans the statement for later executions, in a transaction that need not be valid;
+	//! raises on failure.
+	unique_ptr<PreparedStatement> PrepareInternal(ClientContextLock &lock, unique_ptr<SQLStatement> statement);
 
 	shared_ptr<PreparedStatementData>
 	CreatePreparedStatement(ClientContextLock &lock, const std::string &query, unique_ptr<SQLStatement> statement,

@@ -13,6 +13,7 @@ namespace vellum {
 class ClientContext;
 class DatabaseInstance;
 class PendingQueryResult;
+class PreparedStatement;
 class QueryResult;
 class SQLStatement;
 class Vellum;
@@ -50,6 +51,10 @@ public:
 	                                            bool allow_stream_result = false);
 	unique_ptr<PendingQueryResult> PendingQuery(unique_ptr<SQLStatement> statement, vector<Value> &values,
 	                                            bool allow_stream_result = false);
+	//! The one statement of the text, prepared for repeated execution; errors are carried by
+	//! the handle.
+	unique_ptr<PreparedStatement> Prepare(const std::string &query);
+	unique_ptr<PreparedStatement> Prepare(unique_ptr<SQLStatement> statement);
 	//! Positional values: a query with parameters, run to its result.
 	unique_ptr<QueryResult> QueryParamsRecursive(const std::string &query, vector<Value> &values);
 	//! Parsed statements, pragmas expanded; throws parse errors.

@@ -131,6 +131,11 @@ public:
 
 	//! The engine's version text: "v" and the dotted version number.
 	static const char *LibraryVersion();
+	//! The source identifier of the build: ten hexadecimal digits of the commit.
+	static const char *SourceID();
+	//! The name of the release of LibraryVersion(): "Development Version" for a "-dev"
+	//! version, a fixed name per known minor version, otherwise "Unknown Version".
+	static const char *ReleaseCodename();
 	//! The platform text: the operating system, "_" and the processor (linux_amd64).
 	static std::string Platform();
 };
