@@ -44,12 +44,15 @@ struct NumbersBindData : public TableFunctionData {
 	idx_t rows = 0;
 	idx_t chunk_size = DEFAULT_VECTOR_CAPACITY;
 	idx_t max_threads = 8;
+	//! Emit every column whatever is read, as a function without projection pushdown does.
+	bool all_columns = false;
 
 	unique_ptr<FunctionData> Copy() const override {
 		auto result = make_uniq<NumbersBindData>();
 		result->rows = rows;
 		result->chunk_size = chunk_size;
 		result->max_threads = max_threads;
+		result->all_columns = all_columns;
 		return std::move(result);
 	}
 	bool Equals(const FunctionData &other_p) const override {
@@ -66,6 +69,8 @@ struct NumbersGlobalState : public GlobalTableFunctionState {
 	std::atomic<idx_t> next_chunk {0};
 	std::atomic<idx_t> chunks_done {0};
 	vector<column_t> column_ids;
+	//! The positions of `column_ids` that leave the function; empty: all.
+	vector<idx_t> projection_ids;
 	optional_ptr<TableFilterSet> filters;
 };
 
@@ -93,6 +98,11 @@ inline unique_ptr<GlobalTableFunctionState> NumbersInitGlobal(ClientContext &con
 	result->max_threads = bind_data.max_threads;
 	result->chunk_count = (bind_data.rows + bind_data.chunk_size - 1) / bind_data.chunk_size;
 	result->column_ids = input.column_ids;
+	result->projection_ids = input.projection_ids;
+	if (bind_data.all_columns) {
+		result->column_ids = {0, 1, 2, 3, 4};
+		result->projection_ids.clear();
+	}
 	result->filters = input.filters;
 	auto &record = InitRecord();
 	record.global_inits++;
@@ -109,11 +119,19 @@ inline unique_ptr<LocalTableFunctionState> NumbersInitLocal(ExecutionContext &co
 	return make_uniq<NumbersLocalState>();
 }
 
-//! Fills the columns of rows [start, start + count) and applies the pushed filters.
+//! Fills the columns of rows [start, start + count), applies the pushed filters (keyed by
+//! position in the column ids) and outputs the projected columns.
 inline void NumbersFill(ClientContext &context, NumbersGlobalState &gstate, idx_t start, idx_t count,
                         DataChunk &output) {
+	auto types = NumbersTypes();
+	vector<LogicalType> read_types;
+	for (auto column : gstate.column_ids) {
+		read_types.push_back(types[column]);
+	}
+	DataChunk read;
+	read.Initialize(Allocator::DefaultAllocator(), read_types);
 	for (idx_t column = 0; column < gstate.column_ids.size(); column++) {
-		auto &vector = output.columns[column];
+		auto &vector = read.columns[column];
 		for (idx_t row = 0; row < count; row++) {
 			auto i = static_cast<int64_t>(start + row);
 			switch (gstate.column_ids[column]) {
@@ -143,26 +161,33 @@ inline void NumbersFill(ClientContext &context, NumbersGlobalState &gstate, idx_
 			}
 		}
 	}
-	output.SetRowCount(count);
-	if (!gstate.filters || gstate.filters->filters.empty()) {
+	read.SetRowCount(count);
+	if (gstate.filters && !gstate.filters->filters.empty()) {
+		ExpressionExecutor executor(context);
+		vector<unique_ptr<Expression>> expressions;
+		for (auto &entry : gstate.filters->filters) {
+			BoundReferenceExpression column(read.columns[entry.first].GetType(), entry.first);
+			expressions.push_back(entry.second->ToExpression(column));
+		}
+		unique_ptr<Expression> predicate = std::move(expressions[0]);
+		for (idx_t i = 1; i < expressions.size(); i++) {
+			predicate = planner_test::And(std::move(predicate), std::move(expressions[i]));
+		}
+		executor.AddExpression(*predicate);
+		SelectionVector sel(DEFAULT_VECTOR_CAPACITY);
+		auto passed = executor.SelectExpression(read, sel);
+		if (passed != count) {
+			read.Slice(sel, passed);
+		}
+	}
+	if (gstate.projection_ids.empty()) {
+		output.Reference(read);
 		return;
 	}
-	ExpressionExecutor executor(context);
-	vector<unique_ptr<Expression>> expressions;
-	for (auto &entry : gstate.filters->filters) {
-		BoundReferenceExpression column(output.columns[entry.first].GetType(), entry.first);
-		expressions.push_back(entry.second->ToExpression(column));
+	for (idx_t i = 0; i < gstate.projection_ids.size(); i++) {
+		output.columns[i].Reference(read.columns[gstate.projection_ids[i]]);
 	}
-	unique_ptr<Expression> predicate = std::move(expressions[0]);
-	for (idx_t i = 1; i < expressions.size(); i++) {
-		predicate = planner_test::And(std::move(predicate), std::move(expressions[i]));
-	}
-	executor.AddExpression(*predicate);
-	SelectionVector sel(DEFAULT_VECTOR_CAPACITY);
-	auto passed = executor.SelectExpression(output, sel);
-	if (passed != count) {
-		output.Slice(sel, passed);
-	}
+	output.SetRowCount(read.RowCount());
 }
 
 inline void NumbersScan(ClientContext &context, TableFunctionInput &input, DataChunk &output) {
@@ -218,6 +243,7 @@ struct NumbersOptions {
 	vector<column_t> columns = {0};
 	idx_t table_index = 1;
 	idx_t estimated_cardinality = 0;
+	bool all_columns = false;
 };
 
 //! A logical scan of test_numbers.
@@ -227,6 +253,7 @@ inline unique_ptr<LogicalGet> NumbersGet(const NumbersOptions &options = Numbers
 	bind_data->rows = options.rows;
 	bind_data->chunk_size = options.chunk_size;
 	bind_data->max_threads = options.max_threads;
+	bind_data->all_columns = options.all_columns;
 	auto get = make_uniq<LogicalGet>(options.table_index, std::move(function), std::move(bind_data), NumbersTypes(),
 	                                 NumbersNames());
 	for (auto column : options.columns) {
