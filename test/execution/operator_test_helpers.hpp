@@ -86,6 +86,20 @@ struct NumbersInitRecord {
 	vector<idx_t> projection_ids;
 	idx_t filter_count = 0;
 	bool had_operator = false;
+	//! Chunks the scans produced since the record was reset.
+	std::atomic<idx_t> chunks_scanned {0};
+
+	NumbersInitRecord() = default;
+	NumbersInitRecord &operator=(const NumbersInitRecord &other) {
+		global_inits = other.global_inits;
+		local_inits = other.local_inits;
+		column_ids = other.column_ids;
+		projection_ids = other.projection_ids;
+		filter_count = other.filter_count;
+		had_operator = other.had_operator;
+		chunks_scanned = other.chunks_scanned.load();
+		return *this;
+	}
 };
 inline NumbersInitRecord &InitRecord() {
 	static NumbersInitRecord record;
@@ -206,6 +220,7 @@ inline void NumbersScan(ClientContext &context, TableFunctionInput &input, DataC
 		NumbersFill(context, gstate, start, count, output);
 		lstate.chunk_index = chunk_index;
 		gstate.chunks_done++;
+		InitRecord().chunks_scanned++;
 		if (output.RowCount() > 0) {
 			return;
 		}
