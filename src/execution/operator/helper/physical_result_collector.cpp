@@ -2,6 +2,8 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/execution/operator/helper/physical_batch_collector.hpp"
+#include "vellum/execution/operator/helper/physical_buffered_batch_collector.hpp"
+#include "vellum/execution/operator/helper/physical_buffered_collector.hpp"
 #include "vellum/execution/operator/helper/physical_materialized_collector.hpp"
 #include "vellum/execution/physical_plan.hpp"
 #include "vellum/execution/physical_plan_generator.hpp"
@@ -29,19 +31,21 @@ PhysicalResultCollector &PhysicalResultCollector::GetResultCollector(ClientConte
 	auto &physical_plan = *data.physical_plan;
 	auto &root = physical_plan.Root();
 	if (!PhysicalPlanGenerator::PreserveInsertionOrder(context, root)) {
+		// the order does not matter: every thread may deliver rows at once
 		if (data.streams_result) {
-			throw NotImplementedException("Streaming query results are not implemented yet");
+			return physical_plan.Make<PhysicalBufferedCollector>(data, true).Cast<PhysicalResultCollector>();
 		}
 		return physical_plan.Make<PhysicalMaterializedCollector>(data, true).Cast<PhysicalResultCollector>();
 	}
 	if (!PhysicalPlanGenerator::UseBatchIndex(context, root)) {
+		// the order is kept by running the plan's last pipeline on one thread
 		if (data.streams_result) {
-			throw NotImplementedException("Streaming query results are not implemented yet");
+			return physical_plan.Make<PhysicalBufferedCollector>(data, false).Cast<PhysicalResultCollector>();
 		}
 		return physical_plan.Make<PhysicalMaterializedCollector>(data, false).Cast<PhysicalResultCollector>();
 	}
 	if (data.streams_result) {
-		throw NotImplementedException("Streaming query results are not implemented yet");
+		return physical_plan.Make<PhysicalBufferedBatchCollector>(data).Cast<PhysicalResultCollector>();
 	}
 	return physical_plan.Make<PhysicalBatchCollector>(data).Cast<PhysicalResultCollector>();
 }
