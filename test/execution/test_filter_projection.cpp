@@ -372,7 +372,7 @@ TEST(PlanProjectionAndFilter, FilterProjectionMapSelectsColumns) {
 TEST(PlanProjectionAndFilter, ExpressionErrorsEndTheQuery) {
 	OperatorTestDatabase db(4);
 	vector<unique_ptr<Expression>> select_list;
-	// a text that is no number fails the cast on the first row
+	// every text fails the cast; with four threads any chunk may fail first
 	select_list.push_back(
 	    BoundCastExpression::AddCastToType(db.Context(), ColumnRef(1, 0, LogicalType::VARCHAR), LogicalType::INTEGER));
 	NumbersOptions options;
@@ -382,7 +382,9 @@ TEST(PlanProjectionAndFilter, ExpressionErrorsEndTheQuery) {
 	auto run = RunPlan(db.Context(), std::move(projection));
 	ASSERT_TRUE(run.result->HasError());
 	EXPECT_EQ(run.result->GetErrorType(), ExceptionType::CONVERSION);
-	EXPECT_NE(run.result->GetError().find("v0"), std::string::npos) << run.result->GetError();
+	EXPECT_NE(run.result->GetError().find("Could not convert string 'v"), std::string::npos)
+	    << run.result->GetError();
+	EXPECT_NE(run.result->GetError().find("' to INT32"), std::string::npos) << run.result->GetError();
 }
 
 } // namespace
