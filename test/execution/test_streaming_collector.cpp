@@ -139,6 +139,20 @@ TEST(StreamingCollector, ANewQueryClosesTheStream) {
 	EXPECT_THROW(run.result->Fetch(), InvalidInputException);
 }
 
+TEST(StreamingCollector, AResultAfterTheContextIsGoneIsAnInternalError) {
+	OperatorTestDatabase db(2);
+	auto prepared = Prepare(db.Context(), NumbersGet());
+	auto &plan = *prepared->physical_plan;
+	auto &simple = plan.Make<PhysicalBufferedCollector>(*prepared, false).Cast<PhysicalBufferedCollector>();
+	auto &batched = plan.Make<PhysicalBufferedBatchCollector>(*prepared).Cast<PhysicalBufferedBatchCollector>();
+	BufferedCollectorGlobalState simple_state;
+	BufferedBatchCollectorGlobalState batched_state;
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { simple.GetResult(simple_state); }),
+	          "Attempted to dereference shared_ptr that is NULL!");
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { batched.GetResult(batched_state); }),
+	          "Attempted to dereference shared_ptr that is NULL!");
+}
+
 //===--------------------------------------------------------------------===//
 // The buffers
 //===--------------------------------------------------------------------===//

@@ -67,7 +67,8 @@ SinkCombineResultType PhysicalBufferedBatchCollector::Combine(ExecutionContext &
 
 unique_ptr<QueryResult> PhysicalBufferedBatchCollector::GetResult(GlobalSinkState &state) const {
 	auto &gstate = state.Cast<BufferedBatchCollectorGlobalState>();
-	auto context = gstate.context.lock();
+	// a checked pointer: a context that is gone is an internal error, not a crash
+	shared_ptr<ClientContext> context = gstate.context.lock();
 	return make_uniq<StreamQueryResult>(statement_type, properties, types, names, context->GetClientProperties(),
 	                                    gstate.buffered_data);
 }

@@ -48,7 +48,8 @@ SinkCombineResultType PhysicalBufferedCollector::Combine(ExecutionContext &conte
 unique_ptr<QueryResult> PhysicalBufferedCollector::GetResult(GlobalSinkState &state) const {
 	auto &gstate = state.Cast<BufferedCollectorGlobalState>();
 	std::lock_guard<std::mutex> guard(gstate.glock);
-	auto context = gstate.context.lock();
+	// a checked pointer: a context that is gone is an internal error, not a crash
+	shared_ptr<ClientContext> context = gstate.context.lock();
 	return make_uniq<StreamQueryResult>(statement_type, properties, types, names, context->GetClientProperties(),
 	                                    gstate.buffered_data);
 }
