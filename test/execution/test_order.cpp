@@ -4,6 +4,7 @@
 #include "vellum/execution/operator/helper/physical_batch_collector.hpp"
 #include "vellum/execution/operator/order/physical_order.hpp"
 #include "vellum/parallel/thread_context.hpp"
+#include "vellum/planner/expression/bound_cast_expression.hpp"
 #include "vellum/planner/operator/logical_order.hpp"
 
 #include <algorithm>
@@ -124,6 +125,50 @@ TEST(PhysicalOrder, SortsByEveryKeyAndModifier) {
 		}
 		std::sort(values.begin(), values.end());
 		EXPECT_EQ(values, Sequence(rows));
+	}
+}
+
+TEST(PhysicalOrder, KeysOfEveryFixedWidthKindKeepTheirOrder) {
+	// booleans, DECIMALs stored in 32 and 64 bits and unsigned integers are compared by what
+	// they store, NULLs placed apart
+	OperatorTestDatabase db(4);
+	const idx_t rows = 20000;
+	auto &context = db.Context();
+	vector<BoundOrderByNode> orders;
+	orders.emplace_back(OrderType::DESCENDING, OrderByNullType::NULLS_LAST,
+	                    Compare(ExpressionType::COMPARE_LESSTHAN, ColumnRef(1, 0, LogicalType::BIGINT),
+	                            make_uniq<BoundConstantExpression>(Value::BIGINT(5000))));
+	orders.emplace_back(OrderType::ASCENDING, OrderByNullType::NULLS_FIRST,
+	                    BoundCastExpression::AddCastToType(context, ColumnRef(1, 2, LogicalType::INTEGER),
+	                                                       LogicalType::DECIMAL(9, 2)));
+	orders.emplace_back(OrderType::DESCENDING, OrderByNullType::NULLS_LAST,
+	                    BoundCastExpression::AddCastToType(context, ColumnRef(1, 3, LogicalType::BIGINT),
+	                                                       LogicalType::UINTEGER));
+	orders.emplace_back(OrderType::ASCENDING, OrderByNullType::NULLS_LAST,
+	                    BoundCastExpression::AddCastToType(context, ColumnRef(1, 0, LogicalType::BIGINT),
+	                                                       LogicalType::DECIMAL(18, 3)));
+	NumbersOptions options;
+	options.rows = rows;
+	options.chunk_size = 1000;
+	options.columns = {0, 2, 3, 4};
+	auto order = make_uniq<LogicalOrder>(std::move(orders));
+	order->AddChild(NumbersGet(options));
+	auto run = RunPlan(context, std::move(order));
+	auto values = IntegerColumn(run.Materialized(), 0);
+
+	vector<NumbersRow> expected;
+	for (idx_t i = 0; i < rows; i++) {
+		expected.push_back(MakeRow(static_cast<int64_t>(i)));
+	}
+	auto key = [](const NumbersRow &row) {
+		return std::make_tuple(row.i < 5000 ? 0 : 1, row.maybe_null ? 0 : 1, row.maybe_null ? 0 : row.maybe,
+		                       -row.remainder, row.i);
+	};
+	std::sort(expected.begin(), expected.end(),
+	          [&](const NumbersRow &a, const NumbersRow &b) { return key(a) < key(b); });
+	ASSERT_EQ(values.size(), rows);
+	for (idx_t row = 0; row < rows; row++) {
+		ASSERT_EQ(values[row], expected[row].i) << "row " << row;
 	}
 }
 

@@ -18,6 +18,106 @@
 
 namespace vellum {
 
+namespace {
+
+//! The values of one ORDER BY key for every stored row. Keys whose values are integers of at
+//! most 64 bits (and not an enum, whose order is its own) are compared as plain integers; every
+//! other type goes through value comparison.
+struct SortKeyColumn {
+	bool as_integer = false;
+	PhysicalType physical_type = PhysicalType::INVALID;
+	vector<int64_t> integers;
+	vector<bool> nulls;
+	vector<Value> values;
+
+	void Append(const Value &value) {
+		if (!as_integer) {
+			values.push_back(value);
+			return;
+		}
+		nulls.push_back(value.IsNull());
+		integers.push_back(value.IsNull() ? 0 : StoredInteger(value));
+	}
+	//! The value as stored (a DECIMAL's unscaled integer, a DATE's day number), widened.
+	int64_t StoredInteger(const Value &value) const {
+		switch (physical_type) {
+		case PhysicalType::BOOL:
+			return value.GetValueUnsafe<bool>() ? 1 : 0;
+		case PhysicalType::INT8:
+			return value.GetValueUnsafe<int8_t>();
+		case PhysicalType::INT16:
+			return value.GetValueUnsafe<int16_t>();
+		case PhysicalType::INT32:
+			return value.GetValueUnsafe<int32_t>();
+		case PhysicalType::INT64:
+			return value.GetValueUnsafe<int64_t>();
+		case PhysicalType::UINT8:
+			return value.GetValueUnsafe<uint8_t>();
+		case PhysicalType::UINT16:
+			return value.GetValueUnsafe<uint16_t>();
+		case PhysicalType::UINT32:
+			return value.GetValueUnsafe<uint32_t>();
+		default:
+			throw InternalException("Sort key of physical type %s read as an integer", TypeIdToString(physical_type));
+		}
+	}
+	bool IsNull(idx_t row) const { return as_integer ? bool(nulls[row]) : values[row].IsNull(); }
+	//! -1, 0 or 1 for two rows of which neither is NULL.
+	int Compare(idx_t a, idx_t b) const {
+		if (as_integer) {
+			return integers[a] < integers[b] ? -1 : integers[a] > integers[b] ? 1 : 0;
+		}
+		if (ValueOperations::LessThan(values[a], values[b])) {
+			return -1;
+		}
+		return ValueOperations::GreaterThan(values[a], values[b]) ? 1 : 0;
+	}
+};
+
+bool ComparesAsInteger(const LogicalType &type) {
+	if (type.id() == LogicalTypeId::ENUM) {
+		return false;
+	}
+	switch (type.InternalType()) {
+	case PhysicalType::BOOL:
+	case PhysicalType::INT8:
+	case PhysicalType::INT16:
+	case PhysicalType::INT32:
+	case PhysicalType::INT64:
+	case PhysicalType::UINT8:
+	case PhysicalType::UINT16:
+	case PhysicalType::UINT32:
+		return true;
+	default:
+		return false;
+	}
+}
+
+//! Whether row a sorts before row b by the ORDER BY keys.
+bool RowLessThan(const vector<SortKeyColumn> &keys, const vector<OrderType> &order_types,
+                 const vector<OrderByNullType> &null_orders, idx_t a, idx_t b) {
+	for (idx_t k = 0; k < keys.size(); k++) {
+		auto &key = keys[k];
+		bool left_null = key.IsNull(a);
+		bool right_null = key.IsNull(b);
+		if (left_null || right_null) {
+			if (left_null && right_null) {
+				continue;
+			}
+			// NULLS LAST unless asked otherwise, whatever the direction.
+			bool nulls_first = null_orders[k] == OrderByNullType::NULLS_FIRST;
+			return left_null == nulls_first;
+		}
+		auto comparison = key.Compare(a, b);
+		if (comparison != 0) {
+			return (comparison < 0) != (order_types[k] == OrderType::DESCENDING);
+		}
+	}
+	return false;
+}
+
+} // namespace
+
 SortGlobalSinkState::~SortGlobalSinkState() = default;
 
 SortLocalSinkState::SortLocalSinkState(ClientContext &context, const vector<unique_ptr<Expression>> &key_expressions)
@@ -109,29 +209,6 @@ SinkCombineResultType Sort::Combine(ExecutionContext &context, OperatorSinkCombi
 	return SinkCombineResultType::FINISHED;
 }
 
-bool Sort::RowLessThan(const vector<vector<Value>> &keys, idx_t a, idx_t b) const {
-	for (idx_t k = 0; k < keys.size(); k++) {
-		auto &left = keys[k][a];
-		auto &right = keys[k][b];
-		if (left.IsNull() || right.IsNull()) {
-			if (left.IsNull() && right.IsNull()) {
-				continue;
-			}
-			// NULLS LAST unless asked otherwise, whatever the direction.
-			bool nulls_first = null_orders[k] == OrderByNullType::NULLS_FIRST;
-			return left.IsNull() == nulls_first;
-		}
-		bool descending = order_types[k] == OrderType::DESCENDING;
-		if (ValueOperations::LessThan(left, right)) {
-			return !descending;
-		}
-		if (ValueOperations::GreaterThan(left, right)) {
-			return descending;
-		}
-	}
-	return false;
-}
-
 SinkFinalizeType Sort::Finalize(ClientContext &context, OperatorSinkFinalizeInput &input) const {
 	auto &gstate = input.global_state.Cast<SortGlobalSinkState>();
 	if (!gstate.rows || gstate.rows->Count() == 0) {
@@ -140,7 +217,11 @@ SinkFinalizeType Sort::Finalize(ClientContext &context, OperatorSinkFinalizeInpu
 	// Own copies of every stored chunk, so that rows can be gathered in any order.
 	ColumnDataScanState scan_state;
 	gstate.rows->InitializeScan(scan_state, ColumnDataScanProperties::DISALLOW_ZERO_COPY);
-	vector<vector<Value>> keys(key_types.size());
+	vector<SortKeyColumn> keys(key_types.size());
+	for (idx_t k = 0; k < key_types.size(); k++) {
+		keys[k].as_integer = ComparesAsInteger(key_types[k]);
+		keys[k].physical_type = key_types[k].InternalType();
+	}
 	vector<std::pair<uint32_t, uint32_t>> positions;
 	while (true) {
 		auto chunk = make_uniq<DataChunk>();
@@ -151,7 +232,7 @@ SinkFinalizeType Sort::Finalize(ClientContext &context, OperatorSinkFinalizeInpu
 		auto chunk_index = static_cast<uint32_t>(gstate.chunks.size());
 		for (idx_t row = 0; row < chunk->RowCount(); row++) {
 			for (idx_t k = 0; k < key_types.size(); k++) {
-				keys[k].push_back(chunk->GetValue(k, row));
+				keys[k].Append(chunk->GetValue(k, row));
 			}
 			positions.emplace_back(chunk_index, static_cast<uint32_t>(row));
 		}
@@ -161,7 +242,8 @@ SinkFinalizeType Sort::Finalize(ClientContext &context, OperatorSinkFinalizeInpu
 
 	vector<idx_t> order(positions.size());
 	std::iota(order.begin(), order.end(), idx_t(0));
-	std::stable_sort(order.begin(), order.end(), [&](idx_t a, idx_t b) { return RowLessThan(keys, a, b); });
+	std::stable_sort(order.begin(), order.end(),
+	                 [&](idx_t a, idx_t b) { return RowLessThan(keys, order_types, null_orders, a, b); });
 	gstate.sorted_rows.reserve(order.size());
 	for (auto index : order) {
 		gstate.sorted_rows.push_back(positions[index]);

@@ -113,9 +113,6 @@ public:
 	ProgressData GetProgress(ClientContext &context, GlobalSourceState &gstate) const;
 
 private:
-	//! Whether row a sorts before row b by the ORDER BY values.
-	bool RowLessThan(const vector<vector<Value>> &keys, idx_t a, idx_t b) const;
-
 	//! The ORDER BY expressions, evaluated into the first columns of every stored row.
 	vector<unique_ptr<Expression>> key_expressions;
 	vector<OrderType> order_types;
