@@ -6,7 +6,9 @@
 #include "vellum/common/render_tree.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/common/tree_renderer.hpp"
+#include "vellum/execution/execution_context.hpp"
 #include "vellum/execution/physical_plan.hpp"
+#include "vellum/main/client_config.hpp"
 #include "vellum/parallel/meta_pipeline.hpp"
 #include "vellum/parallel/pipeline.hpp"
 #include "vellum/parallel/pipeline_build_state.hpp"
@@ -282,6 +284,24 @@ bool PhysicalOperator::AllSourcesSupportBatchIndex() const {
 		}
 	}
 	return true;
+}
+
+bool PhysicalOperator::OperatorCachingAllowed(ExecutionContext &context) {
+	if (!ClientConfig::GetConfig(context.client).enable_caching_operators) {
+		return false;
+	}
+	if (!context.pipeline) {
+		return false;
+	}
+	auto sink = context.pipeline->GetSink();
+	if (!sink) {
+		return false;
+	}
+	// Caching holds rows back and releases them later, which reorders them and mixes batches.
+	if (context.pipeline->IsOrderDependent()) {
+		return false;
+	}
+	return !sink->RequiredPartitionInfo().AnyRequired();
 }
 
 void PhysicalOperator::SetEstimatedCardinality(InsertionOrderPreservingMap<std::string> &result,

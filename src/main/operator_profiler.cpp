@@ -2,6 +2,7 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/data_chunk.hpp"
+#include "vellum/execution/physical_operator.hpp"
 #include "vellum/main/client_config.hpp"
 
 namespace vellum {
@@ -48,6 +49,14 @@ void OperatorProfiler::FinishSource(GlobalSourceState &gstate, LocalSourceState 
 	if (!operator_active) {
 		throw InternalException("OperatorProfiler: Attempting to call FinishSource while no operator is active");
 	}
+}
+
+void OperatorProfiler::Flush(const PhysicalOperator &phys_op) {
+	auto entry = operator_infos.find(phys_op);
+	if (entry == operator_infos.end()) {
+		return;
+	}
+	entry->second.name = phys_op.GetName();
 }
 
 } // namespace vellum

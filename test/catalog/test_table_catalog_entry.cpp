@@ -292,6 +292,15 @@ TEST_F(TableCatalogEntryTest, ScanBindDataComparesByTableIdentity) {
 	auto copy = bind_first->Copy();
 	EXPECT_TRUE(copy->Equals(*bind_first));
 	EXPECT_EQ(copy->Cast<TableScanBindData>().column_ids, vector<column_t>{0});
+
+	// the scan pushes projections and filters down; reading the rows waits for the storage
+	EXPECT_TRUE(function.projection_pushdown);
+	EXPECT_TRUE(function.filter_pushdown);
+	EXPECT_TRUE(function.filter_prune);
+	vector<ColumnIndex> columns {ColumnIndex(0)};
+	TableFunctionInitInput input(bind_first.get(), columns, vector<idx_t>(), nullptr);
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { function.init_global(Context(), input); }),
+	          "Scanning the stored table \"t1\" is not implemented yet");
 }
 
 TEST_F(TableCatalogEntryTest, StorageOfAnotherCatalogKindIsRefused) {

@@ -106,14 +106,15 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 		     op->AddChild(leaf());
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
-	     "Planning PROJECTION operators is not implemented yet"},
+	     // the routine plans its input first, whose kind is not planned yet
+	     "Planning DUMMY_SCAN operators is not implemented yet"},
 	    {"filter",
 	     [&]() {
 		     auto op = make_uniq<LogicalFilter>(Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(1, 0), Int(1)));
 		     op->AddChild(leaf());
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
-	     "Planning FILTER operators is not implemented yet"},
+	     "Planning DUMMY_SCAN operators is not implemented yet"},
 	    {"comparison join",
 	     [&]() {
 		     auto op = make_uniq<LogicalComparisonJoin>(JoinType::INNER);

@@ -58,7 +58,8 @@ unique_ptr<TestQueryResult> RunPlan(ClientContext &context, PhysicalPlan &plan) 
 class ScheduleInitializedScan : public PhysicalTableScan {
 public:
 	ScheduleInitializedScan(PhysicalPlan &plan, TableFunction function)
-	    : PhysicalTableScan(plan, {LogicalType(LogicalTypeId::BIGINT)}, std::move(function), nullptr, 1) {}
+	    : PhysicalTableScan(plan, {LogicalType(LogicalTypeId::BIGINT)}, std::move(function), nullptr, {}, {}, {}, {},
+	                        nullptr, 1, ExtraOperatorInfo(), {}, {}) {}
 	unique_ptr<GlobalSourceState> GetGlobalSourceState(ClientContext &context) const override {
 		states_made++;
 		state_thread = std::this_thread::get_id();

@@ -46,7 +46,9 @@ public:
 			joins.push_back(
 			    plan.Make<PhysicalOperator>(PhysicalOperatorType::HASH_JOIN, vector<LogicalType>(), idx_t(0)));
 		}
-		scan = &plan.Make<PhysicalTableScan>(vector<LogicalType>(), TableFunction(), nullptr, idx_t(0))
+		scan = &plan.Make<PhysicalTableScan>(vector<LogicalType>(), TableFunction(), nullptr, vector<LogicalType>(),
+		                                     vector<ColumnIndex>(), vector<idx_t>(), vector<std::string>(), nullptr,
+		                                     idx_t(0), ExtraOperatorInfo(), vector<Value>(), virtual_column_map_t())
 		            .Cast<PhysicalTableScan>();
 	}
 

@@ -1,7 +1,38 @@
 #include "vellum/function/table/table_scan.hpp"
+
+#include "vellum/catalog/catalog_entry/table_catalog_entry.hpp"
+#include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/execution/physical_operator_states.hpp"
 
 namespace vellum {
+
+namespace {
+
+// Stand-ins of the scan callbacks: reading the row groups of a stored table comes with the
+// table storage, which replaces these with the parallel row-group and index scans.
+
+[[noreturn]] void ThrowScanNotImplemented(optional_ptr<const FunctionData> bind_data) {
+	auto &table = bind_data->Cast<TableScanBindData>().table;
+	throw NotImplementedException("Scanning the stored table \"%s\" is not implemented yet", table.name);
+}
+
+unique_ptr<GlobalTableFunctionState> TableScanInitGlobal(ClientContext &context, TableFunctionInitInput &input) {
+	ThrowScanNotImplemented(input.bind_data);
+}
+
+void TableScanFunc(ClientContext &context, TableFunctionInput &input, DataChunk &output) {
+	ThrowScanNotImplemented(input.bind_data);
+}
+
+OperatorPartitionData TableScanGetPartitionData(ClientContext &context, TableFunctionGetPartitionInput &input) {
+	if (input.partition_info.RequiresPartitionColumns()) {
+		throw InternalException("TableScan::GetPartitionData: partition columns not supported");
+	}
+	ThrowScanNotImplemented(input.bind_data);
+}
+
+} // namespace
 
 TableScanBindData::TableScanBindData(TableCatalogEntry &table)
     : table(table), is_index_scan(false), is_create_index(false) {}
@@ -20,7 +51,12 @@ bool TableScanBindData::Equals(const FunctionData &other_p) const {
 }
 
 TableFunction TableScanFunction::GetFunction() {
-	return TableFunction("seq_scan", {});
+	TableFunction function("seq_scan", {}, TableScanFunc, nullptr, TableScanInitGlobal);
+	function.get_partition_data = TableScanGetPartitionData;
+	function.projection_pushdown = true;
+	function.filter_pushdown = true;
+	function.filter_prune = true;
+	return function;
 }
 
 } // namespace vellum

@@ -135,6 +135,10 @@ public:
 	bool AllSourcesSupportBatchIndex() const;
 	//! Stores the estimate under "__estimated_cardinality__" for plan renderings.
 	static void SetEstimatedCardinality(InsertionOrderPreservingMap<std::string> &result, idx_t estimated_cardinality);
+	//! Whether an operator of the running pipeline may gather small outputs into fuller chunks:
+	//! the connection allows it, the pipeline has a sink, does not depend on order and its sink
+	//! needs neither batch indexes nor partition values.
+	static bool OperatorCachingAllowed(ExecutionContext &context);
 
 	//! The operator as its concrete class; InternalException when the type does not match.
 	template <class TARGET>

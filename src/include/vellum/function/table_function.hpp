@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vellum/common/column_index.hpp"
+#include "vellum/common/enums/operator_result_type.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/types/value.hpp"
@@ -20,6 +22,9 @@ class LogicalDependencyList;
 class LogicalGet;
 class LogicalOperator;
 class MultiFileReader;
+class PhysicalOperator;
+class SampleOptions;
+class TableFilterSet;
 class Serializer;
 class TableFunction;
 class TableRef;
@@ -30,6 +35,7 @@ struct BindInfo;
 struct GetPartitionStatsInput;
 struct NodeStatistics;
 struct OperatorPartitionData;
+struct OperatorPartitionInfo;
 struct TableColumn;
 struct TableFunctionBindInput;
 struct TableFunctionDynamicToStringInput;
@@ -126,9 +132,12 @@ typedef unique_ptr<LocalTableFunctionState> (*table_function_init_local_t)(Execu
                                                                            GlobalTableFunctionState *global_state);
 //! Produces the next chunk of output.
 typedef void (*table_function_t)(ClientContext &context, TableFunctionInput &input, DataChunk &output);
-typedef void (*table_in_out_function_t)(ExecutionContext &context, TableFunctionInput &input, DataChunk &input_chunk,
-                                        DataChunk &output);
-typedef void (*table_in_out_function_final_t)(ExecutionContext &context, TableFunctionInput &input, DataChunk &output);
+//! Turns one input chunk into output; HAVE_MORE_OUTPUT asks to be called again with the same input.
+typedef OperatorResultType (*table_in_out_function_t)(ExecutionContext &context, TableFunctionInput &input,
+                                                      DataChunk &input_chunk, DataChunk &output);
+//! Emits what remains after the last input.
+typedef OperatorFinalizeResultType (*table_in_out_function_final_t)(ExecutionContext &context,
+                                                                   TableFunctionInput &input, DataChunk &output);
 typedef unique_ptr<BaseStatistics> (*table_statistics_t)(ClientContext &context, const FunctionData *bind_data,
                                                          column_t column_index);
 typedef void (*table_function_dependency_t)(LogicalDependencyList &dependencies, const FunctionData *bind_data);
@@ -276,6 +285,72 @@ struct NodeStatistics {
 //! What a bound table function reads: the table, when it scans one.
 struct BindInfo {
 	optional_ptr<TableCatalogEntry> table;
+};
+
+//! What a table function's init callbacks receive: the bind data, the columns read (with their
+//! plain ids), the positions of the columns that leave the scan, the pushed filters, a pushed
+//! sample and the scan operator. Owns only its lists; the rest is borrowed and may be null.
+struct TableFunctionInitInput {
+	TableFunctionInitInput(optional_ptr<const FunctionData> bind_data, const vector<ColumnIndex> &column_indexes,
+	                       const vector<idx_t> &projection_ids, optional_ptr<TableFilterSet> filters,
+	                       optional_ptr<SampleOptions> sample_options = nullptr,
+	                       optional_ptr<const PhysicalOperator> op = nullptr)
+	    : bind_data(bind_data), column_indexes(column_indexes), projection_ids(projection_ids), filters(filters),
+	      sample_options(sample_options), op(op) {
+		for (auto &column_index : column_indexes) {
+			column_ids.push_back(column_index.GetPrimaryIndex());
+		}
+	}
+
+	optional_ptr<const FunctionData> bind_data;
+	vector<ColumnIndex> column_indexes;
+	//! The primary index of every entry of `column_indexes`, in order.
+	vector<column_t> column_ids;
+	vector<idx_t> projection_ids;
+	optional_ptr<TableFilterSet> filters;
+	optional_ptr<SampleOptions> sample_options;
+	optional_ptr<const PhysicalOperator> op;
+};
+
+//! What a table function's scan callbacks receive: its bind data and its states, all borrowed.
+struct TableFunctionInput {
+	TableFunctionInput(optional_ptr<const FunctionData> bind_data, optional_ptr<LocalTableFunctionState> local_state,
+	                   optional_ptr<GlobalTableFunctionState> global_state)
+	    : bind_data(bind_data), local_state(local_state), global_state(global_state) {}
+
+	optional_ptr<const FunctionData> bind_data;
+	optional_ptr<LocalTableFunctionState> local_state;
+	optional_ptr<GlobalTableFunctionState> global_state;
+};
+
+//! What a table function's dynamic to-string callback receives: the record, the bind data and
+//! one thread's states.
+struct TableFunctionDynamicToStringInput {
+	TableFunctionDynamicToStringInput(const TableFunction &table_function, optional_ptr<const FunctionData> bind_data,
+	                                  optional_ptr<LocalTableFunctionState> local_state,
+	                                  optional_ptr<GlobalTableFunctionState> global_state)
+	    : table_function(table_function), bind_data(bind_data), local_state(local_state), global_state(global_state) {}
+
+	const TableFunction &table_function;
+	optional_ptr<const FunctionData> bind_data;
+	optional_ptr<LocalTableFunctionState> local_state;
+	optional_ptr<GlobalTableFunctionState> global_state;
+};
+
+//! What a table function's partition-data callback receives: the bind data, one thread's states
+//! and what the consumer asks for.
+struct TableFunctionGetPartitionInput {
+	TableFunctionGetPartitionInput(optional_ptr<const FunctionData> bind_data,
+	                               optional_ptr<LocalTableFunctionState> local_state,
+	                               optional_ptr<GlobalTableFunctionState> global_state,
+	                               const OperatorPartitionInfo &partition_info)
+	    : bind_data(bind_data), local_state(local_state), global_state(global_state),
+	      partition_info(partition_info) {}
+
+	optional_ptr<const FunctionData> bind_data;
+	optional_ptr<LocalTableFunctionState> local_state;
+	optional_ptr<GlobalTableFunctionState> global_state;
+	const OperatorPartitionInfo &partition_info;
 };
 
 //! What a table function's to-string callback receives.

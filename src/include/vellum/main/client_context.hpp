@@ -60,6 +60,7 @@ bool IsExplainAnalyze(SQLStatement *statement);
 //! and query accessors take no lock, so that another thread can interrupt or watch a query.
 //! Query entry points report failures as results carrying an error, not as exceptions.
 class ClientContext : public std::enable_shared_from_this<ClientContext> {
+	friend class BufferedData;
 	friend class PendingQueryResult;
 	friend class StreamQueryResult;
 	friend class TransactionContext;

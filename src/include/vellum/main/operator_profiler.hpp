@@ -5,6 +5,7 @@
 #include "vellum/common/typedefs.hpp"
 
 #include <chrono>
+#include <string>
 
 namespace vellum {
 
@@ -18,6 +19,8 @@ class PhysicalOperator;
 struct OperatorInformation {
 	double time = 0.0;
 	idx_t elements_returned = 0;
+	//! The operator's display name, stored when its thread state is flushed.
+	std::string name;
 };
 
 //! One thread's collector of operator timings, flushed into the query's profiler. Does nothing
@@ -37,6 +40,9 @@ public:
 	//! Records the extra parameters of a finished source; InternalException when no operator
 	//! is active.
 	void FinishSource(GlobalSourceState &gstate, LocalSourceState &lstate);
+	//! Stores the operator's name in its entry when it has one; operators call this when a
+	//! thread's part of a pipeline ends.
+	void Flush(const PhysicalOperator &phys_op);
 
 	bool IsEnabled() const { return enabled; }
 

@@ -26,8 +26,8 @@ public:
 
 //! The table scan function of the native storage.
 struct TableScanFunction {
-	//! "seq_scan". Only the record exists so far; the scan callbacks join it
-	//! with the row-group storage.
+	//! "seq_scan", with projection and filter pushdown. Until the row-group storage brings the
+	//! scan, initializing or running it raises NotImplementedException naming the table.
 	static TableFunction GetFunction();
 };
 
