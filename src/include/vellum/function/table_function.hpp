@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vellum/common/column_index.hpp"
+#include "vellum/common/enum_util.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/types/value.hpp"
@@ -20,6 +22,9 @@ class LogicalDependencyList;
 class LogicalGet;
 class LogicalOperator;
 class MultiFileReader;
+class PhysicalOperator;
+class SampleOptions;
+class TableFilterSet;
 class Serializer;
 class TableFunction;
 class TableRef;
@@ -30,6 +35,7 @@ struct BindInfo;
 struct GetPartitionStatsInput;
 struct NodeStatistics;
 struct OperatorPartitionData;
+struct OperatorPartitionInfo;
 struct TableColumn;
 struct TableFunctionBindInput;
 struct TableFunctionDynamicToStringInput;
@@ -49,6 +55,11 @@ enum class TablePartitionInfo : uint8_t {
 	OVERLAPPING_PARTITIONS = 2,
 	DISJOINT_PARTITIONS = 3
 };
+
+template <>
+const char *EnumUtil::ToChars<TablePartitionInfo>(TablePartitionInfo value);
+template <>
+TablePartitionInfo EnumUtil::FromString<TablePartitionInfo>(const char *value);
 
 //! Whether a partition's row count is exact.
 enum class CountType : uint32_t { COUNT_EXACT = 0, COUNT_APPROXIMATE = 1 };
@@ -273,9 +284,98 @@ struct NodeStatistics {
 	idx_t max_cardinality = 0;
 };
 
-//! What a bound table function reads: the table, when it scans one.
+//! What kind of scan a bound table function is.
+enum class ScanType : uint8_t { TABLE = 0, PARQUET = 1, EXTERNAL = 2 };
+
+//! A description of a table function's bind data for outside inspection: its options, its kind
+//! and, for a scan of a stored table, the table.
 struct BindInfo {
+	explicit BindInfo(ScanType type) : type(type) {}
+	explicit BindInfo(TableCatalogEntry &table) : type(ScanType::TABLE), table(&table) {}
+
+	//! Names compared exactly.
+	std::unordered_map<std::string, Value> options;
+	ScanType type;
 	optional_ptr<TableCatalogEntry> table;
+
+	//! Adds an option; InternalException "This option already exists" for a name present.
+	void InsertOption(const std::string &name, Value value);
+};
+
+//! What a table function's init callbacks receive: the bind data, the columns read (with their
+//! plain ids), the positions of the columns that leave the scan, the pushed filters, a pushed
+//! sample and the scan operator. Owns only its lists; the rest is borrowed and may be null.
+struct TableFunctionInitInput {
+	TableFunctionInitInput(optional_ptr<const FunctionData> bind_data, const vector<ColumnIndex> &column_indexes,
+	                       const vector<idx_t> &projection_ids, optional_ptr<TableFilterSet> filters,
+	                       optional_ptr<SampleOptions> sample_options = nullptr,
+	                       optional_ptr<const PhysicalOperator> op = nullptr)
+	    : bind_data(bind_data), column_indexes(column_indexes), projection_ids(projection_ids), filters(filters),
+	      sample_options(sample_options), op(op) {
+		for (auto &column_index : column_indexes) {
+			column_ids.push_back(column_index.GetPrimaryIndex());
+		}
+	}
+
+	optional_ptr<const FunctionData> bind_data;
+	vector<ColumnIndex> column_indexes;
+	//! The primary index of every entry of `column_indexes`, in order.
+	vector<column_t> column_ids;
+	vector<idx_t> projection_ids;
+	optional_ptr<TableFilterSet> filters;
+	optional_ptr<SampleOptions> sample_options;
+	optional_ptr<const PhysicalOperator> op;
+};
+
+//! What a table function's scan callbacks receive: its bind data and its states, all borrowed.
+struct TableFunctionInput {
+	TableFunctionInput(optional_ptr<const FunctionData> bind_data, optional_ptr<LocalTableFunctionState> local_state,
+	                   optional_ptr<GlobalTableFunctionState> global_state)
+	    : bind_data(bind_data), local_state(local_state), global_state(global_state) {}
+
+	optional_ptr<const FunctionData> bind_data;
+	optional_ptr<LocalTableFunctionState> local_state;
+	optional_ptr<GlobalTableFunctionState> global_state;
+};
+
+//! What a table function's dynamic to-string callback receives: the record, the bind data and
+//! one thread's states.
+struct TableFunctionDynamicToStringInput {
+	TableFunctionDynamicToStringInput(const TableFunction &table_function, optional_ptr<const FunctionData> bind_data,
+	                                  optional_ptr<LocalTableFunctionState> local_state,
+	                                  optional_ptr<GlobalTableFunctionState> global_state)
+	    : table_function(table_function), bind_data(bind_data), local_state(local_state), global_state(global_state) {}
+
+	const TableFunction &table_function;
+	optional_ptr<const FunctionData> bind_data;
+	optional_ptr<LocalTableFunctionState> local_state;
+	optional_ptr<GlobalTableFunctionState> global_state;
+};
+
+//! What a table function's partition-data callback receives: the bind data, one thread's states
+//! and what the consumer asks for.
+struct TableFunctionGetPartitionInput {
+	TableFunctionGetPartitionInput(optional_ptr<const FunctionData> bind_data,
+	                               optional_ptr<LocalTableFunctionState> local_state,
+	                               optional_ptr<GlobalTableFunctionState> global_state,
+	                               const OperatorPartitionInfo &partition_info)
+	    : bind_data(bind_data), local_state(local_state), global_state(global_state),
+	      partition_info(partition_info) {}
+
+	optional_ptr<const FunctionData> bind_data;
+	optional_ptr<LocalTableFunctionState> local_state;
+	optional_ptr<GlobalTableFunctionState> global_state;
+	const OperatorPartitionInfo &partition_info;
+};
+
+//! What a table function's partition-information callback receives: the bind data (may be
+//! null) and the base column ids whose partitioning is asked about.
+struct TableFunctionPartitionInput {
+	TableFunctionPartitionInput(optional_ptr<const FunctionData> bind_data, const vector<column_t> &partition_ids)
+	    : bind_data(bind_data), partition_ids(partition_ids) {}
+
+	optional_ptr<const FunctionData> bind_data;
+	const vector<column_t> &partition_ids;
 };
 
 //! What a table function's to-string callback receives.
