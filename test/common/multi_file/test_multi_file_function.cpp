@@ -14,7 +14,9 @@
 #include "vellum/planner/table_filter_set.hpp"
 
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 namespace vellum {
 
@@ -309,6 +311,57 @@ TEST_F(MultiFileFunctionTest, SchemasCombineByNameOrFailNamingTheFile) {
 	EXPECT_EQ(message.rfind("Failed to read file \"" + root + "/u/c.txt\": schema mismatch in glob: column \"id\"", 0),
 	          0u)
 	    << message;
+}
+
+TEST_F(MultiFileFunctionTest, ThreadsShareTheFilesWithoutLosingOrRepeatingRows) {
+	const idx_t file_count = 24;
+	std::set<int64_t> expected;
+	for (idx_t f = 0; f < file_count; f++) {
+		std::string text = "v:BIGINT\n";
+		for (idx_t r = 0; r < 5; r++) {
+			auto value = static_cast<int64_t>(f * 100 + r);
+			text += std::to_string(value) + "\n";
+			expected.insert(value);
+		}
+		Write("p/f" + std::to_string(100 + f) + ".txt", text);
+	}
+	auto bind_data = Bind(Value(root + "/p/*.txt"));
+	vector<ColumnIndex> column_indexes {ColumnIndex(0)};
+	vector<idx_t> projection_ids;
+	TableFunctionInitInput init(bind_data.get(), column_indexes, projection_ids, nullptr);
+	auto global = function.init_global(context, init);
+
+	std::mutex result_lock;
+	vector<int64_t> seen;
+	vector<std::thread> threads;
+	for (idx_t t = 0; t < 4; t++) {
+		threads.emplace_back([&]() {
+			ThreadContext thread_context(context);
+			ExecutionContext thread_execution(context, thread_context, nullptr);
+			auto local = function.init_local(thread_execution, init, global.get());
+			DataChunk output;
+			output.Initialize(Allocator::DefaultAllocator(), {LogicalType::BIGINT});
+			TableFunctionInput input(bind_data.get(), local.get(), global.get());
+			while (true) {
+				output.Reset();
+				function.function(context, input, output);
+				if (output.RowCount() == 0) {
+					break;
+				}
+				std::lock_guard<std::mutex> guard(result_lock);
+				for (idx_t row = 0; row < output.RowCount(); row++) {
+					seen.push_back(output.GetValue(0, row).GetValue<int64_t>());
+				}
+			}
+		});
+	}
+	for (auto &thread : threads) {
+		thread.join();
+	}
+	EXPECT_EQ(seen.size(), expected.size());
+	EXPECT_EQ(std::set<int64_t>(seen.begin(), seen.end()), expected);
+	TableFunctionDynamicToStringInput to_string(function, bind_data.get(), nullptr, global.get());
+	EXPECT_EQ(function.dynamic_to_string(to_string)["Total Files Read"], std::to_string(file_count));
 }
 
 TEST_F(MultiFileFunctionTest, BindErrors) {
