@@ -127,6 +127,20 @@ unique_ptr<FunctionData> MultiFileFunctionFrame::MultiFileBindInternal(
 	return std::move(result);
 }
 
+void MultiFileFunctionFrame::PushdownType(ClientContext &context, optional_ptr<FunctionData> bind_data_p,
+                                          const std::unordered_map<idx_t, LogicalType> &new_column_types) {
+	auto &bind_data = bind_data_p->Cast<MultiFileBindData>();
+	for (auto &entry : new_column_types) {
+		auto index = entry.first;
+		if (index >= bind_data.types.size() || index >= bind_data.columns.size()) {
+			throw InternalException("Attempted to access index %ld within vector of size %ld", index,
+			                        bind_data.types.size());
+		}
+		bind_data.types[index] = entry.second;
+		bind_data.columns[index].type = entry.second;
+	}
+}
+
 unique_ptr<NodeStatistics> MultiFileFunctionFrame::MultiFileCardinality(ClientContext &context,
                                                                         const FunctionData *bind_data_p) {
 	auto &bind_data = bind_data_p->Cast<MultiFileBindData>();

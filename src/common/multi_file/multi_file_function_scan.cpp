@@ -267,8 +267,9 @@ unique_ptr<GlobalTableFunctionState> MultiFileFunctionFrame::MultiFileInitGlobal
 		                                                             result->column_indexes, result->filters, context,
 		                                                             result->multi_file_reader_state);
 		if (outcome == FileMappingOutcome::SKIP_FILE) {
+			// the hand-out passes skipped entries itself; moving file_index here would pass an
+			// open file before this one unread
 			entry->file_state = MultiFileFileState::SKIPPED;
-			result->file_index++;
 		}
 	}
 

@@ -11,6 +11,7 @@
 #include "vellum/parallel/thread_context.hpp"
 #include "vellum/parser/tableref/table_function_ref.hpp"
 #include "vellum/planner/filter/constant_filter.hpp"
+#include "vellum/planner/filter/null_filter.hpp"
 #include "vellum/planner/table_filter_set.hpp"
 
 #include <fstream>
@@ -95,6 +96,8 @@ public:
 	}
 	shared_ptr<BaseUnionData> GetUnionData(idx_t file_idx) override {
 		auto result = make_shared_ptr<BaseUnionData>(file);
+		// kept open, so that the scan takes the reader over instead of opening the file again
+		result->reader = shared_from_this();
 		for (auto &column : columns) {
 			result->names.push_back(column.name);
 			result->types.push_back(column.type);
@@ -283,6 +286,14 @@ TEST_F(MultiFileFunctionTest, ReadsAGlobOfFilesInOrderWithFileNameAndPartitions)
 	auto info = function.get_bind_info(fresh.get());
 	EXPECT_EQ(info.options["file_path"], Value::LIST(LogicalType::VARCHAR, {Value(a), Value(b)}));
 	EXPECT_EQ(function.cardinality(context, fresh.get())->estimated_cardinality, 20u);
+
+	// a pushed-down type replaces the bound type and the column definition
+	MultiFileFunctionFrame::PushdownType(context, fresh.get(), {{0, LogicalType::DOUBLE}});
+	auto &pushed = fresh->Cast<MultiFileBindData>();
+	EXPECT_EQ(pushed.types[0], LogicalType::DOUBLE);
+	EXPECT_EQ(pushed.columns[0].type, LogicalType::DOUBLE);
+	EXPECT_EQ(ErrorOf([&] { MultiFileFunctionFrame::PushdownType(context, fresh.get(), {{7, LogicalType::DOUBLE}}); }),
+	          "Attempted to access index 7 within vector of size 3");
 }
 
 TEST_F(MultiFileFunctionTest, VirtualColumnsGiveFileNameAndIndex) {
@@ -304,6 +315,14 @@ TEST_F(MultiFileFunctionTest, SchemasCombineByNameOrFailNamingTheFile) {
 	auto by_name = Bind(pattern, {{"union_by_name", Value::BOOLEAN(true)}});
 	EXPECT_EQ(names, (vector<std::string> {"id", "extra"}));
 	EXPECT_EQ(Scan(*by_name, {0, 1}), (vector<std::string> {"1|NULL", "2|x"}));
+
+	// a file skipped by its constant columns does not make the scan pass an open file before it
+	TableFilterSet filters;
+	filters.filters[0] = make_uniq<IsNotNullFilter>();
+	Write("w/a.txt", "id:BIGINT,extra\n1,x\n");
+	Write("w/b.txt", "id:BIGINT\n2\n");
+	auto skipping = Bind(Value(root + "/w/*.txt"), {{"union_by_name", Value::BOOLEAN(true)}});
+	EXPECT_EQ(Scan(*skipping, {1, 0}, &filters), (vector<std::string> {"x|1"}));
 
 	Write("u/c.txt", "other:BIGINT\n3\n");
 	auto first_file = Bind(pattern);

@@ -44,6 +44,10 @@ struct MultiFileFunctionFrame {
 	static bool TryInitializeNextBatch(ClientContext &context, const MultiFileBindData &bind_data,
 	                                   MultiFileLocalState &local_state, MultiFileGlobalState &global_state);
 
+	//! For formats that can read a column directly as another type: the bound type and the column
+	//! definition at each position take the given type. Formats install it themselves.
+	static void PushdownType(ClientContext &context, optional_ptr<FunctionData> bind_data,
+	                         const std::unordered_map<idx_t, LogicalType> &new_column_types);
 	static unique_ptr<NodeStatistics> MultiFileCardinality(ClientContext &context, const FunctionData *bind_data);
 	static void MultiFileComplexFilterPushdown(ClientContext &context, LogicalGet &get, FunctionData *bind_data,
 	                                           vector<unique_ptr<Expression>> &filters);
