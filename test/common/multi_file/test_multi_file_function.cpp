@@ -306,6 +306,8 @@ TEST_F(MultiFileFunctionTest, VirtualColumnsGiveFileNameAndIndex) {
 	EXPECT_EQ(Scan(*bind_data, {0, MultiFileReader::COLUMN_IDENTIFIER_FILE_INDEX,
 	                            MultiFileReader::COLUMN_IDENTIFIER_FILENAME}),
 	          (vector<std::string> {"20|0|" + root + "/v/b.txt", "10|1|" + root + "/v/a.txt"}));
+	// a scan that needs no column (a row count) reads no file column at all
+	EXPECT_EQ(Scan(*bind_data, {COLUMN_IDENTIFIER_EMPTY}), (vector<std::string> {"NULL", "NULL"}));
 }
 
 TEST_F(MultiFileFunctionTest, SchemasCombineByNameOrFailNamingTheFile) {
