@@ -224,6 +224,21 @@ TEST_F(ColumnMapping, StructsAreRemappedByFieldName) {
 	ASSERT_EQ(reader->column_indexes.size(), 1u);
 	EXPECT_EQ(reader->column_indexes[0].GetChildIndexes().size(), 2u);
 
+	// a chunk of the file converts: fields by name, the missing one NULL, NULL rows stay NULL
+	MultiFileBindData multi_bind;
+	ExpressionExecutor executor(context, data.expressions);
+	DataChunk input;
+	input.Initialize(Allocator::DefaultAllocator(), {file_type});
+	input.SetValue(0, 0, Value::STRUCT(file_type, {Value("x"), Value::INTEGER(1)}));
+	input.SetValue(0, 1, Value(file_type));
+	input.SetRowCount(2);
+	DataChunk output;
+	output.Initialize(Allocator::DefaultAllocator(), {global_type});
+	multi_file_reader->FinalizeChunk(context, multi_bind, *reader, data, input, output, executor, nullptr);
+	EXPECT_EQ(output.GetValue(0, 0),
+	          Value::STRUCT(global_type, {Value::INTEGER(1), Value("x"), Value(LogicalType::DOUBLE)}));
+	EXPECT_TRUE(output.GetValue(0, 1).IsNull());
+
 	// an identical struct is read as it is
 	MultiFileReaderData same(make_shared_ptr<FakeReader>(
 	    "second.fake", vector<MultiFileColumnDefinition> {Column("s", global_type)}));

@@ -37,9 +37,9 @@ struct StructPackFun {
 	static ScalarFunction GetFunction();
 };
 
-//! remap_struct(source, target NULL, mapping, defaults): restructures a STRUCT, LIST or MAP
-//! into the target type. Only the record and its bind exist; running it raises
-//! NotImplementedException.
+//! remap_struct(input, target_type, mapping, defaults): a STRUCT, LIST or MAP restructured into
+//! the target type: members reordered, renamed, cast, remapped member by member or filled from
+//! constant defaults. Every decision is taken at bind time.
 struct RemapStructFun {
 	static ScalarFunction GetFunction();
 };
