@@ -155,6 +155,12 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                                   "can be set.",
                                   "regexp_extract_all('Peter: 33, Paul:14', '(\\w+):\\s*(\\d+)', 2)", "regex",
                                   RegexpExtractAllFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION("remap_struct", "remap_struct", "input,target_type,mapping,defaults",
+                              "Map a struct to another struct type, potentially re-ordering, renaming and casting "
+                              "members and filling in defaults for missing values",
+                              "remap_struct({'i': 1, 'j': 2}, NULL::ROW(v1 INT, v2 INT, v3 INT), {'v1': 'j', 'v3': "
+                              "'i'}, {'v2': NULL::INTEGER})",
+                              "", RemapStructFun::GetFunction),
     VELLUM_DESCRIBED_FUNCTION_SET(
         "struct_extract", "struct_extract", "struct,'entry'", "Extract the named entry from the STRUCT.",
         "struct_extract({'i': 3, 'v2': 3, 'v3': 0}, 'i')", "", StructExtractFun::GetFunctions),

@@ -1,8 +1,37 @@
 #include "vellum/function/table_function.hpp"
 
+#include "vellum/common/enums/enum_name_table.hpp"
+#include "vellum/common/exception.hpp"
+
 #include <utility>
 
 namespace vellum {
+
+namespace {
+
+const EnumNameEntry TABLE_PARTITION_INFO_NAMES[] = {{0, "NOT_PARTITIONED"},
+                                                    {1, "SINGLE_VALUE_PARTITIONS"},
+                                                    {2, "OVERLAPPING_PARTITIONS"},
+                                                    {3, "DISJOINT_PARTITIONS"}};
+
+} // namespace
+
+template <>
+const char *EnumUtil::ToChars<TablePartitionInfo>(TablePartitionInfo value) {
+	return EnumNameLookup(TABLE_PARTITION_INFO_NAMES, "TablePartitionInfo", static_cast<uint32_t>(value));
+}
+
+template <>
+TablePartitionInfo EnumUtil::FromString<TablePartitionInfo>(const char *value) {
+	return static_cast<TablePartitionInfo>(EnumValueLookup(TABLE_PARTITION_INFO_NAMES, "TablePartitionInfo", value));
+}
+
+void BindInfo::InsertOption(const std::string &name, Value value) {
+	if (options.find(name) != options.end()) {
+		throw InternalException("This option already exists");
+	}
+	options.emplace(name, std::move(value));
+}
 
 PartitionStatistics::PartitionStatistics() : row_start(0), count(0), count_type(CountType::COUNT_APPROXIMATE) {
 }

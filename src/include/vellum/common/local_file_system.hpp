@@ -54,6 +54,24 @@ public:
 	idx_t SeekPosition(FileHandle &handle) override;
 	bool CanSeek() override;
 	bool OnDiskFile(FileHandle &handle) override;
+	//! Lists the entries of a directory (never "." and ".."), in the order the operating system
+	//! gives them, each with its type, size and modification time; entries that are neither
+	//! files nor directories (FIFOs, broken links) are left out. False when the directory
+	//! cannot be opened.
+	bool ListFilesExtended(const std::string &directory, const std::function<void(OpenFileInfo &info)> &callback,
+	                       optional_ptr<FileOpener> opener) override;
+	bool SupportsListFilesExtended() const override {
+		return true;
+	}
+	//! The files a pattern names: "*", "?" and "[...]" match within one path segment and "**"
+	//! spans any number of directories; a final glob segment never matches a directory.
+	//! Results are in listing order, unsorted. A pattern that finds nothing is tried once more
+	//! as a literal file name. IOException "Cannot use multiple '**' in one path".
+	vector<OpenFileInfo> Glob(const std::string &path, FileOpener *opener = nullptr) override;
+	//! The path itself when it is a file or a pipe; for a relative path also every directory of
+	//! the `file_search_path` setting that holds it. Empty when nothing matches.
+	vector<OpenFileInfo> FetchFileWithoutGlob(const std::string &path, FileOpener *opener, bool absolute);
+
 	std::string GetName() const override {
 		return "LocalFileSystem";
 	}

@@ -91,6 +91,20 @@ public:
 	//! '1.5 KiB' for multiplier 1024, '1.5 kB' for 1000; small counts in bytes.
 	static std::string BytesToHumanReadableString(idx_t bytes, idx_t multiplier = 1024);
 
+	//! Percent-encoding: unreserved bytes (letters, digits, "-", ".", "_", "~") are kept, "/" too
+	//! unless encode_slash is set, every other byte becomes "%" and two upper-case hex digits.
+	static idx_t URLEncodeSize(const char *input, idx_t input_size, bool encode_slash);
+	//! Requires: output has room for URLEncodeSize bytes.
+	static void URLEncodeBuffer(const char *input, idx_t input_size, char *output, bool encode_slash);
+	static std::string URLEncode(const std::string &input, bool encode_slash = true);
+	//! "%" and two hex digits (either case) decode to that byte; with plus_to_space a "+" becomes a
+	//! blank; everything else, a "%" without two hex digits included, is kept.
+	static idx_t URLDecodeSize(const char *input, idx_t input_size, bool plus_to_space);
+	//! Requires: output has room for URLDecodeSize bytes. InvalidInputException when the decoded
+	//! bytes are not valid UTF-8 (the output is then written but unusable).
+	static void URLDecodeBuffer(const char *input, idx_t input_size, char *output, bool plus_to_space);
+	static std::string URLDecode(const std::string &input, bool plus_to_space = false);
+
 	//! Path parts; both '/' and '\' separate components.
 	static std::string GetFileName(const std::string &file_path);
 	static std::string GetFileExtension(const std::string &file_name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vellum/common/column_index.hpp"
+#include "vellum/common/enum_util.hpp"
 #include "vellum/common/enums/operator_result_type.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
@@ -55,6 +56,11 @@ enum class TablePartitionInfo : uint8_t {
 	OVERLAPPING_PARTITIONS = 2,
 	DISJOINT_PARTITIONS = 3
 };
+
+template <>
+const char *EnumUtil::ToChars<TablePartitionInfo>(TablePartitionInfo value);
+template <>
+TablePartitionInfo EnumUtil::FromString<TablePartitionInfo>(const char *value);
 
 //! Whether a partition's row count is exact.
 enum class CountType : uint32_t { COUNT_EXACT = 0, COUNT_APPROXIMATE = 1 };
@@ -282,9 +288,22 @@ struct NodeStatistics {
 	idx_t max_cardinality = 0;
 };
 
-//! What a bound table function reads: the table, when it scans one.
+//! What kind of scan a bound table function is.
+enum class ScanType : uint8_t { TABLE = 0, PARQUET = 1, EXTERNAL = 2 };
+
+//! A description of a table function's bind data for outside inspection: its options, its kind
+//! and, for a scan of a stored table, the table.
 struct BindInfo {
+	explicit BindInfo(ScanType type) : type(type) {}
+	explicit BindInfo(TableCatalogEntry &table) : type(ScanType::TABLE), table(&table) {}
+
+	//! Names compared exactly.
+	std::unordered_map<std::string, Value> options;
+	ScanType type;
 	optional_ptr<TableCatalogEntry> table;
+
+	//! Adds an option; InternalException "This option already exists" for a name present.
+	void InsertOption(const std::string &name, Value value);
 };
 
 //! What a table function's init callbacks receive: the bind data, the columns read (with their
@@ -351,6 +370,16 @@ struct TableFunctionGetPartitionInput {
 	optional_ptr<LocalTableFunctionState> local_state;
 	optional_ptr<GlobalTableFunctionState> global_state;
 	const OperatorPartitionInfo &partition_info;
+};
+
+//! What a table function's partition-information callback receives: the bind data (may be
+//! null) and the base column ids whose partitioning is asked about.
+struct TableFunctionPartitionInput {
+	TableFunctionPartitionInput(optional_ptr<const FunctionData> bind_data, const vector<column_t> &partition_ids)
+	    : bind_data(bind_data), partition_ids(partition_ids) {}
+
+	optional_ptr<const FunctionData> bind_data;
+	const vector<column_t> &partition_ids;
 };
 
 //! What a table function's to-string callback receives.

@@ -31,6 +31,19 @@ struct StructExtractAtFun {
 	static unique_ptr<FunctionData> GetBindData(idx_t index);
 };
 
+//! struct_pack(...): a STRUCT whose fields are the arguments, each named by its alias. Only the
+//! record that internal callers build directly exists; SQL cannot name it yet.
+struct StructPackFun {
+	static ScalarFunction GetFunction();
+};
+
+//! remap_struct(input, target_type, mapping, defaults): a STRUCT, LIST or MAP restructured into
+//! the target type: members reordered, renamed, cast, remapped member by member or filled from
+//! constant defaults. Every decision is taken at bind time.
+struct RemapStructFun {
+	static ScalarFunction GetFunction();
+};
+
 //! struct_extract(STRUCT, VARCHAR): the record that the UNNEST of a named struct builds.
 ScalarFunction GetKeyExtractFunction();
 //! struct_extract(STRUCT, BIGINT): the record that the UNNEST of an unnamed struct builds.
