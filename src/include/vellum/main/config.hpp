@@ -167,6 +167,10 @@ struct DBConfig {
 	//! Used in place of a new standard buffer manager when set.
 	shared_ptr<BufferManager> buffer_manager;
 	vector<unique_ptr<ExtensionCallback>> extension_callbacks;
+	//! Public keys (PEM texts) whose signatures the extension loader accepts besides the
+	//! built-in key sets: for a program that signs its own extensions. Filled by the embedding
+	//! program before it opens the database; no setting reaches it.
+	vector<std::string> extension_signing_keys;
 	//! Replaces the built-in encryption when set.
 	shared_ptr<EncryptionUtil> encryption_util;
 	shared_ptr<HTTPUtil> http_util;
