@@ -35,7 +35,8 @@ unique_ptr<ExtensionInstallInfo> ExtensionInstallInfo::Deserialize(Deserializer 
 	return result;
 }
 
-unique_ptr<ExtensionInstallInfo> ExtensionInstallInfo::TryReadInfoFile(FileSystem &fs, const std::string &info_file_path,
+unique_ptr<ExtensionInstallInfo> ExtensionInstallInfo::TryReadInfoFile(FileSystem &fs,
+                                                                       const std::string &info_file_path,
                                                                        const std::string &extension_name) {
 	auto hint = StringUtil::Format("Try reinstalling the extension using 'FORCE INSTALL %s;'", extension_name);
 	// An extension installed before side files existed, or copied by hand, has none.

@@ -25,7 +25,7 @@ VellumExtensionLoadState &VellumExtensionLoadState::Get(vellum_extension_info in
 }
 
 vellum_extension_access ExtensionAccess::CreateAccessStruct() {
-	return vellum_extension_access {SetError, GetDatabase, GetAPI};
+	return vellum_extension_access{SetError, GetDatabase, GetAPI};
 }
 
 void ExtensionAccess::SetError(vellum_extension_info info, const char *error) {

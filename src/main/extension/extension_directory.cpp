@@ -32,7 +32,7 @@ std::string ExtensionHelper::GetVersionDirectoryName() {
 }
 
 vector<std::string> ExtensionHelper::PathComponents() {
-	return vector<std::string> {GetVersionDirectoryName(), Vellum::Platform()};
+	return vector<std::string>{GetVersionDirectoryName(), Vellum::Platform()};
 }
 
 std::string ExtensionHelper::ExtensionUrlTemplate(optional_ptr<const DatabaseInstance> db,

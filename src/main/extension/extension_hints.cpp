@@ -52,8 +52,7 @@ bool ExtensionHelper::CreateSuggestions(const std::string &extension_name, std::
 	// The string utility always keeps the best candidate; a suggestion must also be close.
 	static constexpr double MINIMUM_SIMILARITY = 0.5;
 	vector<std::string> suggestions;
-	for (auto &candidate :
-	     StringUtil::TopNJaroWinkler(candidates, lowercase_name, 5, MINIMUM_SIMILARITY)) {
+	for (auto &candidate : StringUtil::TopNJaroWinkler(candidates, lowercase_name, 5, MINIMUM_SIMILARITY)) {
 		if (StringUtil::SimilarityRating(candidate, lowercase_name) >= MINIMUM_SIMILARITY) {
 			suggestions.push_back(candidate);
 		}

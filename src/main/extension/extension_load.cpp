@@ -43,8 +43,8 @@ vector<std::string> TrustedKeys(const DBConfig &config) {
 
 //! Refuses a file whose footer does not match this engine or whose signature does not verify,
 //! as the settings decide. Runs before the dynamic loader sees the file.
-void CheckExtensionFile(DatabaseInstance &db, FileHandle &handle, const std::string &extension,
-                        const std::string &path, ParsedExtensionMetaData &metadata) {
+void CheckExtensionFile(DatabaseInstance &db, FileHandle &handle, const std::string &extension, const std::string &path,
+                        ParsedExtensionMetaData &metadata) {
 	auto &config = DBConfig::GetConfig(db);
 	auto metadata_mismatch_error = metadata.GetInvalidMetadataError();
 	if (!metadata_mismatch_error.empty()) {

@@ -158,8 +158,8 @@ void ExtensionLoader::RegisterCastFunction(const LogicalType &source, const Logi
 	casts.RegisterCastFunction(source, target, function, implicit_cast_cost);
 }
 
-void ExtensionLoader::RegisterCastFunction(const LogicalType &source, const LogicalType &target,
-                                           BoundCastInfo function, int64_t implicit_cast_cost) {
+void ExtensionLoader::RegisterCastFunction(const LogicalType &source, const LogicalType &target, BoundCastInfo function,
+                                           int64_t implicit_cast_cost) {
 	auto &casts = DBConfig::GetConfig(db).GetCastFunctions();
 	casts.RegisterCastFunction(source, target, std::move(function), implicit_cast_cost);
 }
@@ -212,8 +212,7 @@ optional_ptr<TableFunctionCatalogEntry> ExtensionLoader::TryGetTableFunction(con
 TableFunctionCatalogEntry &ExtensionLoader::GetTableFunction(const std::string &name) {
 	auto entry = TryGetTableFunction(name);
 	if (!entry) {
-		throw InvalidInputException("Function with name \"%s\" not found in ExtensionLoader::GetTableFunction",
-		                            name);
+		throw InvalidInputException("Function with name \"%s\" not found in ExtensionLoader::GetTableFunction", name);
 	}
 	return *entry;
 }

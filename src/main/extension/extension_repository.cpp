@@ -16,12 +16,11 @@ struct BuiltInRepository {
 
 // The remote hosts are placeholders under the reserved ".invalid" domain until the project
 // runs its own repositories: no download can reach a host that someone else controls.
-const BuiltInRepository BUILT_IN_REPOSITORIES[] = {
-    {"core", "http://extensions.vellum.invalid"},
-    {"core_nightly", "http://nightly-extensions.vellum.invalid"},
-    {"community", "http://community-extensions.vellum.invalid"},
-    {"local_build_debug", "./build/debug/repository"},
-    {"local_build_release", "./build/release/repository"}};
+const BuiltInRepository BUILT_IN_REPOSITORIES[] = {{"core", "http://extensions.vellum.invalid"},
+                                                   {"core_nightly", "http://nightly-extensions.vellum.invalid"},
+                                                   {"community", "http://community-extensions.vellum.invalid"},
+                                                   {"local_build_debug", "./build/debug/repository"},
+                                                   {"local_build_release", "./build/release/repository"}};
 
 } // namespace
 

@@ -20,8 +20,8 @@ namespace {
 
 // The start-up order. The other entries name extensions that are not linked into this
 // program; they load nothing, so only the order of the linked ones matters.
-const char *const STARTUP_EXTENSIONS[] = {"parquet",      "icu",       "json",     "jemalloc", "autocomplete",
-                                          "core_functions", "longwire", "harrowfold", "corvane", "tarnmere",
+const char *const STARTUP_EXTENSIONS[] = {"parquet",        "icu",      "json",       "jemalloc", "autocomplete",
+                                          "core_functions", "longwire", "harrowfold", "corvane",  "tarnmere",
                                           "encodings"};
 
 } // namespace
@@ -58,7 +58,7 @@ bool TryLoadLinkedExtension(Vellum &db, const std::string &extension_name) {
 }
 
 vector<std::string> LinkedExtensions() {
-	vector<std::string> result {"core_functions"};
+	vector<std::string> result{"core_functions"};
 #ifdef VELLUM_USE_JEMALLOC
 	result.push_back("jemalloc");
 #endif

@@ -28,8 +28,8 @@ std::string FieldText(const char *field) {
 
 //! Field n (1 to 8), counted from the last metadata field before the signature backwards.
 std::string ReadField(const char *metadata, idx_t field_number) {
-	auto offset = (ParsedExtensionMetaData::METADATA_FIELD_COUNT - field_number) *
-	              ParsedExtensionMetaData::METADATA_FIELD_WIDTH;
+	auto offset =
+	    (ParsedExtensionMetaData::METADATA_FIELD_COUNT - field_number) * ParsedExtensionMetaData::METADATA_FIELD_WIDTH;
 	return FieldText(metadata + offset);
 }
 

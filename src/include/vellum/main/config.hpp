@@ -58,7 +58,7 @@ struct DBConfigOptions {
 	idx_t checkpoint_wal_size = 1ULL << 24ULL;
 	bool use_direct_io = false;
 	//! Whether the handle loads the extensions linked into the program at start.
-	bool load_extensions = true;
+	bool load_linked_extensions = true;
 	bool autoload_known_extensions = true;
 	bool autoinstall_known_extensions = true;
 	std::string custom_extension_repo;

@@ -521,32 +521,37 @@ inline constexpr ExtensionEntry EXTENSION_SECRET_TYPES[] = {
     {"gcs", "longwire"}, {"huggingface", "longwire"}, {"r2", "longwire"}, {"s3", "longwire"}, {"tarnmere", "tarnmere"}};
 
 //! Secret providers of known extensions, by type and provider joined with "/".
-inline constexpr ExtensionEntry EXTENSION_SECRET_PROVIDERS[] = {
-    {"s3/config", "longwire"},          {"gcs/config", "longwire"},
-    {"r2/config", "longwire"},          {"huggingface/config", "longwire"},
-    {"huggingface/credential_chain", "longwire"}, {"bearer/config", "longwire"}};
+inline constexpr ExtensionEntry EXTENSION_SECRET_PROVIDERS[] = {{"s3/config", "longwire"},
+                                                                {"gcs/config", "longwire"},
+                                                                {"r2/config", "longwire"},
+                                                                {"huggingface/config", "longwire"},
+                                                                {"huggingface/credential_chain", "longwire"},
+                                                                {"bearer/config", "longwire"}};
 
 //! Collations, one per locale with collation data and the accent-insensitive one.
 inline constexpr ExtensionEntry EXTENSION_COLLATIONS[] = {
-    {"af", "icu"}, {"am", "icu"}, {"ar", "icu"}, {"ar_sa", "icu"}, {"as", "icu"}, {"az", "icu"}, {"be", "icu"},
-    {"bg", "icu"}, {"bn", "icu"}, {"bo", "icu"}, {"br", "icu"}, {"bs", "icu"}, {"ca", "icu"}, {"ceb", "icu"},
-    {"chr", "icu"}, {"cs", "icu"}, {"cy", "icu"}, {"da", "icu"}, {"de", "icu"}, {"de_at", "icu"}, {"dsb", "icu"},
-    {"dz", "icu"}, {"ee", "icu"}, {"el", "icu"}, {"en", "icu"}, {"en_us", "icu"}, {"eo", "icu"}, {"es", "icu"},
-    {"et", "icu"}, {"fa", "icu"}, {"fa_af", "icu"}, {"ff", "icu"}, {"fi", "icu"}, {"fil", "icu"}, {"fo", "icu"},
-    {"fr", "icu"}, {"fr_ca", "icu"}, {"fy", "icu"}, {"ga", "icu"}, {"gl", "icu"}, {"gu", "icu"}, {"ha", "icu"},
-    {"haw", "icu"}, {"he", "icu"}, {"he_il", "icu"}, {"hi", "icu"}, {"hr", "icu"}, {"hsb", "icu"}, {"hu", "icu"},
-    {"hy", "icu"}, {"icu_noaccent", "icu"}, {"id", "icu"}, {"id_id", "icu"}, {"ig", "icu"}, {"is", "icu"},
-    {"it", "icu"}, {"ja", "icu"}, {"ka", "icu"}, {"kk", "icu"}, {"kl", "icu"}, {"km", "icu"}, {"kn", "icu"},
-    {"ko", "icu"}, {"kok", "icu"}, {"ku", "icu"}, {"ky", "icu"}, {"lb", "icu"}, {"lkt", "icu"}, {"ln", "icu"},
-    {"lo", "icu"}, {"lt", "icu"}, {"lv", "icu"}, {"mk", "icu"}, {"ml", "icu"}, {"mn", "icu"}, {"mr", "icu"},
-    {"ms", "icu"}, {"mt", "icu"}, {"my", "icu"}, {"nb", "icu"}, {"nb_no", "icu"}, {"ne", "icu"}, {"nl", "icu"},
-    {"nn", "icu"}, {"no", "icu"}, {"om", "icu"}, {"or", "icu"}, {"pa", "icu"}, {"pa_in", "icu"}, {"pl", "icu"},
-    {"ps", "icu"}, {"pt", "icu"}, {"ro", "icu"}, {"ru", "icu"}, {"sa", "icu"}, {"se", "icu"}, {"si", "icu"},
-    {"sk", "icu"}, {"sl", "icu"}, {"smn", "icu"}, {"sq", "icu"}, {"sr", "icu"}, {"sr_ba", "icu"}, {"sr_me", "icu"},
-    {"sr_rs", "icu"}, {"sv", "icu"}, {"sw", "icu"}, {"ta", "icu"}, {"te", "icu"}, {"th", "icu"}, {"tk", "icu"},
-    {"to", "icu"}, {"tr", "icu"}, {"ug", "icu"}, {"uk", "icu"}, {"ur", "icu"}, {"uz", "icu"}, {"vi", "icu"},
-    {"wae", "icu"}, {"wo", "icu"}, {"xh", "icu"}, {"yi", "icu"}, {"yo", "icu"}, {"zh", "icu"}, {"zh_cn", "icu"},
-    {"zh_hk", "icu"}, {"zh_mo", "icu"}, {"zh_sg", "icu"}, {"zh_tw", "icu"}, {"zu", "icu"},
+    {"af", "icu"},    {"am", "icu"},    {"ar", "icu"},           {"ar_sa", "icu"}, {"as", "icu"},    {"az", "icu"},
+    {"be", "icu"},    {"bg", "icu"},    {"bn", "icu"},           {"bo", "icu"},    {"br", "icu"},    {"bs", "icu"},
+    {"ca", "icu"},    {"ceb", "icu"},   {"chr", "icu"},          {"cs", "icu"},    {"cy", "icu"},    {"da", "icu"},
+    {"de", "icu"},    {"de_at", "icu"}, {"dsb", "icu"},          {"dz", "icu"},    {"ee", "icu"},    {"el", "icu"},
+    {"en", "icu"},    {"en_us", "icu"}, {"eo", "icu"},           {"es", "icu"},    {"et", "icu"},    {"fa", "icu"},
+    {"fa_af", "icu"}, {"ff", "icu"},    {"fi", "icu"},           {"fil", "icu"},   {"fo", "icu"},    {"fr", "icu"},
+    {"fr_ca", "icu"}, {"fy", "icu"},    {"ga", "icu"},           {"gl", "icu"},    {"gu", "icu"},    {"ha", "icu"},
+    {"haw", "icu"},   {"he", "icu"},    {"he_il", "icu"},        {"hi", "icu"},    {"hr", "icu"},    {"hsb", "icu"},
+    {"hu", "icu"},    {"hy", "icu"},    {"icu_noaccent", "icu"}, {"id", "icu"},    {"id_id", "icu"}, {"ig", "icu"},
+    {"is", "icu"},    {"it", "icu"},    {"ja", "icu"},           {"ka", "icu"},    {"kk", "icu"},    {"kl", "icu"},
+    {"km", "icu"},    {"kn", "icu"},    {"ko", "icu"},           {"kok", "icu"},   {"ku", "icu"},    {"ky", "icu"},
+    {"lb", "icu"},    {"lkt", "icu"},   {"ln", "icu"},           {"lo", "icu"},    {"lt", "icu"},    {"lv", "icu"},
+    {"mk", "icu"},    {"ml", "icu"},    {"mn", "icu"},           {"mr", "icu"},    {"ms", "icu"},    {"mt", "icu"},
+    {"my", "icu"},    {"nb", "icu"},    {"nb_no", "icu"},        {"ne", "icu"},    {"nl", "icu"},    {"nn", "icu"},
+    {"no", "icu"},    {"om", "icu"},    {"or", "icu"},           {"pa", "icu"},    {"pa_in", "icu"}, {"pl", "icu"},
+    {"ps", "icu"},    {"pt", "icu"},    {"ro", "icu"},           {"ru", "icu"},    {"sa", "icu"},    {"se", "icu"},
+    {"si", "icu"},    {"sk", "icu"},    {"sl", "icu"},           {"smn", "icu"},   {"sq", "icu"},    {"sr", "icu"},
+    {"sr_ba", "icu"}, {"sr_me", "icu"}, {"sr_rs", "icu"},        {"sv", "icu"},    {"sw", "icu"},    {"ta", "icu"},
+    {"te", "icu"},    {"th", "icu"},    {"tk", "icu"},           {"to", "icu"},    {"tr", "icu"},    {"ug", "icu"},
+    {"uk", "icu"},    {"ur", "icu"},    {"uz", "icu"},           {"vi", "icu"},    {"wae", "icu"},   {"wo", "icu"},
+    {"xh", "icu"},    {"yi", "icu"},    {"yo", "icu"},           {"zh", "icu"},    {"zh_cn", "icu"}, {"zh_hk", "icu"},
+    {"zh_mo", "icu"}, {"zh_sg", "icu"}, {"zh_tw", "icu"},        {"zu", "icu"},
 };
 
 //! Types of known extensions.
