@@ -321,3 +321,29 @@ TEST(ExtensionPaths, TheStoragePrefixIsTheTextBeforeAColon) {
 
 } // namespace
 } // namespace vellum
+
+namespace vellum {
+namespace {
+
+TEST(ExtensionLoadPolicy, ARunningDatabaseOnlyTightensWhatMayLoad) {
+	Vellum db;
+	auto &config = db.instance->config;
+	auto set = [&](const char *name, bool value) {
+		auto option = DBConfig::GetOptionByName(name);
+		ASSERT_TRUE(option) << name;
+		config.SetOption(db.instance.get(), *option, Value::BOOLEAN(value));
+	};
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] { set("allow_unsigned_extensions", true); }),
+	          "Cannot change allow_unsigned_extensions setting while database is running");
+	EXPECT_FALSE(config.options.allow_unsigned_extensions);
+	set("allow_unsigned_extensions", false);
+
+	set("allow_community_extensions", false);
+	EXPECT_FALSE(config.options.allow_community_extensions);
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] { set("allow_community_extensions", true); }),
+	          "Cannot upgrade allow_community_extensions setting while database is running");
+	EXPECT_FALSE(config.options.allow_community_extensions);
+}
+
+} // namespace
+} // namespace vellum
