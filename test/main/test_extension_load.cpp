@@ -265,6 +265,16 @@ TEST_F(ExtensionLoad, EntryPointFailuresLeaveTheExtensionNotLoaded) {
 	EXPECT_EQ(failures, (std::vector<std::string>{"sample_throw", "sample_none"}));
 }
 
+TEST_F(ExtensionLoad, ASignedFileThatIsNoLibraryFailsInTheDynamicLoader) {
+	auto db = Open();
+	auto path = directory.Join("garbage.vellum_extension");
+	WriteFile(path, TestSigningKey::Get().Sign(std::string(4096, 'g') + BuildFooter(Fields())));
+	auto error = LoadError(*db, path);
+	EXPECT_EQ(error.first, ExceptionType::IO);
+	EXPECT_EQ(error.second.rfind("Extension \"" + path + "\" could not be loaded: ", 0), 0u) << error.second;
+	EXPECT_FALSE(db->ExtensionIsLoaded("garbage"));
+}
+
 TEST_F(ExtensionLoad, CExtensionsReportThroughTheirAccessRecord) {
 	auto db = Open();
 	auto working = Package(VELLUM_SAMPLE_C_EXTENSION, "sample_c.vellum_extension", Fields("C_STRUCT"));

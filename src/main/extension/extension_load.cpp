@@ -4,6 +4,7 @@
 #include "vellum/common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/file_system.hpp"
+#include "vellum/common/local_file_system.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/config.hpp"
@@ -14,7 +15,11 @@
 #include "vellum/main/extension_helper.hpp"
 #include "vellum/main/extension_manager.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <exception>
 
 namespace vellum {
@@ -84,6 +89,38 @@ std::string InstalledExtensionPath(DatabaseInstance &db, FileSystem &fs, const s
 	return fs.JoinPath(directory, extension_name + ".vellum_extension");
 }
 
+//! Opens the checked library with the dynamic loader. For a local file the loader is given
+//! the descriptor through which the checks read it, so a file swapped in under the same path
+//! (rename, symbolic link) after the checks is never the one that runs. The loader knows a
+//! library by the name it was opened with, so a descriptor name must never come back for
+//! another file: the duplicate handed over stays open, like the library itself. Other file
+//! systems, or a system without /proc, fall back to the path.
+void *OpenCheckedLibrary(FileHandle &handle, const std::string &path) {
+	auto unix_handle = dynamic_cast<UnixFileHandle *>(&handle);
+	if (unix_handle && unix_handle->fd >= 0 && access("/proc/self/fd", R_OK | X_OK) == 0) {
+		auto descriptor = fcntl(unix_handle->fd, F_DUPFD_CLOEXEC, 0);
+		if (descriptor < 0) {
+			throw IOException("Extension \"%s\" could not be loaded: %s", path, strerror(errno));
+		}
+		auto descriptor_path = "/proc/self/fd/" + std::to_string(descriptor);
+		auto library = dlopen(descriptor_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+		if (!library) {
+			auto error = LoaderError();
+			close(descriptor);
+			throw IOException("Extension \"%s\" could not be loaded: %s", path, error);
+		}
+		return library;
+	}
+	// Without a slash the dynamic loader would search its library path instead of opening
+	// the file that was just checked.
+	auto library_path = StringUtil::Contains(path, "/") ? path : "./" + path;
+	auto library = dlopen(library_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+	if (!library) {
+		throw IOException("Extension \"%s\" could not be loaded: %s", path, LoaderError());
+	}
+	return library;
+}
+
 } // namespace
 
 bool ExtensionHelper::TryInitialLoad(DatabaseInstance &db, FileSystem &fs, const std::string &extension,
@@ -110,20 +147,15 @@ bool ExtensionHelper::TryInitialLoad(DatabaseInstance &db, FileSystem &fs, const
 	}
 
 	ParsedExtensionMetaData metadata;
-	{
-		auto handle = fs.OpenFile(path, FileFlags::FILE_FLAGS_READ);
-		metadata = ParseExtensionMetaData(*handle);
-		CheckExtensionFile(db, *handle, extension, path, metadata);
-	}
+	// The file stays open until the dynamic loader has it, so that the loader can be handed
+	// the very file that was checked (see OpenCheckedLibrary).
+	auto handle = fs.OpenFile(path, FileFlags::FILE_FLAGS_READ);
+	metadata = ParseExtensionMetaData(*handle);
+	CheckExtensionFile(db, *handle, extension, path, metadata);
 
-	// Without a slash the dynamic loader would search its library path instead of opening
-	// the file that was just checked.
-	auto library_path = StringUtil::Contains(path, "/") ? path : "./" + path;
 	// Never closed: code of the library may be referenced by the catalog for good.
-	auto library_handle = dlopen(library_path.c_str(), RTLD_NOW | RTLD_LOCAL);
-	if (!library_handle) {
-		throw IOException("Extension \"%s\" could not be loaded: %s", path, LoaderError());
-	}
+	auto library_handle = OpenCheckedLibrary(*handle, path);
+	handle.reset();
 	auto file_base = StringUtil::Lower(fs.ExtractBaseName(path));
 	result.file_base = file_base;
 	result.file_path = path;
