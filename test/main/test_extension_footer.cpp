@@ -124,7 +124,8 @@ TEST(ExtensionFooter, MismatchesAreWordedForTheUser) {
 	auto metadata = Parse(fields);
 	EXPECT_EQ(metadata.abi_type, ExtensionABIType::UNKNOWN);
 	EXPECT_EQ(metadata.engine_version, "unknown");
-	EXPECT_EQ(ErrorMessage<InternalException>([&] { metadata.GetInvalidMetadataError(); }),
+	// bad input from a file, not an internal error that would invalidate the database
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&] { metadata.GetInvalidMetadataError(); }),
 	          "Unknown ABI type for extension: 'WASM'");
 }
 

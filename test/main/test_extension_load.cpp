@@ -193,6 +193,12 @@ TEST_F(ExtensionLoad, AFooterForAnotherEngineIsRefusedBeforeTheSignature) {
 	                             "' is not a Vellum extension. Valid Vellum extensions must be at least "
 	                             "512 bytes"));
 
+	// an unknown ABI type is the file's fault: the database stays usable
+	auto odd = Package(VELLUM_SAMPLE_EXTENSION, "odd.vellum_extension", Fields("WASM"));
+	EXPECT_EQ(LoadError(*strict, odd),
+	          std::make_pair(ExceptionType::INVALID_INPUT, std::string("Unknown ABI type for extension: 'WASM'")));
+	EXPECT_FALSE(LibraryIsOpen(odd));
+
 	// both switches on: nothing is checked
 	auto anything = Open(true, true);
 	Load(*anything, unsigned_path);

@@ -115,7 +115,9 @@ std::string ParsedExtensionMetaData::GetInvalidMetadataError() {
 		break;
 	}
 	case ExtensionABIType::UNKNOWN:
-		throw InternalException("Unknown ABI type for extension: '%s'", abi_type_text);
+		// The footer comes from a file the user names, so this is bad input, not a broken
+		// invariant: an internal error would invalidate the whole database.
+		throw InvalidInputException("Unknown ABI type for extension: '%s'", abi_type_text);
 	}
 	auto engine_platform = Vellum::Platform();
 	if (platform != engine_platform) {

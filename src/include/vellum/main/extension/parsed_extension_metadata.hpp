@@ -49,8 +49,8 @@ public:
 	//! Whether the magic value says that the file ends in a footer.
 	bool AppearsValid() const;
 	//! Empty when the footer matches the running engine's version (or C API version) and
-	//! platform, else the sentences that say what differs. InternalException for a footer
-	//! that names an ABI type this engine does not know.
+	//! platform, else the sentences that say what differs. InvalidInputException for a
+	//! footer that names an ABI type this engine does not know.
 	std::string GetInvalidMetadataError();
 };
 
