@@ -344,7 +344,8 @@ void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transa
 }
 
 void FunctionList::RegisterExtensionFunctions(ExtensionLoader &loader, const StaticFunctionDefinition *table) {
-	RegisterRows(table, OnCreateConflict::ALTER_ON_CONFLICT, [&](auto &info) { loader.RegisterFunction(info); });
+	RegisterRows(table, OnCreateConflict::ALTER_ON_CONFLICT,
+	             [&](auto &info) { loader.RegisterFunction(std::move(info)); });
 }
 
 void FillFunctionDescriptions(const StaticFunctionDefinition &function, CreateFunctionInfo &info) {

@@ -78,6 +78,7 @@ void DatabaseInstance::Configure(DBConfig &new_config, const char *database_path
 	// A buffer pool handed in is shared; making one from the memory limit comes with the
 	// buffer pool itself.
 	config.buffer_pool = std::move(new_config.buffer_pool);
+	config.extension_signing_keys = std::move(new_config.extension_signing_keys);
 	config.db_cache_entry = std::move(new_config.db_cache_entry);
 	config.path_manager = std::move(new_config.path_manager);
 }

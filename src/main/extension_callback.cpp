@@ -8,4 +8,10 @@ void ExtensionCallback::OnConnectionOpened(ClientContext &context) {}
 
 void ExtensionCallback::OnConnectionClosed(ClientContext &context) {}
 
+void ExtensionCallback::OnBeginExtensionLoad(DatabaseInstance &db, const std::string &name) {}
+
+void ExtensionCallback::OnExtensionLoaded(DatabaseInstance &db, const std::string &name) {}
+
+void ExtensionCallback::OnExtensionLoadFail(DatabaseInstance &db, const std::string &name, const ErrorData &error) {}
+
 } // namespace vellum

@@ -102,4 +102,22 @@ QueryProfiler &QueryProfiler::Get(ClientContext &context) {
 	return *ClientData::Get(context).profiler;
 }
 
+std::string PrettyPrintString(const std::string &text) {
+	static constexpr const char *HEX_DIGITS = "0123456789abcdef";
+	std::string result;
+	for (auto c : text) {
+		auto byte = static_cast<unsigned char>(c);
+		bool printable = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+		                 byte == ' ' || byte == '-' || byte == '.' || byte == '_';
+		if (printable) {
+			result += c;
+		} else {
+			result += "\\x";
+			result += HEX_DIGITS[byte >> 4];
+			result += HEX_DIGITS[byte & 0x0F];
+		}
+	}
+	return result;
+}
+
 } // namespace vellum

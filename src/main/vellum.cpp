@@ -9,7 +9,7 @@ namespace vellum {
 Vellum::Vellum(const char *path, DBConfig *new_config) : instance(make_shared_ptr<DatabaseInstance>()) {
 	// A failure below releases the instance, which tears down what was built.
 	instance->Initialize(path, new_config);
-	if (instance->config.options.load_extensions) {
+	if (instance->config.options.load_linked_extensions) {
 		ExtensionHelper::LoadAllExtensions(*this);
 	}
 	instance->GetDatabaseManager().FinalizeStartup();

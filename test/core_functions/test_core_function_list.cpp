@@ -115,8 +115,9 @@ TEST_F(CoreFunctionList, TheLibraryLoadsOnce) {
 	          "GetAlterInfo not implemented for this type");
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] { core_functions_vellum_cpp_init(loader); }),
 	          "GetAlterInfo not implemented for this type");
-	EXPECT_FALSE(TryLoadLinkedExtension(*db, "no_such_extension"));
-	EXPECT_FALSE(TryLoadLinkedExtension(*db, "Core_Functions"));
+	Vellum handle(*db);
+	EXPECT_FALSE(TryLoadLinkedExtension(handle, "no_such_extension"));
+	EXPECT_FALSE(TryLoadLinkedExtension(handle, "Core_Functions"));
 }
 
 TEST_F(CoreFunctionList, ExtensionRowsAddOverloadsToScalarEntries) {

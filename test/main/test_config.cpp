@@ -60,7 +60,7 @@ TEST(DBConfigDefaults, FreshRecordHoldsTheDocumentedDefaults) {
 	EXPECT_EQ(options.maximum_threads, NO_LIMIT) << "computed by the instance";
 	EXPECT_EQ(options.maximum_swap_space, NO_LIMIT);
 	EXPECT_EQ(options.external_threads, 1u);
-	EXPECT_TRUE(options.load_extensions);
+	EXPECT_TRUE(options.load_linked_extensions);
 	EXPECT_TRUE(options.autoload_known_extensions);
 	EXPECT_TRUE(options.enable_external_access);
 	EXPECT_TRUE(options.checkpoint_on_shutdown);

@@ -58,7 +58,7 @@ struct DBConfigOptions {
 	idx_t checkpoint_wal_size = 1ULL << 24ULL;
 	bool use_direct_io = false;
 	//! Whether the handle loads the extensions linked into the program at start.
-	bool load_extensions = true;
+	bool load_linked_extensions = true;
 	bool autoload_known_extensions = true;
 	bool autoinstall_known_extensions = true;
 	std::string custom_extension_repo;
@@ -167,6 +167,10 @@ struct DBConfig {
 	//! Used in place of a new standard buffer manager when set.
 	shared_ptr<BufferManager> buffer_manager;
 	vector<unique_ptr<ExtensionCallback>> extension_callbacks;
+	//! Public keys (PEM texts) whose signatures the extension loader accepts besides the
+	//! built-in key sets: for a program that signs its own extensions. Filled by the embedding
+	//! program before it opens the database; no setting reaches it.
+	vector<std::string> extension_signing_keys;
 	//! Replaces the built-in encryption when set.
 	shared_ptr<EncryptionUtil> encryption_util;
 	shared_ptr<HTTPUtil> http_util;

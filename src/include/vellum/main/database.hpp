@@ -19,6 +19,7 @@ class ConnectionManager;
 class DatabaseFileSystem;
 class DatabaseManager;
 class EncryptionUtil;
+class Extension;
 class ExtensionManager;
 class ExternalFileCache;
 class FileSystem;
@@ -128,6 +129,17 @@ public:
 	FileSystem &GetFileSystem();
 	idx_t NumberOfThreads();
 	bool ExtensionIsLoaded(const std::string &name);
+
+	//! Loads an extension linked into the program unless it is loaded already: a new object of
+	//! the class registers through a loader, and the load is recorded as statically linked.
+	//! Errors of the extension propagate; it then stays not loaded.
+	template <class EXTENSION>
+	void LoadStaticExtension() {
+		EXTENSION extension;
+		LoadStaticExtension(extension);
+	}
+	//! The same for an extension object the caller made.
+	void LoadStaticExtension(Extension &extension);
 
 	//! The engine's version text: "v" and the dotted version number.
 	static const char *LibraryVersion();

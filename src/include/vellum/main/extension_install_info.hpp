@@ -9,6 +9,7 @@
 namespace vellum {
 
 class Deserializer;
+class FileSystem;
 class Serializer;
 
 //! How an extension file got onto the machine. Persisted by value: never
@@ -43,6 +44,12 @@ struct ExtensionInstallInfo {
 
 	void Serialize(Serializer &serializer) const;
 	static unique_ptr<ExtensionInstallInfo> Deserialize(Deserializer &deserializer);
+
+	//! Reads the side file at the path: a default record (mode UNKNOWN) when no file is
+	//! there, never null. An empty or undecodable file raises IOException with a hint to
+	//! reinstall the extension; errors of opening and reading the file propagate.
+	static unique_ptr<ExtensionInstallInfo> TryReadInfoFile(FileSystem &fs, const std::string &info_file_path,
+	                                                        const std::string &extension_name);
 };
 
 } // namespace vellum

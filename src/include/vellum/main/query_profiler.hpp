@@ -71,4 +71,8 @@ private:
 	double blocked_thread_time = 0.0;
 };
 
+//! The text with every byte that is not an ASCII letter, digit, blank, "-", "." or "_"
+//! written as "\x" and two lower-case hexadecimal digits, so that unprintable bytes show.
+std::string PrettyPrintString(const std::string &text);
+
 } // namespace vellum
