@@ -154,6 +154,16 @@ Allocator &Allocator::DefaultAllocator() {
 	return *DefaultAllocatorReference();
 }
 
+Allocator &Allocator::Get(DatabaseInstance &db) {
+	// The database instance has no allocator of its own yet: its memory comes from the
+	// process-wide default allocator.
+	return DefaultAllocator();
+}
+
+Allocator &Allocator::Get(AttachedDatabase &db) {
+	return DefaultAllocator();
+}
+
 Allocator &Allocator::Get(ClientContext &context) {
 	// The database instance has no allocator of its own yet, so its memory comes from the
 	// process-wide default allocator; dereferencing still rejects a context without one.

@@ -1,4 +1,6 @@
 #include "vellum/common/file_system.hpp"
+#include "vellum/main/attached_database.hpp"
+#include "vellum/main/database.hpp"
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
@@ -243,6 +245,14 @@ bool FileSystem::IsDirectory(const OpenFileInfo &info) {
 
 FileSystem &FileSystem::GetFileSystem(ClientContext &context) {
 	return *ClientData::Get(context).client_file_system;
+}
+
+FileSystem &FileSystem::GetFileSystem(DatabaseInstance &db) {
+	return db.GetFileSystem();
+}
+
+FileSystem &FileSystem::Get(AttachedDatabase &db) {
+	return db.GetDatabase().GetFileSystem();
 }
 
 unique_ptr<FileSystem> FileSystem::CreateLocal() {

@@ -1,11 +1,14 @@
 #include "vellum/main/config.hpp"
 
+#include "vellum/common/encryption_state.hpp"
 #include "vellum/common/exception.hpp"
+#include "vellum/common/file_system.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/function/cast/cast_function_set.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
+#include "vellum/storage/buffer/buffer_pool.hpp"
 
 namespace vellum {
 

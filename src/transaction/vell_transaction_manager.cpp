@@ -64,7 +64,7 @@ idx_t VellTransactionManager::GetCatalogVersion(Transaction &transaction) {
 }
 
 unique_ptr<StorageLockKey> VellTransactionManager::SharedCheckpointLock() {
-	return make_uniq<StorageLockKey>(checkpoint_lock);
+	return checkpoint_lock.GetSharedLock();
 }
 
 idx_t VellTransactionManager::ActiveTransactionCount() {

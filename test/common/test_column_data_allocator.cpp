@@ -225,11 +225,11 @@ TEST_F(BufferManagedAllocatorTest, PartitionIndexIsAnEvictionHint) {
 		ColumnDataAllocator allocator(buffer_manager);
 		allocator.SetPartitionIndex(test_case.partition);
 		Allocate(allocator, 16);
-		EXPECT_EQ(allocator.GetBlocks()[0].handle->GetEvictionQueueIndex(), test_case.queue_index);
+		EXPECT_EQ(allocator.GetBlocks()[0].handle->GetEvictionQueueIndex().GetIndex(), test_case.queue_index);
 	}
 	ColumnDataAllocator without_partition(buffer_manager);
 	Allocate(without_partition, 16);
-	EXPECT_EQ(without_partition.GetBlocks()[0].handle->GetEvictionQueueIndex(), DConstants::INVALID_INDEX);
+	EXPECT_FALSE(without_partition.GetBlocks()[0].handle->GetEvictionQueueIndex().IsValid());
 }
 
 TEST_F(BufferManagedAllocatorTest, CopyConstructorAndInitialize) {

@@ -11,7 +11,9 @@
 namespace vellum {
 
 class Allocator;
+class AttachedDatabase;
 class ClientContext;
+class DatabaseInstance;
 
 //! Optional extra state of a PrivateAllocatorData; the engine never fills it,
 //! it is only released with its owner.
@@ -104,6 +106,8 @@ public:
 	//! The allocator of the context's database. Throws InternalException when the context
 	//! has no database.
 	static Allocator &Get(ClientContext &context);
+	static Allocator &Get(DatabaseInstance &db);
+	static Allocator &Get(AttachedDatabase &db);
 	static shared_ptr<Allocator> &DefaultAllocatorReference();
 
 	//! Whether the thread controls below have an effect.

@@ -15,7 +15,9 @@
 
 namespace vellum {
 
+class AttachedDatabase;
 class ClientContext;
+class DatabaseInstance;
 class FileOpener;
 
 //! The kind of an open file.
@@ -164,6 +166,9 @@ public:
 	static bool IsDirectory(const OpenFileInfo &info);
 	//! The connection's file system; InternalException when it has none.
 	static FileSystem &GetFileSystem(ClientContext &context);
+	//! The file system of the database's files.
+	static FileSystem &GetFileSystem(DatabaseInstance &db);
+	static FileSystem &Get(AttachedDatabase &db);
 	//! A new file system over the operating system's files.
 	static unique_ptr<FileSystem> CreateLocal();
 
