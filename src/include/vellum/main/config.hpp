@@ -1,8 +1,11 @@
 #pragma once
 
 #include "vellum/common/case_insensitive_map.hpp"
+#include "vellum/common/enums/compression_type.hpp"
 #include "vellum/common/file_buffer.hpp"
+#include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
+#include "vellum/common/types.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/main/serialization_compatibility.hpp"
@@ -15,6 +18,7 @@ namespace vellum {
 class BufferPool;
 class CastFunctionSet;
 class ClientContext;
+class CompressionFunction;
 class DatabaseInstance;
 class EncryptionUtil;
 class FileSystem;
@@ -77,6 +81,9 @@ struct DBConfig {
 	static DBConfig &GetConfig(DatabaseInstance &db);
 	//! The casts of this database, made in the constructor.
 	CastFunctionSet &GetCastFunctions();
+	//! The storage method registered for (method, physical type); null when there is none.
+	//! Defined with the storage methods (storage/compression).
+	optional_ptr<CompressionFunction> GetCompressionFunction(CompressionType type, PhysicalType physical_type) const;
 	//! The database-wide value of a setting: GLOBAL when set, INVALID (and `result`
 	//! untouched) otherwise.
 	SettingScope TryGetCurrentSetting(const std::string &key, Value &result) const;
