@@ -8,6 +8,7 @@
 #include "vellum/storage/table/data_table_info.hpp"
 #include "vellum/storage/table/persistent_table_data.hpp"
 #include "vellum/storage/table/row_group_collection.hpp"
+#include "vellum/storage/storage_lock.hpp"
 #include "vellum/storage/table_io_manager.hpp"
 #include "vellum/common/helper.hpp"
 
@@ -118,11 +119,13 @@ TableStorageInfo DataTable::GetStorageInfo() {
 }
 
 vector<ColumnSegmentInfo> DataTable::GetColumnSegmentInfo() {
-	return vector<ColumnSegmentInfo>();
+	auto checkpoint_lock = GetSharedCheckpointLock();
+	return row_groups->GetColumnSegmentInfo();
 }
 
 void DataTable::CommitDropTable() {
-	// No row groups are kept yet; the indexes give up their storage.
+	// the rows' blocks go back to the file, and the indexes give up their storage
+	row_groups->CommitDropTable();
 	info->GetIndexes().Scan([](Index &index) {
 		index.CommitDrop();
 		return false;

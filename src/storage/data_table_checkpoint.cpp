@@ -1,4 +1,3 @@
-#include "vellum/common/exception.hpp"
 #include "vellum/storage/checkpoint/table_data_writer.hpp"
 #include "vellum/storage/data_table.hpp"
 #include "vellum/storage/storage_lock.hpp"
@@ -19,10 +18,7 @@ unique_ptr<StorageLockKey> DataTable::GetSharedCheckpointLock() {
 void DataTable::Checkpoint(TableDataWriter &writer, Serializer &serializer) {
 	TableStatistics global_stats;
 	row_groups->CopyStats(global_stats);
-	if (row_groups->GetTotalRows() > 0) {
-		throw NotImplementedException("Writing the rows of table \"%s\" at a checkpoint is not supported yet",
-		                              GetTableName());
-	}
+	row_groups->Checkpoint(writer, global_stats);
 	if (!HasIndexes()) {
 		row_groups->SetAppendRequiresNewRowGroup();
 	}

@@ -180,6 +180,10 @@ void SingleFileStorageManager::CreateCheckpoint(QueryContext context, Checkpoint
 	}
 	auto &config = DBConfig::GetConfig(db.GetDatabase());
 	if (GetWALSize() > 0 || config.options.force_checkpoint || options.action == CheckpointAction::ALWAYS_CHECKPOINT) {
+		if (InMemory()) {
+			// raised before the fatal wrapper: nothing of the database is lost or invalidated
+			throw NotImplementedException("Checkpointing an in-memory database is not supported yet");
+		}
 		try {
 			auto writer = CreateCheckpointWriter(context, options);
 			writer->CreateCheckpoint();

@@ -116,15 +116,18 @@ bool TemporaryFileManager::HasTemporaryBuffer(block_id_t block_id) {
 }
 
 TemporaryFileIndex TemporaryFileManager::GetTempBlockIndex(block_id_t id) {
-	return used_blocks[id];
+	// an unknown id yields an unset index without being recorded, so it stays unknown
+	auto entry = used_blocks.find(id);
+	return entry == used_blocks.end() ? TemporaryFileIndex() : entry->second;
 }
 
 optional_ptr<TemporaryFileHandle> TemporaryFileManager::GetFileHandle(const TemporaryFileIdentifier &identifier) {
+	auto file_index = identifier.file_index.GetIndex();
 	auto size_entry = files.find(uint64_t(identifier.size));
 	if (size_entry == files.end()) {
 		return nullptr;
 	}
-	auto entry = size_entry->second.find(identifier.file_index.GetIndex());
+	auto entry = size_entry->second.find(file_index);
 	if (entry == size_entry->second.end()) {
 		return nullptr;
 	}

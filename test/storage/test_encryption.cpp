@@ -1,4 +1,5 @@
 #include "../helpers/error_capture.hpp"
+#include "event_table_helpers.hpp"
 #include "storage_test_helpers.hpp"
 
 #include "vellum/catalog/catalog.hpp"
@@ -85,6 +86,32 @@ TEST(DatabaseEncryption, RoundTripsAnEncryptedFile) {
 	DatabaseInstance again;
 	auto reopened = AttachFile(again, path, KeyOptions("correct horse battery staple"));
 	EXPECT_TRUE(HasSchema(*reopened, "second_schema"));
+}
+
+TEST(DatabaseEncryption, TableDataRoundTripsAndIsAuthenticated) {
+	TempDirectory temp;
+	auto path = temp.Join("rows.db");
+	constexpr idx_t ROWS = 20000;
+	{
+		DatabaseInstance db;
+		auto attached = AttachFile(db, path, KeyOptions("table key", "CTR"));
+		CreateEntries(*attached);
+		AppendEvents(EventsTable(*attached), ROWS);
+		ForceCheckpoint(*attached);
+	}
+	auto bytes = ReadFileBytes(path);
+	EXPECT_FALSE(Contains(bytes, "event 1234")) << "row values are not stored in the clear";
+	{
+		DatabaseInstance db;
+		auto attached = AttachFile(db, path, KeyOptions("table key", "CTR"));
+		ExpectEvents(EventsTable(*attached), ROWS);
+	}
+	// damage in the last block (column data) is found when that block is read
+	FlipByte(path, bytes.size() - 5000);
+	DatabaseInstance db;
+	auto attached = AttachFile(db, path, KeyOptions("table key", "CTR"));
+	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { ScanEvents(EventsTable(*attached)); }),
+	          "Computed AES tag differs from read AES tag, are you using the right key?");
 }
 
 TEST(DatabaseEncryption, RefusesWrongOrMissingKeys) {

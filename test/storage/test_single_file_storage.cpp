@@ -1,4 +1,5 @@
 #include "../helpers/error_capture.hpp"
+#include "event_table_helpers.hpp"
 #include "storage_test_helpers.hpp"
 
 #include "vellum/catalog/catalog.hpp"
@@ -18,6 +19,8 @@
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/parsed_data/bound_create_table_info.hpp"
 #include "vellum/storage/data_table.hpp"
+#include "vellum/storage/buffer/buffer_pool.hpp"
+#include "vellum/storage/buffer_manager.hpp"
 #include "vellum/storage/database_header.hpp"
 #include "vellum/storage/magic_bytes.hpp"
 #include "vellum/storage/main_header.hpp"
@@ -30,48 +33,6 @@
 namespace vellum {
 
 namespace {
-
-CatalogTransaction SystemTransaction(AttachedDatabase &attached) {
-	return CatalogTransaction::GetSystemTransaction(attached.GetDatabase());
-}
-
-//! A schema "analytics" with a sequence, a type alias and a table of two columns in "main".
-void CreateEntries(AttachedDatabase &attached) {
-	auto transaction = SystemTransaction(attached);
-	auto &catalog = attached.GetCatalog();
-	CreateSchemaInfo schema;
-	schema.schema = "analytics";
-	catalog.CreateSchema(transaction, schema);
-
-	CreateSequenceInfo sequence;
-	sequence.schema = "analytics";
-	sequence.name = "ids";
-	sequence.start_value = 5;
-	sequence.increment = 3;
-	sequence.min_value = 1;
-	sequence.max_value = 1000;
-	catalog.CreateSequence(transaction, sequence);
-
-	CreateTypeInfo type("price", LogicalType::DECIMAL(10, 2));
-	catalog.CreateType(transaction, type);
-
-	auto &main = catalog.GetSchema(transaction, "main");
-	auto table = make_uniq<CreateTableInfo>(main, "events");
-	table->columns.AddColumn(ColumnDefinition("id", LogicalType::BIGINT));
-	table->columns.AddColumn(ColumnDefinition("name", LogicalType::VARCHAR));
-	auto bound = Binder::BindCreateTableCheckpoint(std::move(table), main);
-	catalog.CreateTable(transaction, *bound);
-}
-
-optional_ptr<CatalogEntry> Lookup(AttachedDatabase &attached, const std::string &schema, CatalogType type,
-                                  const std::string &name) {
-	auto transaction = SystemTransaction(attached);
-	auto schema_entry = attached.GetCatalog().GetSchema(transaction, schema, OnEntryNotFound::RETURN_NULL);
-	if (!schema_entry) {
-		return nullptr;
-	}
-	return schema_entry->GetEntry(transaction, type, name);
-}
 
 //! The database header stored at a file offset of an unencrypted file.
 DatabaseHeader ReadDatabaseHeader(const std::string &path, idx_t offset) {
@@ -168,6 +129,54 @@ TEST(SingleFileStorage, CheckpointsAndReloadsTheCatalog) {
 	EXPECT_EQ(columns.GetColumn(LogicalIndex(1)).Name(), "name");
 	EXPECT_EQ(table->Cast<TableCatalogEntry>().GetStorage().GetTotalRows(), 0u);
 	EXPECT_FALSE(Lookup(*attached, "analytics", CatalogType::TABLE_ENTRY, "events"));
+}
+
+TEST(SingleFileStorage, CheckpointsAndReloadsTableData) {
+	TempDirectory temp;
+	auto path = temp.Join("rows.db");
+	constexpr idx_t ROWS = 150000;
+	{
+		DatabaseInstance db;
+		auto attached = AttachFile(db, path);
+		CreateEntries(*attached);
+		AppendEvents(EventsTable(*attached), ROWS);
+		ForceCheckpoint(*attached);
+		// the checkpointed table reads from its stored segments, and more rows go after them
+		ExpectEvents(EventsTable(*attached), ROWS);
+		AppendEvents(EventsTable(*attached), 1000);
+		ForceCheckpoint(*attached);
+		auto size = attached->GetStorageManager().GetDatabaseSize();
+		EXPECT_GT(size.total_blocks, 2u);
+		EXPECT_EQ(size.used_blocks, size.total_blocks - size.free_blocks);
+	}
+	DatabaseInstance db;
+	auto attached = AttachFile(db, path);
+	auto &table = EventsTable(*attached);
+	EXPECT_EQ(table.GetTotalRows(), ROWS + 1000);
+	ExpectEvents(table, ROWS + 1000);
+}
+
+TEST(SingleFileStorage, EvictedBlocksAreReadFromTheFileAgain) {
+	TempDirectory temp;
+	auto path = temp.Join("evict.db");
+	constexpr idx_t ROWS = 300000;
+	{
+		DatabaseInstance db;
+		auto attached = AttachFile(db, path);
+		CreateEntries(*attached);
+		AppendEvents(EventsTable(*attached), ROWS);
+		ForceCheckpoint(*attached);
+	}
+	auto file_size = FileSize(path);
+	DatabaseInstance db;
+	// far less memory than the table's data: scanning it evicts and re-reads blocks
+	db.GetBufferManager().SetMemoryLimit(file_size / 4);
+	auto attached = AttachFile(db, path);
+	auto &table = EventsTable(*attached);
+	for (idx_t round = 0; round < 2; round++) {
+		ExpectEvents(table, ROWS);
+		EXPECT_LE(db.GetBufferPool().GetUsedMemory(), file_size / 4);
+	}
 }
 
 TEST(SingleFileStorage, RejectsFilesThatAreNotDatabases) {
