@@ -19,6 +19,7 @@
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/parsed_data/bound_create_table_info.hpp"
 #include "vellum/storage/data_table.hpp"
+#include "vellum/storage/buffer/block_handle.hpp"
 #include "vellum/storage/buffer/buffer_pool.hpp"
 #include "vellum/storage/buffer_manager.hpp"
 #include "vellum/storage/database_header.hpp"
@@ -177,6 +178,54 @@ TEST(SingleFileStorage, EvictedBlocksAreReadFromTheFileAgain) {
 		ExpectEvents(table, ROWS);
 		EXPECT_LE(db.GetBufferPool().GetUsedMemory(), file_size / 4);
 	}
+}
+
+TEST(SingleFileStorage, VerifiedCheckpointsAccountForEveryBlock) {
+	TempDirectory temp;
+	auto path = temp.Join("verify.db");
+	DatabaseInstance db;
+	db.config.options.set_variables["debug_verify_blocks"] = Value("true");
+	auto attached = AttachFile(db, path);
+	CreateEntries(*attached);
+	AppendEvents(EventsTable(*attached), 50000);
+	// each checkpoint checks that every block is used, shared as counted, or free
+	ForceCheckpoint(*attached);
+	AppendEvents(EventsTable(*attached), 5000);
+	ForceCheckpoint(*attached);
+	ForceCheckpoint(*attached);
+	ExpectEvents(EventsTable(*attached), 55000);
+}
+
+TEST(SingleFileStorage, PrefetchReadsRunsOfBlocksAtOnce) {
+	TempDirectory temp;
+	auto path = temp.Join("prefetch.db");
+	{
+		DatabaseInstance db;
+		auto attached = AttachFile(db, path);
+		CreateEntries(*attached);
+		AppendEvents(EventsTable(*attached), 100000);
+		ForceCheckpoint(*attached);
+	}
+	DatabaseInstance db;
+	auto attached = AttachFile(db, path);
+	auto &blocks = attached->GetStorageManager().GetBlockManager();
+	ASSERT_GE(blocks.TotalBlocks(), 8u);
+	vector<shared_ptr<BlockHandle>> handles;
+	for (block_id_t id : {5, 6, 7, 3}) {
+		handles.push_back(blocks.RegisterBlock(id));
+	}
+	vector<bool> loaded_before;
+	for (auto &handle : handles) {
+		loaded_before.push_back(handle->IsLoaded());
+	}
+	db.GetBufferManager().Prefetch(handles);
+	for (idx_t i = 0; i < 3; i++) {
+		EXPECT_TRUE(handles[i]->IsLoaded()) << "block " << handles[i]->BlockId() << " of the run 5-7";
+	}
+	EXPECT_EQ(handles[3]->IsLoaded(), loaded_before[3]) << "a single block is left to its pin";
+	// the prefetched blocks are unpinned and queued, and their content is verified
+	auto pin = db.GetBufferManager().Pin(handles[0]);
+	EXPECT_TRUE(pin.IsValid());
 }
 
 TEST(SingleFileStorage, RejectsFilesThatAreNotDatabases) {
