@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vellum {
 namespace {
 
@@ -56,6 +58,12 @@ public:
 	}
 	optional_ptr<MetadataManager> GetMetadataManager() override {
 		return &writer.GetManager();
+	}
+	void StartWritingColumns(vector<MetaBlockPointer> &column_metadata) override {
+		writer.SetWrittenPointers(&column_metadata);
+	}
+	void FinishWritingColumns() override {
+		writer.SetWrittenPointers(nullptr);
 	}
 
 private:
@@ -386,6 +394,68 @@ TEST_F(CollectionCheckpointTest, StatisticsOfTheWrittenRowsAreMerged) {
 	auto column_stats = stats.CopyStats(0);
 	EXPECT_EQ(NumericStats::Min(*column_stats), Value::BIGINT(0));
 	EXPECT_EQ(NumericStats::Max(*column_stats), Value::BIGINT(4999));
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+TEST_F(CollectionCheckpointTest, ColumnDescriptionsSpanningSubBlocksListExtraMetadataBlocks) {
+	// A struct of many fields has a long description that runs over into further metadata blocks.
+	child_list_t<LogicalType> fields;
+	for (idx_t i = 0; i < 300; i++) {
+		fields.emplace_back("f" + std::to_string(i), LogicalType::INTEGER);
+	}
+	vector<LogicalType> types = {LogicalType::INTEGER, LogicalType::STRUCT(fields)};
+	auto info = TableInfo("wide");
+	info->columns.AddColumn(ColumnDefinition("i", types[0]));
+	info->columns.AddColumn(ColumnDefinition("s", types[1]));
+	auto &wide = CreateTable(std::move(info))->Cast<TableCatalogEntry>();
+
+	RowGroupCollection collection(fixture.info, *fixture.block_manager, types, 0, 0, ROW_GROUP_SIZE);
+	collection.InitializeEmpty();
+	TableAppendState state;
+	collection.InitializeAppend(state);
+	DataChunk chunk;
+	table_test::FillChunk(chunk, types, 10, [&](idx_t c, idx_t r) {
+		if (c == 0) {
+			return Value::INTEGER(int32_t(r));
+		}
+		child_list_t<Value> values;
+		for (idx_t i = 0; i < 300; i++) {
+			values.emplace_back("f" + std::to_string(i), Value::INTEGER(int32_t(r * i)));
+		}
+		return Value::STRUCT(std::move(values));
+	});
+	collection.Append(chunk, state);
+	collection.FinalizeAppend(TransactionData(0, 0), state);
+
+	auto &metadata = fixture.block_manager->GetMetadataManager();
+	PartialBlockManager partial_block_manager(QueryContext(), *fixture.block_manager, PartialBlockType::FILE_CHECKPOINT);
+	MetadataWriter column_writer(metadata);
+	TestTableDataWriter writer(wide, partial_block_manager, column_writer, CheckpointType::FULL_CHECKPOINT);
+	TableStatistics stats;
+	collection.CopyStats(stats);
+	collection.Checkpoint(writer, stats);
+	partial_block_manager.FlushPartialBlocks();
+	column_writer.Flush();
+
+	ASSERT_EQ(writer.Pointers().size(), 1u);
+	auto &pointer = writer.Pointers()[0];
+	EXPECT_TRUE(pointer.has_metadata_blocks);
+	ASSERT_FALSE(pointer.extra_metadata_blocks.empty());
+	for (auto block : pointer.extra_metadata_blocks) {
+		for (auto &start : pointer.data_pointers) {
+			EXPECT_NE(block, start.block_pointer);
+		}
+	}
+	// Reading the stored descriptions back finds the same blocks.
+	auto &row_group = *collection.GetRowGroup(0);
+	auto recorded = row_group.GetOrComputeExtraMetadataBlocks(false);
+	auto computed = row_group.GetOrComputeExtraMetadataBlocks(true);
+	std::sort(recorded.begin(), recorded.end());
+	std::sort(computed.begin(), computed.end());
+	EXPECT_EQ(recorded, computed);
 }
 
 } // namespace vellum
