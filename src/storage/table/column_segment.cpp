@@ -185,7 +185,9 @@ void ColumnSegment::RevertAppend(idx_t start_row) {
 void ColumnSegment::Resize(idx_t new_size) {
 	auto &buffer_manager = BufferManager::GetBufferManager(db);
 	auto old_handle = buffer_manager.Pin(block);
-	auto new_handle = buffer_manager.Allocate(MemoryTag::IN_MEMORY_TABLE, new_size, true);
+	// The buffer holds rows not written anywhere yet (a checkpoint writes it later as a block), so
+	// under memory pressure it must be spilled, never dropped.
+	auto new_handle = buffer_manager.Allocate(MemoryTag::IN_MEMORY_TABLE, new_size, false);
 	auto new_block = new_handle.GetBlockHandle();
 	memcpy(new_handle.Ptr(), old_handle.Ptr(), segment_size < new_size ? segment_size : new_size);
 	block_id = new_block->BlockId();

@@ -184,6 +184,8 @@ TEST(ColumnSegment, ResizeKeepsTheBytes) {
 	segment->Resize(65536);
 	EXPECT_EQ(segment->SegmentSize(), 65536u);
 	EXPECT_NE(segment->GetBlockId(), old_block);
+	// Nothing else holds these rows yet: under memory pressure they are spilled, not dropped.
+	EXPECT_EQ(segment->GetBlock()->GetDestroyBufferUpon(), DestroyBufferUpon::BLOCK);
 	Vector result(type);
 	ScanFlat(*segment, 0, 100, result);
 	EXPECT_EQ(FlatVector::GetData<int32_t>(result)[99], 100);
