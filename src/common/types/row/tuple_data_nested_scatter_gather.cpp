@@ -16,70 +16,70 @@ namespace vellum {
 namespace {
 
 [[noreturn]] void ThrowNestedNotImplemented(const char *what) {
-	throw NotImplementedException("%s of tuple data rows is not implemented yet", what);
+	throw NotImplementedException("%s is not implemented yet", what);
 }
 
 } // namespace
 
 void TupleDataStructScatter(VELLUM_TUPLE_DATA_SCATTER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Scattering STRUCT columns into");
+	ThrowNestedNotImplemented("Scattering STRUCT columns into tuple data rows");
 }
 
 void TupleDataListScatter(VELLUM_TUPLE_DATA_SCATTER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Scattering LIST columns into");
+	ThrowNestedNotImplemented("Scattering LIST columns into tuple data rows");
 }
 
 void TupleDataArrayScatter(VELLUM_TUPLE_DATA_SCATTER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Scattering ARRAY columns into");
+	ThrowNestedNotImplemented("Scattering ARRAY columns into tuple data rows");
 }
 
 template <class T>
 void TupleDataTemplatedWithinCollectionScatter(VELLUM_TUPLE_DATA_SCATTER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Scattering list elements into");
+	ThrowNestedNotImplemented("Scattering list elements into tuple data rows");
 }
 
 void TupleDataStructWithinCollectionScatter(VELLUM_TUPLE_DATA_SCATTER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Scattering STRUCT list elements into");
+	ThrowNestedNotImplemented("Scattering STRUCT list elements into tuple data rows");
 }
 
 template <class COLLECTION_VECTOR>
 void TupleDataCollectionWithinCollectionScatter(VELLUM_TUPLE_DATA_SCATTER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Scattering nested list elements into");
+	ThrowNestedNotImplemented("Scattering nested list elements into tuple data rows");
 }
 
 void TupleDataStructGather(VELLUM_TUPLE_DATA_GATHER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Gathering STRUCT columns out");
+	ThrowNestedNotImplemented("Gathering STRUCT columns out of tuple data rows");
 }
 
 void TupleDataListGather(VELLUM_TUPLE_DATA_GATHER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Gathering LIST columns out");
+	ThrowNestedNotImplemented("Gathering LIST columns out of tuple data rows");
 }
 
 template <class T>
 void TupleDataTemplatedWithinCollectionGather(VELLUM_TUPLE_DATA_GATHER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Gathering list elements out");
+	ThrowNestedNotImplemented("Gathering list elements out of tuple data rows");
 }
 
 void TupleDataStructWithinCollectionGather(VELLUM_TUPLE_DATA_GATHER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Gathering STRUCT list elements out");
+	ThrowNestedNotImplemented("Gathering STRUCT list elements out of tuple data rows");
 }
 
 void TupleDataCollectionWithinCollectionGather(VELLUM_TUPLE_DATA_GATHER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Gathering nested list elements out");
+	ThrowNestedNotImplemented("Gathering nested list elements out of tuple data rows");
 }
 
 void TupleDataCastToArrayListGather(VELLUM_TUPLE_DATA_GATHER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Gathering ARRAY columns out");
+	ThrowNestedNotImplemented("Gathering ARRAY columns out of tuple data rows");
 }
 
 void TupleDataCastToArrayStructGather(VELLUM_TUPLE_DATA_GATHER_ARGUMENTS) {
-	ThrowNestedNotImplemented("Gathering STRUCT columns with ARRAY fields out");
+	ThrowNestedNotImplemented("Gathering STRUCT columns with ARRAY fields out of tuple data rows");
 }
 
 void TupleDataCollection::WithinCollectionComputeHeapSizes(Vector &, const Vector &, TupleDataVectorFormat &,
                                                            const SelectionVector &, const idx_t,
                                                            const UnifiedVectorFormat &) {
-	ThrowNestedNotImplemented("Sizing the heap data of list elements");
+	ThrowNestedNotImplemented("Sizing the heap data of list elements in tuple data rows");
 }
 
 #define VELLUM_INSTANTIATE_WITHIN_COLLECTION(T)                                                                        \
