@@ -69,9 +69,9 @@ public:
 	inline bool Empty() const {
 		return first == INVALID_TUPLE_DATA_ID;
 	}
-	//! The number of ids in the range, in unsigned 32-bit arithmetic (0 when empty).
+	//! The number of ids in the range.
 	inline uint32_t Size() const {
-		return static_cast<uint32_t>(last + 1u - first);
+		return Empty() ? 0 : static_cast<uint32_t>(last + 1u - first);
 	}
 	//! The smallest member; INVALID_TUPLE_DATA_ID when empty.
 	inline uint32_t Start() const {
