@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <thread>
 
 namespace vellum {
@@ -547,6 +548,90 @@ TEST(TupleDataCollection, IteratesChunkRangesAcrossSegments) {
 	EXPECT_EQ(chunks, 6u);
 	all.Reset();
 	EXPECT_EQ(all.GetCurrentChunkCount(), 2048u);
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+TEST(TupleDataCollection, RandomAppendsCombinesAndScansMatchAModel) {
+	SpillingDatabase db;
+	const vector<LogicalType> types {LogicalType::VARCHAR, LogicalType::INTEGER, LogicalType::HUGEINT,
+	                                 LogicalType::BLOB};
+	auto layout = MakeLayout(types);
+	TupleDataCollection collection(db.GetBufferManager(), layout);
+	// the model: the logical row number behind each stored row, in scan order
+	std::vector<idx_t> model;
+	std::mt19937_64 random(42);
+	idx_t next_row = 0;
+
+	TupleDataAppendState append_state;
+	collection.InitializeAppend(append_state);
+	DataChunk chunk;
+	chunk.Initialize(Allocator::DefaultAllocator(), types);
+	for (idx_t step = 0; step < 60; step++) {
+		SCOPED_TRACE("step " + std::to_string(step));
+		const auto action = random() % 10;
+		if (action < 7) {
+			// append a random subset of a chunk, in a random order
+			const idx_t size = 1 + random() % DEFAULT_VECTOR_CAPACITY;
+			FillTestChunk(chunk, types, next_row, size);
+			SelectionVector selection(size);
+			idx_t selected = 0;
+			for (idx_t i = 0; i < size; i++) {
+				if (random() % 4 != 0) {
+					selection.SetIndex(selected++, i);
+				}
+			}
+			for (idx_t i = selected; i > 1; i--) {
+				const auto j = random() % i;
+				const auto swapped = selection.GetIndex(i - 1);
+				selection.SetIndex(i - 1, selection.GetIndex(j));
+				selection.SetIndex(j, swapped);
+			}
+			collection.Append(append_state, chunk, selection, selected);
+			for (idx_t i = 0; i < selected; i++) {
+				model.push_back(next_row + selection.GetIndex(i));
+			}
+			next_row += size;
+		} else if (action < 9) {
+			// rows appended elsewhere join at the end
+			collection.FinalizePinState(append_state.pin_state);
+			auto other = collection.CreateUnique();
+			const idx_t size = random() % 3000;
+			TupleDataAppendState other_state;
+			other->InitializeAppend(other_state);
+			for (idx_t done = 0; done < size;) {
+				const auto batch = std::min<idx_t>(size - done, 1 + random() % 2048);
+				FillTestChunk(chunk, types, next_row + done, batch);
+				other->Append(other_state, chunk);
+				done += batch;
+			}
+			other->FinalizePinState(other_state.pin_state);
+			for (idx_t i = 0; i < size; i++) {
+				model.push_back(next_row + i);
+			}
+			next_row += size;
+			collection.Combine(std::move(other));
+			collection.InitializeAppend(append_state);
+		} else {
+			collection.FinalizePinState(append_state.pin_state);
+			DataChunk result;
+			collection.InitializeChunk(result);
+			TupleDataScanState scan_state;
+			collection.InitializeScan(scan_state);
+			idx_t row = 0;
+			while (collection.Scan(scan_state, result)) {
+				for (idx_t i = 0; i < result.RowCount(); i++, row++) {
+					ASSERT_LT(row, model.size());
+					ASSERT_TRUE(ChunkRowMatches(result, types, i, model[row]));
+				}
+			}
+			ASSERT_EQ(row, model.size());
+		}
+		ASSERT_EQ(collection.Count(), model.size());
+	}
+	collection.FinalizePinState(append_state.pin_state);
 }
 
 } // namespace vellum

@@ -173,7 +173,8 @@ public:
 	void FinalizePinState(TupleDataPinState &pin_state);
 
 	//! Moves the other collection's rows into this one and resets the other. InternalException
-	//! when both hold rows of different column types.
+	//! when both hold rows of different column types. Pin states name blocks by id within one
+	//! segment: appenders of either collection finalise theirs before the combine.
 	void Combine(TupleDataCollection &other);
 	void Combine(unique_ptr<TupleDataCollection> other);
 	//! Empties the collection and starts a new allocator.
