@@ -40,8 +40,8 @@ LogicalType TypeOf(ColumnKind kind) {
 }
 
 const char *NameOf(ColumnKind kind) {
-	static const char *NAMES[] = {"BOOLEAN", "INTEGER", "BIGINT", "DOUBLE", "HUGEINT", "INTERVAL", "VARCHAR(8)",
-	                              "VARCHAR(24)"};
+	static const char *NAMES[] = {"BOOLEAN", "INTEGER",  "BIGINT",     "DOUBLE",
+	                              "HUGEINT", "INTERVAL", "VARCHAR(8)", "VARCHAR(24)"};
 	return NAMES[int64_t(kind)];
 }
 
@@ -121,7 +121,7 @@ struct RowsFixture {
 	TupleDataChunkState chunk_state;
 	TupleDataScatterFunction scatter;
 	TupleDataGatherFunction gather;
-	SelectionVector reversed {ROWS};
+	SelectionVector reversed{ROWS};
 };
 
 void ScatterColumn(benchmark::State &state) {
@@ -173,8 +173,8 @@ BENCHMARK(GatherColumn)->Apply(ColumnArguments);
 //! A whole collection: append 100 chunks of (INTEGER, BIGINT, VARCHAR, DOUBLE), then scan them.
 void AppendAndScanCollection(benchmark::State &state) {
 	DatabaseInstance db;
-	const vector<LogicalType> types {LogicalType::INTEGER, LogicalType::BIGINT, LogicalType::VARCHAR,
-	                                 LogicalType::DOUBLE};
+	const vector<LogicalType> types{LogicalType::INTEGER, LogicalType::BIGINT, LogicalType::VARCHAR,
+	                                LogicalType::DOUBLE};
 	auto layout = make_shared_ptr<TupleDataLayout>();
 	layout->Initialize(types);
 	DataChunk chunk;

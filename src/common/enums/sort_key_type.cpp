@@ -6,11 +6,16 @@ namespace vellum {
 
 namespace {
 
-const EnumNameEntry SORT_KEY_TYPE_NAMES[] = {
-    {0, "INVALID"},          {1, "NO_PAYLOAD_FIXED_8"}, {2, "NO_PAYLOAD_FIXED_16"},
-    {3, "NO_PAYLOAD_FIXED_24"}, {4, "NO_PAYLOAD_FIXED_32"}, {5, "NO_PAYLOAD_VARIABLE_32"},
-    {6, "PAYLOAD_FIXED_16"}, {7, "PAYLOAD_FIXED_24"},   {8, "PAYLOAD_FIXED_32"},
-    {9, "PAYLOAD_VARIABLE_32"}};
+const EnumNameEntry SORT_KEY_TYPE_NAMES[] = {{0, "INVALID"},
+                                             {1, "NO_PAYLOAD_FIXED_8"},
+                                             {2, "NO_PAYLOAD_FIXED_16"},
+                                             {3, "NO_PAYLOAD_FIXED_24"},
+                                             {4, "NO_PAYLOAD_FIXED_32"},
+                                             {5, "NO_PAYLOAD_VARIABLE_32"},
+                                             {6, "PAYLOAD_FIXED_16"},
+                                             {7, "PAYLOAD_FIXED_24"},
+                                             {8, "PAYLOAD_FIXED_32"},
+                                             {9, "PAYLOAD_VARIABLE_32"}};
 
 } // namespace
 

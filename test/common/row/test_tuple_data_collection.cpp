@@ -19,11 +19,11 @@ namespace vellum {
 namespace {
 
 const vector<LogicalType> &AllRowTypes() {
-	static const vector<LogicalType> types {
-	    LogicalType::BOOLEAN,   LogicalType::TINYINT,  LogicalType::UTINYINT,  LogicalType::SMALLINT,
-	    LogicalType::USMALLINT, LogicalType::INTEGER,  LogicalType::UINTEGER,  LogicalType::BIGINT,
-	    LogicalType::UBIGINT,   LogicalType::FLOAT,    LogicalType::DOUBLE,    LogicalType::INTERVAL,
-	    LogicalType::VARCHAR,   LogicalType::BLOB,     LogicalType::HUGEINT,   LogicalType::UHUGEINT,
+	static const vector<LogicalType> types{
+	    LogicalType::BOOLEAN,   LogicalType::TINYINT,   LogicalType::UTINYINT,      LogicalType::SMALLINT,
+	    LogicalType::USMALLINT, LogicalType::INTEGER,   LogicalType::UINTEGER,      LogicalType::BIGINT,
+	    LogicalType::UBIGINT,   LogicalType::FLOAT,     LogicalType::DOUBLE,        LogicalType::INTERVAL,
+	    LogicalType::VARCHAR,   LogicalType::BLOB,      LogicalType::HUGEINT,       LogicalType::UHUGEINT,
 	    LogicalType::DATE,      LogicalType::TIMESTAMP, LogicalType::DECIMAL(18, 3)};
 	return types;
 }
@@ -75,7 +75,7 @@ TEST(TupleDataCollection, RoundTripsEveryTypeWithNullsAndLongStrings) {
 	for (auto &type : AllRowTypes()) {
 		for (idx_t total : {idx_t(1), idx_t(2048), idx_t(2049), idx_t(6000)}) {
 			SCOPED_TRACE(type.ToString() + ", " + std::to_string(total) + " rows");
-			vector<LogicalType> types {type};
+			vector<LogicalType> types{type};
 			TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 			AppendRows(collection, types, total, {2048, 1, 700, 2047});
 			EXPECT_EQ(collection.Count(), total);
@@ -100,7 +100,7 @@ TEST(TupleDataCollection, RoundTripsManyColumnsWithoutValidityBytesWhenNothingIs
 
 TEST(TupleDataCollection, AppendsSelectedRowsFromAnyVectorForm) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::INTEGER, LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::INTEGER, LogicalType::VARCHAR};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	DataChunk chunk;
 	chunk.Initialize(Allocator::DefaultAllocator(), types);
@@ -138,10 +138,10 @@ TEST(TupleDataCollection, AppendsSelectedRowsFromAnyVectorForm) {
 	ASSERT_EQ(result.RowCount(), 6u);
 	EXPECT_TRUE(ChunkRowMatches(result, types, 0, 2));
 	EXPECT_TRUE(ChunkRowMatches(result, types, 1, 0));
-	const vector<std::pair<Value, Value>> expected {{Value::INTEGER(42), Value("short")},
-	                                                {Value::INTEGER(42), Value(TestString(1, 30))},
-	                                                {Value::INTEGER(42), Value()},
-	                                                {Value(LogicalType::INTEGER), Value("short")}};
+	const vector<std::pair<Value, Value>> expected{{Value::INTEGER(42), Value("short")},
+	                                               {Value::INTEGER(42), Value(TestString(1, 30))},
+	                                               {Value::INTEGER(42), Value()},
+	                                               {Value(LogicalType::INTEGER), Value("short")}};
 	for (idx_t i = 0; i < expected.size(); i++) {
 		EXPECT_TRUE(Value::NotDistinctFrom(result.columns[0].GetValue(2 + i), expected[i].first)) << i;
 		EXPECT_TRUE(Value::NotDistinctFrom(result.columns[1].GetValue(2 + i), expected[i].second)) << i;
@@ -150,7 +150,7 @@ TEST(TupleDataCollection, AppendsSelectedRowsFromAnyVectorForm) {
 
 TEST(TupleDataCollection, EmptyAppendsReserveNothing) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::VARCHAR};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	DataChunk chunk;
 	chunk.Initialize(Allocator::DefaultAllocator(), types);
@@ -177,7 +177,7 @@ TEST(TupleDataCollection, EmptyAppendsReserveNothing) {
 
 TEST(TupleDataCollection, CountsRowsAndBytes) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::BIGINT};
+	vector<LogicalType> types{LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::BIGINT};
 	auto layout = MakeLayout(types);
 	TupleDataCollection collection(db.GetBufferManager(), layout);
 	EXPECT_EQ(collection.TuplesPerBlock(), 7084u) << "262136 / 37";
@@ -244,7 +244,7 @@ TEST(TupleDataCollection, ConstantRowsExtendTheirLastPartInPlace) {
 
 TEST(TupleDataCollection, CombineMovesRowsAndEmptiesTheOther) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::VARCHAR, LogicalType::INTEGER};
+	vector<LogicalType> types{LogicalType::VARCHAR, LogicalType::INTEGER};
 	TupleDataCollection target(db.GetBufferManager(), MakeLayout(types));
 	AppendRows(target, types, 3000, {2048});
 
@@ -301,13 +301,13 @@ TEST(TupleDataCollection, CombineMovesRowsAndEmptiesTheOther) {
 
 TEST(TupleDataCollection, PrintsEveryChunk) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::INTEGER};
+	vector<LogicalType> types{LogicalType::INTEGER};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	AppendRows(collection, types, 3000, {2048});
 	auto text = collection.ToString();
-	EXPECT_EQ(text.rfind("TupleDataCollection - [2 Chunks, 3000 Rows]\nChunk 0 - [Rows 0 - 2048]\nChunk - [1 Columns]",
-	                     0),
-	          0u)
+	EXPECT_EQ(
+	    text.rfind("TupleDataCollection - [2 Chunks, 3000 Rows]\nChunk 0 - [Rows 0 - 2048]\nChunk - [1 Columns]", 0),
+	    0u)
 	    << text.substr(0, 200);
 	EXPECT_NE(text.find("\nChunk 1 - [Rows 2048 - 3000]\nChunk - [1 Columns]\n"), std::string::npos);
 
@@ -317,7 +317,7 @@ TEST(TupleDataCollection, PrintsEveryChunk) {
 
 TEST(TupleDataCollection, ParallelScanHandsOutEveryChunkOnce) {
 	SpillingDatabase db;
-	vector<LogicalType> types {LogicalType::BIGINT, LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::BIGINT, LogicalType::VARCHAR};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	AppendRows(collection, types, 10 * 2048, {2048});
 	ASSERT_EQ(collection.ChunkCount(), 10u);
@@ -367,7 +367,7 @@ TEST(TupleDataCollection, ParallelScanHandsOutEveryChunkOnce) {
 
 TEST(TupleDataCollection, GathersFromRowAddressesThroughSelections) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::INTEGER, LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::INTEGER, LogicalType::VARCHAR};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	AppendRows(collection, types, 2, {2});
 
@@ -409,7 +409,7 @@ TEST(TupleDataCollection, GathersFromRowAddressesThroughSelections) {
 
 TEST(TupleDataCollection, CopiesRowsWithTheirHeapData) {
 	SpillingDatabase db;
-	vector<LogicalType> types {LogicalType::VARCHAR, LogicalType::INTEGER, LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::VARCHAR, LogicalType::INTEGER, LogicalType::VARCHAR};
 	TupleDataCollection source(db.GetBufferManager(), MakeLayout(types));
 	AppendRows(source, types, 3000, {2048});
 	auto target = source.CreateUnique();
@@ -466,13 +466,13 @@ TEST(TupleDataCollection, CopiesRowsWithTheirHeapData) {
 
 TEST(TupleDataCollection, FindsTheHeapDataOfRows) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::VARCHAR, LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::VARCHAR, LogicalType::VARCHAR};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	DataChunk chunk;
 	chunk.Initialize(Allocator::DefaultAllocator(), types);
-	const vector<std::pair<Value, Value>> rows {{Value(), Value(std::string(20, 'b'))},
-	                                            {Value("short"), Value()},
-	                                            {Value(std::string(14, 'a')), Value(std::string(15, 'c'))}};
+	const vector<std::pair<Value, Value>> rows{{Value(), Value(std::string(20, 'b'))},
+	                                           {Value("short"), Value()},
+	                                           {Value(std::string(14, 'a')), Value(std::string(15, 'c'))}};
 	for (idx_t i = 0; i < rows.size(); i++) {
 		chunk.columns[0].SetValue(i, rows[i].first);
 		chunk.columns[1].SetValue(i, rows[i].second);
@@ -495,15 +495,14 @@ TEST(TupleDataCollection, FindsTheHeapDataOfRows) {
 	EXPECT_EQ(heap_locations[0], expected[0]) << "resolved by the second column's string";
 	EXPECT_EQ(heap_locations[1], nullptr) << "a row without heap data gets no heap location";
 	EXPECT_EQ(heap_locations[2], expected[2]);
-	EXPECT_EQ(std::string(reinterpret_cast<char *>(heap_locations[2]), 29),
-	          std::string(14, 'a') + std::string(15, 'c'))
+	EXPECT_EQ(std::string(reinterpret_cast<char *>(heap_locations[2]), 29), std::string(14, 'a') + std::string(15, 'c'))
 	    << "a row's long strings lie back to back in column order";
 	collection.FinalizePinState(scan_state.pin_state, *collection.GetSegments()[0]);
 }
 
 TEST(TupleDataCollection, IteratesChunkRangesAcrossSegments) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::BIGINT};
+	vector<LogicalType> types{LogicalType::BIGINT};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	AppendRows(collection, types, 2 * 2048, {2048});
 	auto second = collection.CreateUnique();
@@ -519,10 +518,10 @@ TEST(TupleDataCollection, IteratesChunkRangesAcrossSegments) {
 		vector<int64_t> first_values;
 	};
 	// The BIGINT of logical row r is r % 100 - 50, and each segment starts again at row 0.
-	const vector<Case> cases {{2, 5, {2048, 2048, 2048}, {-50, -2, 46}},
-	                          {0, 6, {2048, 2048, 2048, 2048, 2048, 5}, {-50, -2, -50, -2, 46, -6}},
-	                          {5, 6, {5}, {-6}},
-	                          {1, 2, {2048}, {-2}}};
+	const vector<Case> cases{{2, 5, {2048, 2048, 2048}, {-50, -2, 46}},
+	                         {0, 6, {2048, 2048, 2048, 2048, 2048, 5}, {-50, -2, -50, -2, 46, -6}},
+	                         {5, 6, {5}, {-6}},
+	                         {1, 2, {2048}, {-2}}};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(std::to_string(test_case.from) + " to " + std::to_string(test_case.to));
 		TupleDataChunkIterator iterator(collection, TupleDataPinProperties::UNPIN_AFTER_DONE, test_case.from,
@@ -556,8 +555,8 @@ namespace vellum {
 
 TEST(TupleDataCollection, RandomAppendsCombinesAndScansMatchAModel) {
 	SpillingDatabase db;
-	const vector<LogicalType> types {LogicalType::VARCHAR, LogicalType::INTEGER, LogicalType::HUGEINT,
-	                                 LogicalType::BLOB};
+	const vector<LogicalType> types{LogicalType::VARCHAR, LogicalType::INTEGER, LogicalType::HUGEINT,
+	                                LogicalType::BLOB};
 	auto layout = MakeLayout(types);
 	TupleDataCollection collection(db.GetBufferManager(), layout);
 	// the model: the logical row number behind each stored row, in scan order

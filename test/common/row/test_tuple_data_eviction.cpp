@@ -23,8 +23,8 @@ namespace vellum {
 namespace {
 
 const vector<LogicalType> &MixedTypes() {
-	static const vector<LogicalType> types {LogicalType::VARCHAR, LogicalType::BIGINT, LogicalType::VARCHAR,
-	                                        LogicalType::HUGEINT, LogicalType::BLOB};
+	static const vector<LogicalType> types{LogicalType::VARCHAR, LogicalType::BIGINT, LogicalType::VARCHAR,
+	                                       LogicalType::HUGEINT, LogicalType::BLOB};
 	return types;
 }
 
@@ -221,7 +221,7 @@ TEST(TupleDataEviction, KeptHandlesAreStoredByBlockId) {
 
 TEST(TupleDataEviction, PinPoliciesAndTheirErrors) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::VARCHAR};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	AppendAll(collection, types, 5000);
 	auto &segment = *collection.GetSegments()[0];
@@ -273,7 +273,7 @@ TEST(TupleDataEviction, DestroyedChunksCannotBeReadAgain) {
 
 TEST(TupleDataEviction, PartitionIndexPicksTheEvictionQueueOfNewBlocks) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::VARCHAR};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { collection.SetPartitionIndex(DConstants::INVALID_INDEX); }),
 	          "optional_idx cannot be initialized with an invalid index");

@@ -21,9 +21,7 @@ struct HandMadeRows {
 		InitializeValidityMask(rows.data(), count, layout.GetFlagWidth());
 	}
 
-	void SetNull(idx_t row, idx_t column, idx_t base = 0) {
-		rows[row][base + column / 8] &= ~(1 << (column % 8));
-	}
+	void SetNull(idx_t row, idx_t column, idx_t base = 0) { rows[row][base + column / 8] &= ~(1 << (column % 8)); }
 	//! A string of the given length whose bytes (if not inline) are said to lie at `address`.
 	void SetString(idx_t row, idx_t offset, uint32_t length, uintptr_t address) {
 		memset(rows[row] + offset, 0, 16);
@@ -32,9 +30,7 @@ struct HandMadeRows {
 			memcpy(rows[row] + offset + 8, &address, sizeof(address));
 		}
 	}
-	void SetWord(idx_t row, idx_t offset, uint64_t word) {
-		memcpy(rows[row] + offset, &word, sizeof(word));
-	}
+	void SetWord(idx_t row, idx_t offset, uint64_t word) { memcpy(rows[row] + offset, &word, sizeof(word)); }
 	uint64_t Word(idx_t row, idx_t offset) const {
 		uint64_t word;
 		memcpy(&word, rows[row] + offset, sizeof(word));
@@ -51,7 +47,8 @@ struct HandMadeRows {
 TEST(TupleDataHeapPointers, ShiftsExactlyThePointersIntoTheHeap) {
 	TupleDataLayout layout;
 	auto struct_type = LogicalType::STRUCT({{"n", LogicalType::INTEGER}, {"s", LogicalType::VARCHAR}});
-	layout.Initialize({LogicalType::VARCHAR, LogicalType::LIST(LogicalType::INTEGER), LogicalType::INTEGER, struct_type});
+	layout.Initialize(
+	    {LogicalType::VARCHAR, LogicalType::LIST(LogicalType::INTEGER), LogicalType::INTEGER, struct_type});
 	const auto &offsets = layout.GetOffsets();
 	const auto &struct_layout = layout.GetStructLayout(3);
 	const auto field_offset = offsets[3] + struct_layout.GetOffsets()[1];
@@ -119,13 +116,13 @@ TEST(TupleDataHeapPointers, ShiftsExactlyThePointersIntoTheHeap) {
 
 	Vector wrong(LogicalType::INTEGER);
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() {
-		          TupleDataAllocator::RecomputeHeapPointers(wrong, old_selection, rows.rows.data(), new_locations, 0,
-		                                                    1, layout, 0);
+		          TupleDataAllocator::RecomputeHeapPointers(wrong, old_selection, rows.rows.data(), new_locations, 0, 1,
+		                                                    layout, 0);
 	          }),
 	          "Expected vector of type UINT64, but found vector of type INT32");
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() {
-		          TupleDataAllocator::RecomputeHeapPointers(old_locations, old_selection, rows.rows.data(), wrong, 0,
-		                                                    1, layout, 0);
+		          TupleDataAllocator::RecomputeHeapPointers(old_locations, old_selection, rows.rows.data(), wrong, 0, 1,
+		                                                    layout, 0);
 	          }),
 	          "Expected unified vector format of type UINT64, but found type INT32");
 }

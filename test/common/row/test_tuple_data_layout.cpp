@@ -51,13 +51,33 @@ TEST(TupleDataLayout, LaysOutColumnsAsDocumented) {
 	};
 	const auto nullable = TupleDataValidityType::CAN_HAVE_NULL_VALUES;
 	const auto not_null = TupleDataValidityType::CANNOT_HAVE_NULL_VALUES;
-	const vector<LogicalType> int_varchar_bigint {LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::BIGINT};
-	const vector<Case> cases {
+	const vector<LogicalType> int_varchar_bigint{LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::BIGINT};
+	const vector<Case> cases{
 	    {"integer, varchar, bigint", int_varchar_bigint, nullable, {}, {9, 13, 29}, 1, 36, 0, 37, false, {1}, 1},
 	    {"the same without validity", int_varchar_bigint, not_null, {}, {8, 12, 28}, 0, 36, 0, 36, false, {1}, 0},
-	    {"the same with two aggregates", int_varchar_bigint, nullable, {8, 16}, {9, 13, 29, 40, 48}, 1, 39, 24, 64,
-	     false, {1}, 1},
-	    {"integer, bigint", {LogicalType::INTEGER, LogicalType::BIGINT}, nullable, {}, {1, 5}, 1, 12, 0, 13, true, {},
+	    {"the same with two aggregates",
+	     int_varchar_bigint,
+	     nullable,
+	     {8, 16},
+	     {9, 13, 29, 40, 48},
+	     1,
+	     39,
+	     24,
+	     64,
+	     false,
+	     {1},
+	     1},
+	    {"integer, bigint",
+	     {LogicalType::INTEGER, LogicalType::BIGINT},
+	     nullable,
+	     {},
+	     {1, 5},
+	     1,
+	     12,
+	     0,
+	     13,
+	     true,
+	     {},
 	     0},
 	    {"nothing at all", {}, nullable, {}, {}, 0, 0, 0, 0, true, {}, 0},
 	    {"one varchar", {LogicalType::VARCHAR}, nullable, {}, {9}, 1, 24, 0, 25, false, {0}, 1},
@@ -122,13 +142,13 @@ TEST(TupleDataLayout, StructColumnsAreNestedRowsOfTheirOwnLayout) {
 	layout.Initialize({StructOf({{"a", LogicalType::INTEGER}, {"b", LogicalType::VARCHAR}})});
 	auto &struct_layout = layout.GetStructLayout(0);
 	EXPECT_EQ(struct_layout.GetFlagWidth(), 1u);
-	EXPECT_EQ(struct_layout.GetOffsets(), (vector<idx_t> {1, 5}));
+	EXPECT_EQ(struct_layout.GetOffsets(), (vector<idx_t>{1, 5}));
 	EXPECT_EQ(struct_layout.GetRowWidth(), 21u);
 	EXPECT_FALSE(struct_layout.AllConstant());
 	EXPECT_EQ(layout.GetHeapSizeOffset(), 1u);
-	EXPECT_EQ(layout.GetOffsets(), (vector<idx_t> {9}));
+	EXPECT_EQ(layout.GetOffsets(), (vector<idx_t>{9}));
 	EXPECT_EQ(layout.GetRowWidth(), 30u);
-	EXPECT_EQ(layout.GetVariableColumns(), (vector<idx_t> {0}));
+	EXPECT_EQ(layout.GetVariableColumns(), (vector<idx_t>{0}));
 
 	// Constant-size fields keep the parent constant; a string at any depth makes it variable,
 	// while struct layouts never get a heap-size field and always have validity bytes.
@@ -138,18 +158,18 @@ TEST(TupleDataLayout, StructColumnsAreNestedRowsOfTheirOwnLayout) {
 	EXPECT_TRUE(constant.AllConstant());
 	EXPECT_EQ(constant.GetStructLayout(0).GetFlagWidth(), 1u);
 	EXPECT_EQ(constant.GetStructLayout(0).GetRowWidth(), 13u);
-	EXPECT_EQ(constant.GetOffsets(), (vector<idx_t> {0, 13}));
+	EXPECT_EQ(constant.GetOffsets(), (vector<idx_t>{0, 13}));
 
 	TupleDataLayout deep;
 	auto inner = StructOf({{"x", LogicalType::VARCHAR}});
 	deep.Initialize({LogicalType::INTEGER, StructOf({{"inner", inner}, {"y", LogicalType::INTEGER}})});
 	EXPECT_FALSE(deep.AllConstant());
-	EXPECT_EQ(deep.GetVariableColumns(), (vector<idx_t> {1}));
+	EXPECT_EQ(deep.GetVariableColumns(), (vector<idx_t>{1}));
 	auto &outer_struct = deep.GetStructLayout(1);
 	EXPECT_FALSE(outer_struct.AllConstant());
-	EXPECT_EQ(outer_struct.GetOffsets(), (vector<idx_t> {1, 1 + 17}));
-	EXPECT_EQ(outer_struct.GetStructLayout(0).GetOffsets(), (vector<idx_t> {1}));
-	EXPECT_EQ(deep.GetOffsets(), (vector<idx_t> {9, 13}));
+	EXPECT_EQ(outer_struct.GetOffsets(), (vector<idx_t>{1, 1 + 17}));
+	EXPECT_EQ(outer_struct.GetStructLayout(0).GetOffsets(), (vector<idx_t>{1}));
+	EXPECT_EQ(deep.GetOffsets(), (vector<idx_t>{9, 13}));
 
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { deep.GetStructLayout(0); }),
 	          "Column 0 of the tuple data layout has no struct layout");
@@ -162,10 +182,10 @@ TEST(TupleDataLayout, AggregateStatesStartOnEightByteBoundaries) {
 	aggregates.push_back(MakeTestAggregate(16, false));
 	aggregates.push_back(MakeTestAggregate(8, true));
 	layout.Initialize({LogicalType::INTEGER}, std::move(aggregates));
-	EXPECT_EQ(layout.GetOffsets(), (vector<idx_t> {1, 8, 16, 32}));
+	EXPECT_EQ(layout.GetOffsets(), (vector<idx_t>{1, 8, 16, 32}));
 	EXPECT_EQ(layout.GetAggrOffset(), 8u);
 	EXPECT_EQ(layout.GetRowWidth(), 40u);
-	EXPECT_EQ(layout.GetAggregateDestructorIndices(), (vector<idx_t> {0, 2}));
+	EXPECT_EQ(layout.GetAggregateDestructorIndices(), (vector<idx_t>{0, 2}));
 
 	TupleDataLayout states_only;
 	vector<AggregateObject> only;
@@ -173,7 +193,7 @@ TEST(TupleDataLayout, AggregateStatesStartOnEightByteBoundaries) {
 	only.push_back(MakeTestAggregate(24, false));
 	states_only.Initialize(std::move(only));
 	EXPECT_EQ(states_only.GetFlagWidth(), 0u);
-	EXPECT_EQ(states_only.GetOffsets(), (vector<idx_t> {0, 8}));
+	EXPECT_EQ(states_only.GetOffsets(), (vector<idx_t>{0, 8}));
 	EXPECT_EQ(states_only.GetRowWidth(), 32u);
 	EXPECT_TRUE(states_only.GetAggregateDestructorIndices().empty());
 	EXPECT_EQ(states_only.GetValidityType(), TupleDataValidityType::CANNOT_HAVE_NULL_VALUES);
@@ -188,7 +208,7 @@ TEST(TupleDataLayout, CopiesOwnTheirStructLayouts) {
 	source.reset();
 	EXPECT_EQ(copy.GetStructLayout(0).GetRowWidth(), 17u);
 	EXPECT_EQ(copy.GetRowWidth(), 48u);
-	EXPECT_EQ(copy.GetAggregateDestructorIndices(), (vector<idx_t> {0}));
+	EXPECT_EQ(copy.GetAggregateDestructorIndices(), (vector<idx_t>{0}));
 	EXPECT_EQ(copy.AggregateCount(), 1u);
 }
 
@@ -201,14 +221,14 @@ TEST(TupleDataLayout, SortKeyShapesFollowTheKeyWidth) {
 	};
 	// A DECIMAL(18) key column is 8 bytes plus its marker: keys of width 9 * n (n columns);
 	// other widths come from VARCHAR columns with a known maximum length (length + 2).
-	const vector<Case> cases {
-	    {8, false, SortKeyType::NO_PAYLOAD_FIXED_8, 8},      {9, false, SortKeyType::NO_PAYLOAD_FIXED_16, 16},
-	    {16, false, SortKeyType::NO_PAYLOAD_FIXED_16, 16},   {17, false, SortKeyType::NO_PAYLOAD_FIXED_24, 24},
-	    {24, false, SortKeyType::NO_PAYLOAD_FIXED_24, 24},   {25, false, SortKeyType::NO_PAYLOAD_FIXED_32, 32},
-	    {32, false, SortKeyType::NO_PAYLOAD_FIXED_32, 32},   {33, false, SortKeyType::NO_PAYLOAD_VARIABLE_32, 32},
-	    {8, true, SortKeyType::PAYLOAD_FIXED_16, 16},        {9, true, SortKeyType::PAYLOAD_FIXED_24, 24},
-	    {16, true, SortKeyType::PAYLOAD_FIXED_24, 24},       {17, true, SortKeyType::PAYLOAD_FIXED_32, 32},
-	    {24, true, SortKeyType::PAYLOAD_FIXED_32, 32},       {25, true, SortKeyType::PAYLOAD_VARIABLE_32, 32},
+	const vector<Case> cases{
+	    {8, false, SortKeyType::NO_PAYLOAD_FIXED_8, 8},    {9, false, SortKeyType::NO_PAYLOAD_FIXED_16, 16},
+	    {16, false, SortKeyType::NO_PAYLOAD_FIXED_16, 16}, {17, false, SortKeyType::NO_PAYLOAD_FIXED_24, 24},
+	    {24, false, SortKeyType::NO_PAYLOAD_FIXED_24, 24}, {25, false, SortKeyType::NO_PAYLOAD_FIXED_32, 32},
+	    {32, false, SortKeyType::NO_PAYLOAD_FIXED_32, 32}, {33, false, SortKeyType::NO_PAYLOAD_VARIABLE_32, 32},
+	    {8, true, SortKeyType::PAYLOAD_FIXED_16, 16},      {9, true, SortKeyType::PAYLOAD_FIXED_24, 24},
+	    {16, true, SortKeyType::PAYLOAD_FIXED_24, 24},     {17, true, SortKeyType::PAYLOAD_FIXED_32, 32},
+	    {24, true, SortKeyType::PAYLOAD_FIXED_32, 32},     {25, true, SortKeyType::PAYLOAD_VARIABLE_32, 32},
 	};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(std::to_string(test_case.width) + (test_case.payload ? " with payload" : ""));
@@ -220,7 +240,7 @@ TEST(TupleDataLayout, SortKeyShapesFollowTheKeyWidth) {
 		EXPECT_EQ(layout.GetSortKeyType(), test_case.shape);
 		EXPECT_EQ(layout.GetRowWidth(), test_case.row_width);
 		EXPECT_TRUE(layout.IsSortKeyLayout());
-		EXPECT_EQ(layout.GetTypes(), vector<LogicalType> {LogicalType::BLOB});
+		EXPECT_EQ(layout.GetTypes(), vector<LogicalType>{LogicalType::BLOB});
 		const auto variable = test_case.shape == SortKeyType::NO_PAYLOAD_VARIABLE_32 ||
 		                      test_case.shape == SortKeyType::PAYLOAD_VARIABLE_32;
 		EXPECT_EQ(layout.AllConstant(), !variable);
@@ -241,7 +261,7 @@ TEST(TupleDataLayout, SortKeyWidthAndSkippableBytes) {
 		layout.Initialize(orders, LogicalType::BLOB, false);
 		EXPECT_EQ(layout.GetSortWidth(), 15u);
 		EXPECT_EQ(layout.GetSortKeyType(), SortKeyType::NO_PAYLOAD_FIXED_16);
-		EXPECT_EQ(layout.GetSortSkippableBytes(), (vector<idx_t> {0, 5}));
+		EXPECT_EQ(layout.GetSortSkippableBytes(), (vector<idx_t>{0, 5}));
 		EXPECT_EQ(layout.GetFlagWidth(), DConstants::INVALID_INDEX);
 	}
 	{
@@ -252,7 +272,7 @@ TEST(TupleDataLayout, SortKeyWidthAndSkippableBytes) {
 		orders.push_back(OrderKey(LogicalType::TINYINT, true, true));
 		TupleDataLayout layout;
 		layout.Initialize(orders, LogicalType::BIGINT, true);
-		EXPECT_EQ(layout.GetSortSkippableBytes(), (vector<idx_t> {0}));
+		EXPECT_EQ(layout.GetSortSkippableBytes(), (vector<idx_t>{0}));
 		EXPECT_EQ(layout.GetSortWidth(), 6u);
 		EXPECT_EQ(layout.GetSortKeyType(), SortKeyType::PAYLOAD_FIXED_16) << "BIGINT keys ignore the width";
 	}

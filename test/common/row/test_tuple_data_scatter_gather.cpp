@@ -20,8 +20,7 @@ namespace {
 struct TestRows {
 	TestRows(const TupleDataLayout &layout_p, idx_t count_p, idx_t heap_per_row = 64)
 	    : layout(layout_p), count(count_p), memory(count * layout.GetRowWidth() + 1, 0xEE),
-	      heap(count * heap_per_row + 1, 0), row_locations(LogicalType::POINTER),
-	      heap_locations(LogicalType::POINTER) {
+	      heap(count * heap_per_row + 1, 0), row_locations(LogicalType::POINTER), heap_locations(LogicalType::POINTER) {
 		auto rows = FlatVector::GetData<data_ptr_t>(row_locations);
 		auto heaps = FlatVector::GetData<data_ptr_t>(heap_locations);
 		for (idx_t i = 0; i < count; i++) {
@@ -31,25 +30,20 @@ struct TestRows {
 		InitializeValidityMask(rows, count, layout.GetFlagWidth());
 	}
 
-	data_ptr_t Row(idx_t i) {
-		return FlatVector::GetData<data_ptr_t>(row_locations)[i];
-	}
-	data_ptr_t Slot(idx_t i, idx_t column) {
-		return Row(i) + layout.GetOffsets()[column];
-	}
-	data_ptr_t HeapLocation(idx_t i) {
-		return FlatVector::GetData<data_ptr_t>(heap_locations)[i];
-	}
+	data_ptr_t Row(idx_t i) { return FlatVector::GetData<data_ptr_t>(row_locations)[i]; }
+	data_ptr_t Slot(idx_t i, idx_t column) { return Row(i) + layout.GetOffsets()[column]; }
+	data_ptr_t HeapLocation(idx_t i) { return FlatVector::GetData<data_ptr_t>(heap_locations)[i]; }
 
 	//! Scatters column `column` of the chunk into the rows through the column's record.
-	void Scatter(DataChunk &chunk, idx_t column, const SelectionVector &append_sel = *FlatVector::IncrementalSelectionVector()) {
+	void Scatter(DataChunk &chunk, idx_t column,
+	             const SelectionVector &append_sel = *FlatVector::IncrementalSelectionVector()) {
 		TupleDataChunkState chunk_state;
 		TupleDataCollection::InitializeChunkState(chunk_state, chunk.GetTypes());
 		TupleDataCollection::ToUnifiedFormat(chunk_state, chunk);
 		auto record = TupleDataCollection::GetScatterFunction(chunk.columns[column].GetType());
 		auto &format = chunk_state.vector_data[column];
-		record.function(chunk.columns[column], format, append_sel, count, layout, row_locations, heap_locations,
-		                column, format.unified, record.child_functions);
+		record.function(chunk.columns[column], format, append_sel, count, layout, row_locations, heap_locations, column,
+		                format.unified, record.child_functions);
 	}
 
 	const TupleDataLayout &layout;
@@ -71,7 +65,7 @@ TEST(TupleDataScatterGather, NullsLeaveFixedPlaceholders) {
 		LogicalType type;
 		std::vector<data_t> placeholder;
 	};
-	const std::vector<Case> cases {
+	const std::vector<Case> cases{
 	    {LogicalType::BOOLEAN, {0x00}},
 	    {LogicalType::UTINYINT, {0x00}},
 	    {LogicalType::TINYINT, {0x80}},
@@ -319,8 +313,8 @@ TEST(TupleDataScatterGather, RecordsAreChosenPerColumnType) {
 	EXPECT_EQ(array_gather.function, &TupleDataCastToArrayListGather);
 	EXPECT_EQ(array_gather.child_functions[0].function, &TupleDataTemplatedWithinCollectionGather<int32_t>);
 
-	auto struct_of_array =
-	    TupleDataCollection::GetGatherFunction(LogicalType::STRUCT({{"a", LogicalType::ARRAY(LogicalType::INTEGER, 2)}}));
+	auto struct_of_array = TupleDataCollection::GetGatherFunction(
+	    LogicalType::STRUCT({{"a", LogicalType::ARRAY(LogicalType::INTEGER, 2)}}));
 	EXPECT_EQ(struct_of_array.function, &TupleDataCastToArrayStructGather);
 	ASSERT_EQ(struct_of_array.child_functions.size(), 1u);
 	EXPECT_EQ(struct_of_array.child_functions[0].function, &TupleDataListGather);
@@ -354,16 +348,15 @@ TEST(TupleDataScatterGather, NestedColumnsAreNotScatteredYet) {
 		Value value;
 		const char *message;
 	};
-	const std::vector<Case> cases {
-	    {LogicalType::STRUCT({{"a", LogicalType::INTEGER}}),
-	     Value::STRUCT({{"a", Value::INTEGER(1)}}),
+	const std::vector<Case> cases{
+	    {LogicalType::STRUCT({{"a", LogicalType::INTEGER}}), Value::STRUCT({{"a", Value::INTEGER(1)}}),
 	     "Scattering STRUCT columns into tuple data rows is not implemented yet"},
 	    {LogicalType::LIST(LogicalType::INTEGER), Value::LIST(LogicalType::INTEGER, {Value::INTEGER(1)}),
 	     "Sizing the heap data of list elements in tuple data rows is not implemented yet"},
 	};
 	for (auto &test_case : cases) {
 		SCOPED_TRACE(test_case.type.ToString());
-		vector<LogicalType> types {test_case.type};
+		vector<LogicalType> types{test_case.type};
 		TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 		DataChunk chunk;
 		chunk.Initialize(Allocator::DefaultAllocator(), types);

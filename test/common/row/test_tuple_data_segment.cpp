@@ -47,8 +47,8 @@ TEST(TupleDataSegment, AdjacentPartsOfAChunkMerge) {
 		PartSpec second;
 		bool merges;
 	};
-	const PartSpec first {0, 0, 0, 0, heap_memory, 100, 10};
-	const vector<Case> cases {
+	const PartSpec first{0, 0, 0, 0, heap_memory, 100, 10};
+	const vector<Case> cases{
 	    {"rows and heap continue", {0, uint32_t(10 * row_width), 0, 100, heap_memory, 50, 5}, true},
 	    {"another row block", {1, 0, 0, 100, heap_memory, 50, 5}, false},
 	    {"a gap between the rows", {0, uint32_t(11 * row_width), 0, 100, heap_memory, 50, 5}, false},
@@ -91,7 +91,7 @@ TEST(TupleDataSegment, AdjacentPartsOfAChunkMerge) {
 
 TEST(TupleDataSegment, TwoAppendsIntoOneChunkBecomeOnePart) {
 	DatabaseInstance db;
-	vector<LogicalType> types {LogicalType::VARCHAR};
+	vector<LogicalType> types{LogicalType::VARCHAR};
 	TupleDataCollection collection(db.GetBufferManager(), MakeLayout(types));
 	TupleDataAppendState append_state;
 	collection.InitializeAppend(append_state);
@@ -106,7 +106,8 @@ TEST(TupleDataSegment, TwoAppendsIntoOneChunkBecomeOnePart) {
 	ASSERT_EQ(segment.ChunkCount(), 1u);
 	ASSERT_EQ(segment.chunk_parts.size(), 1u);
 	EXPECT_EQ(segment.chunk_parts[0].count, 500u);
-	EXPECT_EQ(segment.chunk_parts[0].total_heap_size, collection.SizeInBytes() - 500 * collection.GetLayout().GetRowWidth());
+	EXPECT_EQ(segment.chunk_parts[0].total_heap_size,
+	          collection.SizeInBytes() - 500 * collection.GetLayout().GetRowWidth());
 }
 
 TEST(TupleDataSegment, HeapDataNeverStraddlesHeapBlocks) {

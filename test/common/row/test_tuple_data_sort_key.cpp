@@ -55,15 +55,9 @@ struct SortKeyRows {
 		collection.InitializeScan(scan_state);
 		collection.FetchChunk(scan_state, 0, 0, true);
 	}
-	~SortKeyRows() {
-		collection.FinalizePinState(scan_state.pin_state, *collection.GetSegments()[0]);
-	}
-	const_data_ptr_t Row(idx_t i) {
-		return FlatVector::GetData<data_ptr_t>(scan_state.chunk_state.row_locations)[i];
-	}
-	idx_t HeapSize(idx_t i) {
-		return FlatVector::GetData<idx_t>(scan_state.chunk_state.heap_sizes)[i];
-	}
+	~SortKeyRows() { collection.FinalizePinState(scan_state.pin_state, *collection.GetSegments()[0]); }
+	const_data_ptr_t Row(idx_t i) { return FlatVector::GetData<data_ptr_t>(scan_state.chunk_state.row_locations)[i]; }
+	idx_t HeapSize(idx_t i) { return FlatVector::GetData<idx_t>(scan_state.chunk_state.heap_sizes)[i]; }
 
 	TupleDataCollection collection;
 	TupleDataScanState scan_state;
@@ -177,13 +171,11 @@ TEST(TupleDataSortKey, UnsupportedKeysShapesAndGathers) {
 		          TupleDataCollection::GetSortKeyGatherFunction(LogicalType::VARCHAR, SortKeyType::NO_PAYLOAD_FIXED_8);
 	          }),
 	          "TupleDataCollection::GetSortKeyGatherFunction for VARCHAR");
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() {
-		          TupleDataCollection::GetSortKeyScatterFunction(LogicalType::BLOB, SortKeyType::INVALID);
-	          }),
+	EXPECT_EQ(ErrorMessage<NotImplementedException>(
+	              [&]() { TupleDataCollection::GetSortKeyScatterFunction(LogicalType::BLOB, SortKeyType::INVALID); }),
 	          "GetSortKeyScatterFunction for INVALID");
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() {
-		          TupleDataCollection::GetSortKeyGatherFunction(LogicalType::BIGINT, SortKeyType::INVALID);
-	          }),
+	EXPECT_EQ(ErrorMessage<NotImplementedException>(
+	              [&]() { TupleDataCollection::GetSortKeyGatherFunction(LogicalType::BIGINT, SortKeyType::INVALID); }),
 	          "GetSortKeyGatherFunction for INVALID");
 
 	DatabaseInstance db;
@@ -220,8 +212,8 @@ TEST(TupleDataSortKey, UnsupportedKeysShapesAndGathers) {
 	DataChunk empty;
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() {
 		          TupleDataCollection::SortKeyComputeHeapSizes(chunk_state, empty,
-		                                                        *FlatVector::IncrementalSelectionVector(), 0,
-		                                                        SortKeyType::NO_PAYLOAD_VARIABLE_32);
+		                                                       *FlatVector::IncrementalSelectionVector(), 0,
+		                                                       SortKeyType::NO_PAYLOAD_VARIABLE_32);
 	          }),
 	          "Attempted to access index 0 within vector of size 0");
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() {
@@ -231,8 +223,8 @@ TEST(TupleDataSortKey, UnsupportedKeysShapesAndGathers) {
 		          TupleDataChunkState blob_state;
 		          TupleDataCollection::InitializeChunkState(blob_state, blobs.GetTypes());
 		          TupleDataCollection::ToUnifiedFormat(blob_state, blobs);
-		          TupleDataCollection::SortKeyComputeHeapSizes(blob_state, blobs, *FlatVector::IncrementalSelectionVector(),
-		                                                        0, SortKeyType::INVALID);
+		          TupleDataCollection::SortKeyComputeHeapSizes(
+		              blob_state, blobs, *FlatVector::IncrementalSelectionVector(), 0, SortKeyType::INVALID);
 	          }),
 	          "SortKeyUtils::GetInlineLength for INVALID");
 }

@@ -25,15 +25,15 @@ TEST(TupleDataVectorFormat, ArraysReadAsLists) {
 
 	TupleDataChunkState chunk_state;
 	TupleDataCollection::InitializeChunkState(chunk_state, chunk.GetTypes());
-	EXPECT_EQ(chunk_state.column_ids, (vector<column_t> {0, 1})) << "no ids means every column";
+	EXPECT_EQ(chunk_state.column_ids, (vector<column_t>{0, 1})) << "no ids means every column";
 	ASSERT_EQ(chunk_state.vector_data.size(), 2u);
 	EXPECT_EQ(chunk_state.vector_data[0].children.size(), 1u);
 	EXPECT_EQ(chunk_state.vector_data[1].children.size(), 1u);
 
 	TupleDataCollection::ToUnifiedFormat(chunk_state, chunk);
 	auto &array_format = chunk_state.vector_data[0];
-	const auto expected_entries =
-	    std::max<idx_t>((ArrayVector::GetTotalSize(chunk.columns[0]) + 4) / 4, array_format.unified.validity.Capacity());
+	const auto expected_entries = std::max<idx_t>((ArrayVector::GetTotalSize(chunk.columns[0]) + 4) / 4,
+	                                              array_format.unified.validity.Capacity());
 	ASSERT_EQ(array_format.array_list_entries_capacity, expected_entries);
 	auto entries = reinterpret_cast<const list_entry_t *>(array_format.unified.data);
 	for (idx_t i = 0; i < 10; i++) {
@@ -70,9 +70,8 @@ TEST(TupleDataVectorFormat, ColumnsWithArraysGetCachedListVectors) {
 	TupleDataCollection::ResetCachedCastVectors(chunk_state, chunk_state.column_ids);
 	EXPECT_EQ(chunk_state.cached_cast_vectors[0]->GetVectorType(), VectorType::FLAT_VECTOR);
 
-	EXPECT_EQ(ErrorMessage<InternalException>([&]() {
-		          TupleDataCollection::InitializeChunkState(chunk_state, {LogicalType::INTEGER}, {1});
-	          }),
+	EXPECT_EQ(ErrorMessage<InternalException>(
+	              [&]() { TupleDataCollection::InitializeChunkState(chunk_state, {LogicalType::INTEGER}, {1}); }),
 	          "Attempted to access index 1 within vector of size 1");
 }
 

@@ -19,8 +19,7 @@
 
 namespace vellum {
 
-inline void TestAggregateDestructor(Vector &, AggregateInputData &, idx_t) {
-}
+inline void TestAggregateDestructor(Vector &, AggregateInputData &, idx_t) {}
 
 //! An aggregate whose state takes payload_size bytes in a row.
 inline AggregateObject MakeTestAggregate(idx_t payload_size, bool with_destructor) {
@@ -30,9 +29,9 @@ inline AggregateObject MakeTestAggregate(idx_t payload_size, bool with_destructo
 	                       PhysicalType::INT64);
 }
 
-inline shared_ptr<TupleDataLayout> MakeLayout(const vector<LogicalType> &types,
-                                              TupleDataValidityType validity =
-                                                  TupleDataValidityType::CAN_HAVE_NULL_VALUES) {
+inline shared_ptr<TupleDataLayout>
+MakeLayout(const vector<LogicalType> &types,
+           TupleDataValidityType validity = TupleDataValidityType::CAN_HAVE_NULL_VALUES) {
 	auto layout = make_shared_ptr<TupleDataLayout>();
 	layout->Initialize(types, validity);
 	return layout;

@@ -28,12 +28,10 @@ idx_t EvictionQueueIndexOfPartition(idx_t partition_index) {
 } // namespace
 
 TupleDataAllocator::TupleDataAllocator(BufferManager &buffer_manager_p, shared_ptr<TupleDataLayout> layout_ptr_p)
-    : buffer_manager(buffer_manager_p), layout_ptr(std::move(layout_ptr_p)), layout(*layout_ptr) {
-}
+    : buffer_manager(buffer_manager_p), layout_ptr(std::move(layout_ptr_p)), layout(*layout_ptr) {}
 
 TupleDataAllocator::TupleDataAllocator(TupleDataAllocator &allocator)
-    : buffer_manager(allocator.buffer_manager), layout_ptr(allocator.layout_ptr), layout(*layout_ptr) {
-}
+    : buffer_manager(allocator.buffer_manager), layout_ptr(allocator.layout_ptr), layout(*layout_ptr) {}
 
 TupleDataAllocator::~TupleDataAllocator() {
 	SetDestroyBufferUponUnpin();

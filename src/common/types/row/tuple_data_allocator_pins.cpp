@@ -155,10 +155,8 @@ void TupleDataAllocator::ReleaseOrStoreHandles(TupleDataPinState &pin_state, Tup
 	}
 }
 
-void TupleDataAllocator::ReleaseOrStoreHandlesInternal(TupleDataSegment &segment,
-                                                       vector<BufferHandle> &pinned_handles,
-                                                       buffer_handle_map_t &handles,
-                                                       const ContinuousIdSet &block_ids,
+void TupleDataAllocator::ReleaseOrStoreHandlesInternal(TupleDataSegment &segment, vector<BufferHandle> &pinned_handles,
+                                                       buffer_handle_map_t &handles, const ContinuousIdSet &block_ids,
                                                        vector<TupleDataBlock> &blocks,
                                                        TupleDataPinProperties properties) {
 	bool found_handle;

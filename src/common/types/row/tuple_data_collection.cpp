@@ -146,7 +146,8 @@ void TupleDataCollection::DestroyChunks(const idx_t chunk_index_begin, const idx
 	const auto at_end = chunk_index_end == ChunkCount();
 
 	const auto row_block_begin = begin_chunk.row_block_ids.Start();
-	const auto row_block_end = at_end ? segment_allocator.RowBlockCount() : chunks[chunk_index_end].row_block_ids.Start();
+	const auto row_block_end =
+	    at_end ? segment_allocator.RowBlockCount() : chunks[chunk_index_end].row_block_ids.Start();
 	segment_allocator.DestroyRowBlocks(row_block_begin, row_block_end);
 
 	if (layout.AllConstant() || begin_chunk.heap_block_ids.Empty()) {

@@ -166,8 +166,8 @@ void TupleDataCollection::ComputeHeapSizes(TupleDataChunkState &chunk_state, con
 	memset(heap_sizes, 0, append_count * sizeof(idx_t));
 	// Only the appended columns have unified views; the others store nothing.
 	for (const auto column_id : chunk_state.column_ids) {
-		ComputeColumnHeapSizes(chunk_state.heap_sizes, new_chunk.columns[column_id],
-		                       chunk_state.vector_data[column_id], append_sel, append_count);
+		ComputeColumnHeapSizes(chunk_state.heap_sizes, new_chunk.columns[column_id], chunk_state.vector_data[column_id],
+		                       append_sel, append_count);
 	}
 }
 

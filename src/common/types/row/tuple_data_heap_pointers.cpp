@@ -32,11 +32,8 @@ inline uint32_t LoadStringLength(const_data_ptr_t location) {
 //! Byte index and bit of a column's validity bit inside a row.
 struct ValidityBit {
 	explicit ValidityBit(idx_t column_index)
-	    : byte_index(column_index / 8), mask(static_cast<data_t>(1u << (column_index % 8))) {
-	}
-	inline bool IsValid(const_data_ptr_t row) const {
-		return row[byte_index] & mask;
-	}
+	    : byte_index(column_index / 8), mask(static_cast<data_t>(1u << (column_index % 8))) {}
+	inline bool IsValid(const_data_ptr_t row) const { return row[byte_index] & mask; }
 
 	idx_t byte_index;
 	data_t mask;
@@ -144,8 +141,9 @@ void TupleDataAllocator::FindHeapPointers(TupleDataChunkState &chunk_state, Sele
 			for (idx_t i = 0; i < count; i++) {
 				const auto row_index = sel.GetIndex(i);
 				const auto row = row_locations[row_index] + base_col_offset;
-				const bool has_heap_value = (all_valid || validity.IsValid(row)) &&
-				                            (!is_string || LoadStringLength(row + column_offset) > string_t::INLINE_BYTES);
+				const bool has_heap_value =
+				    (all_valid || validity.IsValid(row)) &&
+				    (!is_string || LoadStringLength(row + column_offset) > string_t::INLINE_BYTES);
 				if (has_heap_value) {
 					heap_locations[row_index] = reinterpret_cast<data_ptr_t>(LoadWord(row + pointer_offset));
 				} else {

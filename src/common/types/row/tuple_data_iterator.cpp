@@ -7,8 +7,7 @@ namespace vellum {
 
 TupleDataChunkIterator::TupleDataChunkIterator(TupleDataCollection &collection_p, TupleDataPinProperties properties,
                                                bool init_heap_p)
-    : TupleDataChunkIterator(collection_p, properties, 0, collection_p.ChunkCount(), init_heap_p) {
-}
+    : TupleDataChunkIterator(collection_p, properties, 0, collection_p.ChunkCount(), init_heap_p) {}
 
 TupleDataChunkIterator::TupleDataChunkIterator(TupleDataCollection &collection_p, TupleDataPinProperties properties,
                                                idx_t chunk_index_from, idx_t chunk_index_to, bool init_heap_p)

@@ -15,8 +15,7 @@ idx_t AlignToEight(idx_t value) {
 
 TupleDataLayout::TupleDataLayout()
     : sort_key_type(SortKeyType::INVALID), flag_width(0), data_width(0), aggr_width(0), sort_width(0), row_width(0),
-      all_constant(true), heap_size_offset(0), validity_type(TupleDataValidityType::CAN_HAVE_NULL_VALUES) {
-}
+      all_constant(true), heap_size_offset(0), validity_type(TupleDataValidityType::CAN_HAVE_NULL_VALUES) {}
 
 TupleDataLayout::~TupleDataLayout() = default;
 TupleDataLayout::TupleDataLayout(TupleDataLayout &&other) noexcept = default;

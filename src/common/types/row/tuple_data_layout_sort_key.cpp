@@ -64,7 +64,7 @@ SortKeyType ChooseShape(const LogicalType &key_type, idx_t sort_width, bool has_
 } // namespace
 
 void TupleDataLayout::Initialize(const vector<BoundOrderByNode> &orders, const LogicalType &type, bool has_payload) {
-	types = vector<LogicalType> {type};
+	types = vector<LogicalType>{type};
 	aggregates.clear();
 	struct_layouts.reset();
 	offsets.clear();
@@ -86,8 +86,8 @@ void TupleDataLayout::Initialize(const vector<BoundOrderByNode> &orders, const L
 		if (skippable_run) {
 			// A NULL-free constant-size key column starts with the same NULL-marker byte in every
 			// row; the run ends at the first column for which that cannot be proven.
-			skippable_run = order.stats && !order.stats->CanHaveNull() && constant_size &&
-			                sort_width <= MAX_SKIPPABLE_OFFSET;
+			skippable_run =
+			    order.stats && !order.stats->CanHaveNull() && constant_size && sort_width <= MAX_SKIPPABLE_OFFSET;
 			if (skippable_run) {
 				sort_skippable_bytes.push_back(sort_width);
 			}

@@ -152,7 +152,7 @@ void TupleDataTemplatedScatter(const Vector &, const TupleDataVectorFormat &sour
 	const T placeholder = NullPlaceholder<T>();
 
 #define VELLUM_SCATTER_LOOP(A, S, V)                                                                                   \
-	TemplatedScatterLoop<T, A, S, V>(data, append_indexes, source_indexes, validity, append_count, target_locations,    \
+	TemplatedScatterLoop<T, A, S, V>(data, append_indexes, source_indexes, validity, append_count, target_locations,   \
 	                                 target_heap_locations, offset, entry_index, clear_mask, placeholder)
 	if (append_indexes) {
 		if (source_indexes) {

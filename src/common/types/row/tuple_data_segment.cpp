@@ -35,15 +35,13 @@ TupleDataBlock &TupleDataBlock::operator=(TupleDataBlock &&other) noexcept {
 TupleDataChunkPart::TupleDataChunkPart(std::mutex &lock_p)
     : row_block_index(INVALID_TUPLE_DATA_ID), row_block_offset(INVALID_TUPLE_DATA_ID),
       heap_block_index(INVALID_TUPLE_DATA_ID), heap_block_offset(INVALID_TUPLE_DATA_ID), base_heap_ptr(nullptr),
-      total_heap_size(0), count(0), lock(lock_p) {
-}
+      total_heap_size(0), count(0), lock(lock_p) {}
 
 TupleDataChunkPart::TupleDataChunkPart(TupleDataChunkPart &&other) noexcept
     : row_block_index(other.row_block_index), row_block_offset(other.row_block_offset),
       heap_block_index(other.heap_block_index), heap_block_offset(other.heap_block_offset),
       base_heap_ptr(other.GetBaseHeapPointer()), total_heap_size(other.total_heap_size), count(other.count),
-      lock(other.lock) {
-}
+      lock(other.lock) {}
 
 TupleDataChunkPart &TupleDataChunkPart::operator=(TupleDataChunkPart &&other) noexcept {
 	row_block_index = other.row_block_index;
@@ -64,8 +62,7 @@ void TupleDataChunkPart::SetHeapEmpty() {
 	total_heap_size = 0;
 }
 
-TupleDataChunk::TupleDataChunk() : count(0), lock(make_uniq<std::mutex>()) {
-}
+TupleDataChunk::TupleDataChunk() : count(0), lock(make_uniq<std::mutex>()) {}
 
 TupleDataChunk::~TupleDataChunk() = default;
 
@@ -126,8 +123,7 @@ void TupleDataChunk::MergeLastChunkPart(TupleDataSegment &segment) {
 	part_ids.SetEnd(last_index - 1);
 }
 
-void TupleDataChunk::Verify(const TupleDataSegment &) const {
-}
+void TupleDataChunk::Verify(const TupleDataSegment &) const {}
 
 TupleDataSegment::TupleDataSegment(shared_ptr<TupleDataAllocator> allocator_p)
     : allocator(std::move(allocator_p)), layout(allocator->GetLayout()), count(0), data_size(0) {
@@ -152,10 +148,8 @@ void TupleDataSegment::Unpin() {
 	pinned_heap_handles.clear();
 }
 
-void TupleDataSegment::Verify() const {
-}
+void TupleDataSegment::Verify() const {}
 
-void TupleDataSegment::VerifyEverythingPinned() const {
-}
+void TupleDataSegment::VerifyEverythingPinned() const {}
 
 } // namespace vellum

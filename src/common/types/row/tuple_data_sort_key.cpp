@@ -15,12 +15,11 @@ namespace {
 //! The fixed facts of one row shape, so that every position is a constant inside the loops.
 template <SortKeyType SHAPE>
 struct SortKeyShape {
-	static constexpr idx_t ROW_WIDTH = SHAPE == SortKeyType::NO_PAYLOAD_FIXED_8                                    ? 8
-	                                   : (SHAPE == SortKeyType::NO_PAYLOAD_FIXED_16 ||
-	                                      SHAPE == SortKeyType::PAYLOAD_FIXED_16)                                    ? 16
-	                                   : (SHAPE == SortKeyType::NO_PAYLOAD_FIXED_24 ||
-	                                      SHAPE == SortKeyType::PAYLOAD_FIXED_24)                                    ? 24
-	                                                                                                                 : 32;
+	static constexpr idx_t ROW_WIDTH =
+	    SHAPE == SortKeyType::NO_PAYLOAD_FIXED_8                                                ? 8
+	    : (SHAPE == SortKeyType::NO_PAYLOAD_FIXED_16 || SHAPE == SortKeyType::PAYLOAD_FIXED_16) ? 16
+	    : (SHAPE == SortKeyType::NO_PAYLOAD_FIXED_24 || SHAPE == SortKeyType::PAYLOAD_FIXED_24) ? 24
+	                                                                                            : 32;
 	static constexpr bool VARIABLE =
 	    SHAPE == SortKeyType::NO_PAYLOAD_VARIABLE_32 || SHAPE == SortKeyType::PAYLOAD_VARIABLE_32;
 	static constexpr bool HAS_PAYLOAD = SHAPE >= SortKeyType::PAYLOAD_FIXED_16;
@@ -139,7 +138,8 @@ tuple_data_scatter_function_t SortKeyScatterOfShape(SortKeyType sort_key_type) {
 	case SortKeyType::PAYLOAD_VARIABLE_32:
 		return TupleDataSortKeyScatter<T, SortKeyType::PAYLOAD_VARIABLE_32>;
 	default:
-		throw NotImplementedException("GetSortKeyScatterFunction for %s", EnumUtil::ToChars<SortKeyType>(sort_key_type));
+		throw NotImplementedException("GetSortKeyScatterFunction for %s",
+		                              EnumUtil::ToChars<SortKeyType>(sort_key_type));
 	}
 }
 

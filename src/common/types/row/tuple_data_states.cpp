@@ -6,8 +6,7 @@
 
 namespace vellum {
 
-TupleDataPinState::TupleDataPinState() : properties(TupleDataPinProperties::INVALID) {
-}
+TupleDataPinState::TupleDataPinState() : properties(TupleDataPinProperties::INVALID) {}
 
 TupleDataPinState::~TupleDataPinState() = default;
 TupleDataPinState::TupleDataPinState(TupleDataPinState &&other) noexcept = default;
@@ -22,8 +21,7 @@ MergedListData::MergedListData()
 	merged_view.physical_type = PhysicalType::LIST;
 }
 
-TupleDataVectorFormat::TupleDataVectorFormat() : base_sel(nullptr), array_list_entries_capacity(0) {
-}
+TupleDataVectorFormat::TupleDataVectorFormat() : base_sel(nullptr), array_list_entries_capacity(0) {}
 
 TupleDataVectorFormat::~TupleDataVectorFormat() = default;
 
@@ -56,14 +54,12 @@ TupleDataVectorFormat &TupleDataVectorFormat::operator=(TupleDataVectorFormat &&
 
 TupleDataChunkState::TupleDataChunkState()
     : row_locations(LogicalType::POINTER), heap_locations(LogicalType::POINTER), heap_sizes(LogicalType::UBIGINT),
-      utility(DEFAULT_VECTOR_CAPACITY) {
-}
+      utility(DEFAULT_VECTOR_CAPACITY) {}
 
 TupleDataChunkState::~TupleDataChunkState() = default;
 
 TupleDataScanState::TupleDataScanState()
-    : segment_index(DConstants::INVALID_INDEX), chunk_index(DConstants::INVALID_INDEX) {
-}
+    : segment_index(DConstants::INVALID_INDEX), chunk_index(DConstants::INVALID_INDEX) {}
 
 namespace {
 

@@ -20,8 +20,7 @@ void ToUnifiedFormatInternal(TupleDataVectorFormat &format, Vector &vector, cons
 	// Keep the view's own selection alive, and readable as the base selection, even after the
 	// view is re-sliced for lists within lists.
 	format.base_owned_sel.Initialize(format.unified.owned_sel);
-	format.base_sel =
-	    format.unified.sel == &format.unified.owned_sel ? &format.base_owned_sel : format.unified.sel;
+	format.base_sel = format.unified.sel == &format.unified.owned_sel ? &format.base_owned_sel : format.unified.sel;
 
 	switch (vector.GetType().InternalType()) {
 	case PhysicalType::STRUCT: {
@@ -132,8 +131,7 @@ void TupleDataCollection::GetVectorData(const TupleDataChunkState &chunk_state, 
 	}
 }
 
-void TupleDataCollection::ResetCachedCastVectors(TupleDataChunkState &chunk_state,
-                                                 const vector<column_t> &column_ids) {
+void TupleDataCollection::ResetCachedCastVectors(TupleDataChunkState &chunk_state, const vector<column_t> &column_ids) {
 	for (idx_t i = 0; i < column_ids.size(); i++) {
 		if (chunk_state.cached_cast_vectors[i]) {
 			chunk_state.cached_cast_vectors[i]->ResetFromCache(*chunk_state.cached_cast_vector_cache[i]);

@@ -15,12 +15,10 @@ namespace vellum {
 //! statistics.
 struct BoundOrderByNode {
 	BoundOrderByNode(OrderType type_p, OrderByNullType null_order_p, unique_ptr<Expression> expression_p)
-	    : type(type_p), null_order(null_order_p), expression(std::move(expression_p)) {
-	}
+	    : type(type_p), null_order(null_order_p), expression(std::move(expression_p)) {}
 	BoundOrderByNode(OrderType type_p, OrderByNullType null_order_p, unique_ptr<Expression> expression_p,
 	                 unique_ptr<BaseStatistics> stats_p)
-	    : type(type_p), null_order(null_order_p), expression(std::move(expression_p)), stats(std::move(stats_p)) {
-	}
+	    : type(type_p), null_order(null_order_p), expression(std::move(expression_p)), stats(std::move(stats_p)) {}
 
 	OrderType type;
 	OrderByNullType null_order;

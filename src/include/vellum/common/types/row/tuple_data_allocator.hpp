@@ -53,8 +53,8 @@ public:
 	           const idx_t append_offset, const idx_t append_count);
 	//! Pins the blocks of stored chunk chunk_index and fills row_locations (and, when init_heap,
 	//! heap_sizes and heap_locations), first repairing heap pointers of heap blocks that moved.
-	void InitializeChunkState(TupleDataSegment &segment, TupleDataPinState &pin_state,
-	                          TupleDataChunkState &chunk_state, idx_t chunk_index, bool init_heap);
+	void InitializeChunkState(TupleDataSegment &segment, TupleDataPinState &pin_state, TupleDataChunkState &chunk_state,
+	                          idx_t chunk_index, bool init_heap);
 
 	//! Shifts the heap pointers stored in rows offset to offset + count - 1 by the distance
 	//! between each row's old heap location (old_heap_ptrs through old_heap_sel) and its new one

@@ -43,33 +43,21 @@ public:
 	//! A new, empty collection on the same buffer manager and layout.
 	unique_ptr<TupleDataCollection> CreateUnique() const;
 
-	const TupleDataLayout &GetLayout() const {
-		return layout;
-	}
-	shared_ptr<TupleDataLayout> GetLayoutPtr() const {
-		return layout_ptr;
-	}
+	const TupleDataLayout &GetLayout() const { return layout; }
+	shared_ptr<TupleDataLayout> GetLayoutPtr() const { return layout_ptr; }
 	//! Rows in the collection.
-	idx_t Count() const {
-		return count;
-	}
+	idx_t Count() const { return count; }
 	//! Bytes of row data and heap data appended.
-	idx_t SizeInBytes() const {
-		return data_size;
-	}
+	idx_t SizeInBytes() const { return data_size; }
 	idx_t ChunkCount() const;
 	//! How many rows one row block holds.
 	idx_t TuplesPerBlock() const;
 	//! The partition this collection stands for inside partitioned data; blocks created from
 	//! now on are queued for eviction accordingly. InternalException for an unset index.
 	void SetPartitionIndex(idx_t index);
-	optional_idx GetPartitionIndex() const {
-		return partition_index;
-	}
+	optional_idx GetPartitionIndex() const { return partition_index; }
 	//! Segments in append order; readers use them with FetchChunk.
-	const vector<unique_ptr<TupleDataSegment>> &GetSegments() const {
-		return segments;
-	}
+	const vector<unique_ptr<TupleDataSegment>> &GetSegments() const { return segments; }
 
 	//! A chunk of the layout's column types (or of the given columns) with room for 2048 rows.
 	void InitializeChunk(DataChunk &chunk) const;
@@ -205,13 +193,12 @@ public:
 	//! Hands out the next (segment, chunk) of the scan; false when none is left.
 	bool NextScanIndex(TupleDataScanState &state, idx_t &segment_index, idx_t &chunk_index);
 	//! Reads stored chunk chunk_index of segment segment_index into result.
-	void ScanAtIndex(TupleDataPinState &pin_state, TupleDataChunkState &chunk_state,
-	                 const vector<column_t> &column_ids, idx_t segment_index, idx_t chunk_index, DataChunk &result);
+	void ScanAtIndex(TupleDataPinState &pin_state, TupleDataChunkState &chunk_state, const vector<column_t> &column_ids,
+	                 idx_t segment_index, idx_t chunk_index, DataChunk &result);
 
 	//! Pins one stored chunk into the scan state and fills its row addresses (and, with
 	//! init_heap, heap sizes and heap addresses); returns its row count.
-	idx_t FetchChunk(TupleDataScanState &state, const idx_t segment_index, const idx_t chunk_index,
-	                 bool init_heap);
+	idx_t FetchChunk(TupleDataScanState &state, const idx_t segment_index, const idx_t chunk_index, bool init_heap);
 	//! Copies the selected source rows of input (heap data included) to the rows reserved in
 	//! chunk_state, repairing the copies' heap pointers.
 	void CopyRows(TupleDataChunkState &chunk_state, TupleDataChunkState &input, const SelectionVector &append_sel,

@@ -57,90 +57,44 @@ public:
 	TupleDataLayout Copy() const;
 
 public:
-	inline const vector<LogicalType> &GetTypes() const {
-		return types;
-	}
-	inline idx_t ColumnCount() const {
-		return types.size();
-	}
-	inline const vector<AggregateObject> &GetAggregates() const {
-		return aggregates;
-	}
-	inline vector<AggregateObject> &GetAggregates() {
-		return aggregates;
-	}
-	inline idx_t AggregateCount() const {
-		return aggregates.size();
-	}
+	inline const vector<LogicalType> &GetTypes() const { return types; }
+	inline idx_t ColumnCount() const { return types.size(); }
+	inline const vector<AggregateObject> &GetAggregates() const { return aggregates; }
+	inline vector<AggregateObject> &GetAggregates() { return aggregates; }
+	inline idx_t AggregateCount() const { return aggregates.size(); }
 	//! The struct layout of a STRUCT column. InternalException when the column has none.
 	const TupleDataLayout &GetStructLayout(idx_t column_index) const;
-	inline bool HasStructLayouts() const {
-		return struct_layouts != nullptr;
-	}
+	inline bool HasStructLayouts() const { return struct_layouts != nullptr; }
 	//! Bytes of validity at the start of a row.
-	inline idx_t GetFlagWidth() const {
-		return flag_width;
-	}
+	inline idx_t GetFlagWidth() const { return flag_width; }
 	//! Bytes from the end of the validity bytes to the start of the aggregate states.
-	inline idx_t GetDataWidth() const {
-		return data_width;
-	}
+	inline idx_t GetDataWidth() const { return data_width; }
 	//! Bytes of all aggregate states together.
-	inline idx_t GetAggrWidth() const {
-		return aggr_width;
-	}
+	inline idx_t GetAggrWidth() const { return aggr_width; }
 	//! Where the aggregate states of a row begin.
-	inline idx_t GetAggrOffset() const {
-		return flag_width + data_width;
-	}
-	inline idx_t GetRowWidth() const {
-		return row_width;
-	}
+	inline idx_t GetAggrOffset() const { return flag_width + data_width; }
+	inline idx_t GetRowWidth() const { return row_width; }
 	//! One offset per column, then one per aggregate state.
-	inline const vector<idx_t> &GetOffsets() const {
-		return offsets;
-	}
+	inline const vector<idx_t> &GetOffsets() const { return offsets; }
 	//! True when no column keeps data in the heap.
-	inline bool AllConstant() const {
-		return all_constant;
-	}
+	inline bool AllConstant() const { return all_constant; }
 	//! The columns that keep data in the heap, ascending.
-	inline const vector<idx_t> &GetVariableColumns() const {
-		return variable_columns;
-	}
+	inline const vector<idx_t> &GetVariableColumns() const { return variable_columns; }
 	//! Where the row's heap size lies; meaningful for top-level layouts that are not
 	//! all-constant.
-	inline idx_t GetHeapSizeOffset() const {
-		return heap_size_offset;
-	}
+	inline idx_t GetHeapSizeOffset() const { return heap_size_offset; }
 	//! The aggregates whose function has a destructor, ascending.
-	inline const vector<idx_t> &GetAggregateDestructorIndices() const {
-		return aggr_destructor_idxs;
-	}
-	inline bool HasDestructor() const {
-		return !aggr_destructor_idxs.empty();
-	}
-	inline TupleDataValidityType GetValidityType() const {
-		return validity_type;
-	}
-	inline bool AllValid() const {
-		return validity_type == TupleDataValidityType::CANNOT_HAVE_NULL_VALUES;
-	}
-	inline SortKeyType GetSortKeyType() const {
-		return sort_key_type;
-	}
-	inline bool IsSortKeyLayout() const {
-		return sort_key_type != SortKeyType::INVALID;
-	}
+	inline const vector<idx_t> &GetAggregateDestructorIndices() const { return aggr_destructor_idxs; }
+	inline bool HasDestructor() const { return !aggr_destructor_idxs.empty(); }
+	inline TupleDataValidityType GetValidityType() const { return validity_type; }
+	inline bool AllValid() const { return validity_type == TupleDataValidityType::CANNOT_HAVE_NULL_VALUES; }
+	inline SortKeyType GetSortKeyType() const { return sort_key_type; }
+	inline bool IsSortKeyLayout() const { return sort_key_type != SortKeyType::INVALID; }
 	//! The key bytes the ORDER BY columns can occupy, or DConstants::INVALID_INDEX when
 	//! unbounded; 0 outside sort-key layouts.
-	inline idx_t GetSortWidth() const {
-		return sort_width;
-	}
+	inline idx_t GetSortWidth() const { return sort_width; }
 	//! Key offsets whose byte is the same in every row.
-	inline const vector<idx_t> &GetSortSkippableBytes() const {
-		return sort_skippable_bytes;
-	}
+	inline const vector<idx_t> &GetSortSkippableBytes() const { return sort_skippable_bytes; }
 
 private:
 	vector<LogicalType> types;

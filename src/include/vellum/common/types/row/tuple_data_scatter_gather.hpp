@@ -35,10 +35,9 @@ typedef void (*tuple_data_scatter_function_t)(const Vector &source, const TupleD
 //! Reads one column: the i-th value comes from the row at row_locations[scan_sel(i)] and goes
 //! to position target_sel(i) of the flat target. The cached cast vector is used by the ARRAY
 //! gathers only.
-typedef void (*tuple_data_gather_function_t)(const TupleDataLayout &layout, Vector &row_locations,
-                                             const idx_t col_idx, const SelectionVector &scan_sel,
-                                             const idx_t scan_count, Vector &target, const SelectionVector &target_sel,
-                                             optional_ptr<Vector> cached_cast_vector,
+typedef void (*tuple_data_gather_function_t)(const TupleDataLayout &layout, Vector &row_locations, const idx_t col_idx,
+                                             const SelectionVector &scan_sel, const idx_t scan_count, Vector &target,
+                                             const SelectionVector &target_sel, optional_ptr<Vector> cached_cast_vector,
                                              const vector<TupleDataGatherFunction> &child_functions);
 
 //! A scatter routine and the records of a nested type's children.
@@ -54,13 +53,13 @@ struct TupleDataGatherFunction {
 };
 
 #define VELLUM_TUPLE_DATA_SCATTER_ARGUMENTS                                                                            \
-	const Vector &source, const TupleDataVectorFormat &source_format, const SelectionVector &append_sel,             \
-	    const idx_t append_count, const TupleDataLayout &layout, const Vector &row_locations,                          \
-	    Vector &heap_locations, const idx_t col_idx, const UnifiedVectorFormat &list_data,                             \
+	const Vector &source, const TupleDataVectorFormat &source_format, const SelectionVector &append_sel,               \
+	    const idx_t append_count, const TupleDataLayout &layout, const Vector &row_locations, Vector &heap_locations,  \
+	    const idx_t col_idx, const UnifiedVectorFormat &list_data,                                                     \
 	    const vector<TupleDataScatterFunction> &child_functions
 
 #define VELLUM_TUPLE_DATA_GATHER_ARGUMENTS                                                                             \
-	const TupleDataLayout &layout, Vector &row_locations, const idx_t col_idx, const SelectionVector &scan_sel,      \
+	const TupleDataLayout &layout, Vector &row_locations, const idx_t col_idx, const SelectionVector &scan_sel,        \
 	    const idx_t scan_count, Vector &target, const SelectionVector &target_sel,                                     \
 	    optional_ptr<Vector> cached_cast_vector, const vector<TupleDataGatherFunction> &child_functions
 

@@ -36,9 +36,7 @@ struct TupleDataBlock {
 	TupleDataBlock(const TupleDataBlock &) = delete;
 	TupleDataBlock &operator=(const TupleDataBlock &) = delete;
 
-	inline idx_t RemainingCapacity() const {
-		return capacity - size;
-	}
+	inline idx_t RemainingCapacity() const { return capacity - size; }
 
 	//! Cleared once the block is destroyed.
 	shared_ptr<BlockHandle> handle;
@@ -51,8 +49,7 @@ struct TupleDataBlock {
 //! counts as a member.
 class ContinuousIdSet {
 public:
-	ContinuousIdSet() : first(INVALID_TUPLE_DATA_ID), last(INVALID_TUPLE_DATA_ID) {
-	}
+	ContinuousIdSet() : first(INVALID_TUPLE_DATA_ID), last(INVALID_TUPLE_DATA_ID) {}
 
 	inline void Insert(uint32_t id) {
 		if (Empty()) {
@@ -63,27 +60,15 @@ public:
 			last = id > last ? id : last;
 		}
 	}
-	inline bool Contains(uint32_t id) const {
-		return !Empty() && first <= id && id <= last;
-	}
-	inline bool Empty() const {
-		return first == INVALID_TUPLE_DATA_ID;
-	}
+	inline bool Contains(uint32_t id) const { return !Empty() && first <= id && id <= last; }
+	inline bool Empty() const { return first == INVALID_TUPLE_DATA_ID; }
 	//! The number of ids in the range.
-	inline uint32_t Size() const {
-		return Empty() ? 0 : static_cast<uint32_t>(last + 1u - first);
-	}
+	inline uint32_t Size() const { return Empty() ? 0 : static_cast<uint32_t>(last + 1u - first); }
 	//! The smallest member; INVALID_TUPLE_DATA_ID when empty.
-	inline uint32_t Start() const {
-		return first;
-	}
+	inline uint32_t Start() const { return first; }
 	//! The largest member; INVALID_TUPLE_DATA_ID when empty.
-	inline uint32_t End() const {
-		return last;
-	}
-	inline void SetEnd(uint32_t id) {
-		last = id;
-	}
+	inline uint32_t End() const { return last; }
+	inline void SetEnd(uint32_t id) { last = id; }
 
 private:
 	uint32_t first;
@@ -103,15 +88,9 @@ struct TupleDataChunkPart {
 
 	//! No heap block, no heap offset, no base pointer, no heap bytes.
 	void SetHeapEmpty();
-	inline bool HasHeap() const {
-		return heap_block_index != INVALID_TUPLE_DATA_ID;
-	}
-	inline data_ptr_t GetBaseHeapPointer() const {
-		return base_heap_ptr.load(std::memory_order_acquire);
-	}
-	inline void SetBaseHeapPointer(data_ptr_t pointer) {
-		base_heap_ptr.store(pointer, std::memory_order_release);
-	}
+	inline bool HasHeap() const { return heap_block_index != INVALID_TUPLE_DATA_ID; }
+	inline data_ptr_t GetBaseHeapPointer() const { return base_heap_ptr.load(std::memory_order_acquire); }
+	inline void SetBaseHeapPointer(data_ptr_t pointer) { base_heap_ptr.store(pointer, std::memory_order_release); }
 
 	uint32_t row_block_index;
 	uint32_t row_block_offset;
@@ -166,12 +145,8 @@ struct TupleDataSegment {
 	TupleDataSegment(const TupleDataSegment &) = delete;
 	TupleDataSegment &operator=(const TupleDataSegment &) = delete;
 
-	inline idx_t ChunkCount() const {
-		return chunks.size();
-	}
-	inline idx_t SizeInBytes() const {
-		return data_size;
-	}
+	inline idx_t ChunkCount() const { return chunks.size(); }
+	inline idx_t SizeInBytes() const { return data_size; }
 	//! Releases every kept-pinned handle.
 	void Unpin();
 	//! Debugging hooks; they check nothing.

@@ -15,8 +15,8 @@ class Expression;
 
 //! Shares one aggregate's bind data between the copies of its aggregate object.
 struct FunctionDataWrapper {
-	explicit FunctionDataWrapper(unique_ptr<FunctionData> function_data_p) : function_data(std::move(function_data_p)) {
-	}
+	explicit FunctionDataWrapper(unique_ptr<FunctionData> function_data_p)
+	    : function_data(std::move(function_data_p)) {}
 
 	unique_ptr<FunctionData> function_data;
 };
@@ -25,12 +25,11 @@ struct FunctionDataWrapper {
 struct AggregateObject {
 	//! payload_size is the bytes of the state in a row; callers pass a multiple of 8.
 	AggregateObject(AggregateFunction function_p, shared_ptr<FunctionDataWrapper> bind_data_wrapper_p,
-	                idx_t child_count_p, idx_t payload_size_p, AggregateType aggr_type_p,
-	                PhysicalType return_type_p, Expression *filter_p = nullptr)
+	                idx_t child_count_p, idx_t payload_size_p, AggregateType aggr_type_p, PhysicalType return_type_p,
+	                Expression *filter_p = nullptr)
 	    : function(std::move(function_p)), bind_data_wrapper(std::move(bind_data_wrapper_p)),
-	      child_count(child_count_p), payload_size(payload_size_p), aggr_type(aggr_type_p),
-	      return_type(return_type_p), filter(filter_p) {
-	}
+	      child_count(child_count_p), payload_size(payload_size_p), aggr_type(aggr_type_p), return_type(return_type_p),
+	      filter(filter_p) {}
 
 	AggregateFunction function;
 	//! Null when the aggregate has no bind data.
