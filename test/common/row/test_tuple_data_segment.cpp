@@ -194,3 +194,21 @@ TEST(TupleDataSegment, NewStatesOfAggregatesWithDestructorsAreZeroed) {
 }
 
 } // namespace vellum
+
+namespace vellum {
+
+TEST(TupleDataSegment, RowsWiderThanABlockAreRefused) {
+	DatabaseInstance db;
+	// 16385 columns of 16 bytes: 262160 bytes, beyond the 262136 of a block
+	auto layout = MakeLayout(vector<LogicalType>(16385, LogicalType::HUGEINT),
+	                         TupleDataValidityType::CANNOT_HAVE_NULL_VALUES);
+	TupleDataCollection collection(db.GetBufferManager(), layout);
+	TupleDataPinState pin_state;
+	collection.InitializeAppend(pin_state);
+	TupleDataChunkState chunk_state;
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { collection.Build(pin_state, chunk_state, 0, 1); }),
+	          "cannot store tuple data rows of 262160 bytes: a row must fit into one block of 262136 bytes");
+	EXPECT_EQ(collection.Count(), 0u);
+}
+
+} // namespace vellum
