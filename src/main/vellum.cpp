@@ -37,6 +37,10 @@ const char *Vellum::LibraryVersion() {
 	return "v0.1.0";
 }
 
+const char *Vellum::SourceID() {
+	return "vellum-dev";
+}
+
 std::string Vellum::Platform() {
 	std::string os = "linux";
 #if defined(__APPLE__)

@@ -131,6 +131,8 @@ public:
 
 	//! The engine's version text: "v" and the dotted version number.
 	static const char *LibraryVersion();
+	//! The identifier of the engine's source, written into the header of every database file.
+	static const char *SourceID();
 	//! The platform text: the operating system, "_" and the processor (linux_amd64).
 	static std::string Platform();
 };
