@@ -69,8 +69,8 @@ AttachedDatabase::AttachedDatabase(DatabaseInstance &db_p, AttachedDatabaseType 
 	D_ASSERT(type == AttachedDatabaseType::SYSTEM_DATABASE || type == AttachedDatabaseType::TEMP_DATABASE);
 	internal = true;
 	if (type == AttachedDatabaseType::TEMP_DATABASE) {
-		storage = make_uniq<SingleFileStorageManager>(*this, ":memory:",
-		                                              AttachOptions(std::map<std::string, Value>(), AccessMode::READ_WRITE));
+		storage = make_uniq<SingleFileStorageManager>(
+		    *this, ":memory:", AttachOptions(std::map<std::string, Value>(), AccessMode::READ_WRITE));
 	}
 	catalog = make_uniq<VellCatalog>(*this);
 	transaction_manager = make_uniq<VellTransactionManager>(*this);

@@ -22,8 +22,9 @@ DataFileType MagicBytes::CheckMagicBytes(QueryContext context, FileSystem &fs, c
 	constexpr idx_t MAGIC_BYTES_READ_SIZE = 16;
 	char buffer[MAGIC_BYTES_READ_SIZE] = {};
 	try {
-		auto handle = fs.OpenFile(path, FileOpenFlags(FileFlags::FILE_FLAGS_READ | FileFlags::FILE_FLAGS_NULL_IF_NOT_EXISTS) |
-		                                    FileLockType::NO_LOCK | FileCompressionType::UNCOMPRESSED);
+		auto handle =
+		    fs.OpenFile(path, FileOpenFlags(FileFlags::FILE_FLAGS_READ | FileFlags::FILE_FLAGS_NULL_IF_NOT_EXISTS) |
+		                          FileLockType::NO_LOCK | FileCompressionType::UNCOMPRESSED);
 		if (!handle) {
 			return DataFileType::FILE_DOES_NOT_EXIST;
 		}

@@ -28,9 +28,7 @@ public:
 	TempDirectory(const TempDirectory &) = delete;
 	TempDirectory &operator=(const TempDirectory &) = delete;
 
-	std::string Join(const std::string &name) const {
-		return path + "/" + name;
-	}
+	std::string Join(const std::string &name) const { return path + "/" + name; }
 
 	std::string path;
 };

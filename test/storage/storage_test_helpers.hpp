@@ -53,7 +53,8 @@ inline void FlipByte(const std::string &path, idx_t offset) {
 	WriteFileBytes(path, bytes);
 }
 
-inline AttachOptions WithOptions(std::map<std::string, Value> options, AccessMode access_mode = AccessMode::READ_WRITE) {
+inline AttachOptions WithOptions(std::map<std::string, Value> options,
+                                 AccessMode access_mode = AccessMode::READ_WRITE) {
 	AttachOptions result(std::map<std::string, Value>(), access_mode);
 	result.extra_options = std::move(options);
 	return result;
@@ -63,8 +64,7 @@ inline AttachOptions WithOptions(std::map<std::string, Value> options, AccessMod
 //! without registering it with the instance's database manager.
 inline shared_ptr<AttachedDatabase> AttachFile(DatabaseInstance &db, const std::string &path,
                                                AttachOptions options = WithOptions({})) {
-	auto attached =
-	    make_shared_ptr<AttachedDatabase>(db, Catalog::GetSystemCatalog(db), "file_db", path, options);
+	auto attached = make_shared_ptr<AttachedDatabase>(db, Catalog::GetSystemCatalog(db), "file_db", path, options);
 	attached->Initialize();
 	return attached;
 }
