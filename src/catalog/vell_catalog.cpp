@@ -6,6 +6,7 @@
 #include "vellum/catalog/dependency_list.hpp"
 #include "vellum/catalog/dependency_manager.hpp"
 #include "vellum/common/exception.hpp"
+#include "vellum/function/builtin_functions.hpp"
 #include "vellum/function/function_list.hpp"
 #include "vellum/main/attached_database.hpp"
 #include "vellum/main/client_context.hpp"
@@ -38,6 +39,8 @@ void VellCatalog::Initialize(bool load_builtin) {
 	info.on_conflict = OnCreateConflict::IGNORE_ON_CONFLICT;
 	CreateSchema(transaction, info);
 	if (load_builtin) {
+		BuiltinFunctions builtin(transaction, *this);
+		builtin.Initialize();
 		FunctionList::RegisterFunctions(*this, transaction);
 	}
 	Verify();

@@ -1,5 +1,6 @@
 #include "vellum/common/utf8proc_wrapper.hpp"
 
+#include <stdexcept>
 #include <utf8proc.h>
 
 namespace vellum {
@@ -131,6 +132,123 @@ idx_t Utf8Proc::NextGraphemeCluster(const char *text, idx_t length, idx_t positi
 		position += size;
 	}
 	return position;
+}
+
+int32_t Utf8Proc::CodepointToUpper(int32_t codepoint) {
+	return utf8proc_toupper(codepoint);
+}
+
+int32_t Utf8Proc::CodepointToLower(int32_t codepoint) {
+	return utf8proc_tolower(codepoint);
+}
+
+int Utf8Proc::CodepointLength(int32_t codepoint) {
+	if (codepoint < 0) {
+		return -1;
+	}
+	if (codepoint < 0x80) {
+		return 1;
+	}
+	if (codepoint < 0x800) {
+		return 2;
+	}
+	if (codepoint >= 0xD800 && codepoint <= 0xDFFF) {
+		return -1;
+	}
+	if (codepoint < 0x10000) {
+		return 3;
+	}
+	if (codepoint <= 0x10FFFF) {
+		return 4;
+	}
+	return -1;
+}
+
+bool Utf8Proc::CodepointToUtf8(int32_t codepoint, int &length, char *out) {
+	length = CodepointLength(codepoint);
+	auto cp = static_cast<uint32_t>(codepoint);
+	switch (length) {
+	case 1:
+		out[0] = static_cast<char>(cp);
+		return true;
+	case 2:
+		out[0] = static_cast<char>(0xC0 | (cp >> 6));
+		out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+		return true;
+	case 3:
+		out[0] = static_cast<char>(0xE0 | (cp >> 12));
+		out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+		out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+		return true;
+	case 4:
+		out[0] = static_cast<char>(0xF0 | (cp >> 18));
+		out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+		out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+		out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+		return true;
+	default:
+		return false;
+	}
+}
+
+idx_t Utf8Proc::GraphemeCount(const char *text, idx_t length) {
+	idx_t count = 0;
+	for (auto it = GraphemeClusters(text, length).begin(); !it.IsInvalid(); it.Next()) {
+		count++;
+	}
+	return count;
+}
+
+GraphemeIterator Utf8Proc::GraphemeClusters(const char *text, idx_t length) {
+	return GraphemeIterator(text, length);
+}
+
+GraphemeIterator::GraphemeClusterIterator::GraphemeClusterIterator(const char *text_p, idx_t length_p)
+    : text(text_p), length(length_p), cluster{0, 0} {
+	if (!text) {
+		SetInvalid();
+		return;
+	}
+	Next();
+}
+
+GraphemeIterator::GraphemeCluster GraphemeIterator::GraphemeClusterIterator::operator*() const {
+	if (IsInvalid()) {
+		throw std::runtime_error("Grapheme cluster out of bounds!");
+	}
+	return cluster;
+}
+
+GraphemeIterator::GraphemeClusterIterator &GraphemeIterator::GraphemeClusterIterator::operator++() {
+	Next();
+	return *this;
+}
+
+void GraphemeIterator::GraphemeClusterIterator::Next() {
+	if (IsInvalid()) {
+		throw std::runtime_error("Grapheme cluster out of bounds!");
+	}
+	if (cluster.end >= length) {
+		SetInvalid();
+		return;
+	}
+	cluster.start = cluster.end;
+	cluster.end = Utf8Proc::NextGraphemeCluster(text, length, cluster.start);
+}
+
+bool GraphemeIterator::GraphemeClusterIterator::operator!=(const GraphemeClusterIterator &other) const {
+	return text != other.text || length != other.length || cluster.start != other.cluster.start ||
+	       cluster.end != other.cluster.end;
+}
+
+bool GraphemeIterator::GraphemeClusterIterator::IsInvalid() const {
+	return !text;
+}
+
+void GraphemeIterator::GraphemeClusterIterator::SetInvalid() {
+	text = nullptr;
+	length = 0;
+	cluster = {0, 0};
 }
 
 idx_t Utf8Proc::RenderWidth(const char *text, idx_t length, idx_t position) {

@@ -1,18 +1,42 @@
 #include "vellum/execution/adaptive_filter.hpp"
 
 #include "vellum/common/numeric_cast.hpp"
+#include "vellum/optimizer/expression_heuristics.hpp"
+#include "vellum/planner/expression/bound_conjunction_expression.hpp"
 #include "vellum/planner/table_filter_set.hpp"
+
+#include <utility>
 
 namespace vellum {
 
-AdaptiveFilter::AdaptiveFilter(const TableFilterSet &filters) : generator(-1) {
-	for (idx_t i = 0; i < filters.filters.size(); i++) {
+namespace {
+
+constexpr idx_t WARM_UP_RUNS = 5;
+constexpr idx_t FULL_CHANCE = 100;
+
+} // namespace
+
+AdaptiveFilter::AdaptiveFilter(const Expression &expr) : generator(-1) {
+	auto &conjunction = expr.Cast<BoundConjunctionExpression>();
+	for (idx_t i = 0; i < conjunction.children.size(); i++) {
 		permutation.push_back(i);
-		if (i + 1 < filters.filters.size()) {
-			swap_chance.push_back(100);
+		if (conjunction.children[i]->CanThrow()) {
+			permutations_disabled = true;
 		}
 	}
-	random_limit = permutation.empty() ? 0 : 100 * (permutation.size() - 1);
+	InitializeSwapChances();
+}
+
+AdaptiveFilter::AdaptiveFilter(const TableFilterSet &filters)
+    : permutation(ExpressionHeuristics::GetInitialOrder(filters)), generator(-1) {
+	InitializeSwapChances();
+}
+
+void AdaptiveFilter::InitializeSwapChances() {
+	if (permutation.size() > 1) {
+		swap_chance.assign(permutation.size() - 1, FULL_CHANCE);
+		random_limit = FULL_CHANCE * (permutation.size() - 1);
+	}
 }
 
 AdaptiveFilterState AdaptiveFilter::BeginFilter() const {
@@ -29,16 +53,20 @@ void AdaptiveFilter::EndFilter(AdaptiveFilterState state) {
 		return;
 	}
 	auto end_time = std::chrono::system_clock::now();
-	auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(end_time - state.start_time).count();
-	AdaptRuntimeStatistics(static_cast<double>(nanos) / 1000000000.0);
+	auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(end_time - state.start_time).count();
+	AdaptRuntimeStatistics(static_cast<double>(nanoseconds) / 1000000000.0);
 }
 
 void AdaptiveFilter::AdaptRuntimeStatistics(double duration) {
+	if (permutation.size() <= 1) {
+		// nothing to reorder
+		return;
+	}
 	run_count++;
 	runtime_total += duration;
 	if (warming_up) {
-		// The first evaluations pay for caches and allocation; they are not measured.
-		if (run_count == 5) {
+		// the first evaluations pay for caches and allocations; they are not measured
+		if (run_count == WARM_UP_RUNS) {
 			run_count = 0;
 			runtime_total = 0;
 			observing = false;
@@ -50,6 +78,7 @@ void AdaptiveFilter::AdaptRuntimeStatistics(double duration) {
 		if (run_count != trial_runs) {
 			return;
 		}
+		// a trial is judged against the baseline window measured just before it
 		double mean = runtime_total / static_cast<double>(run_count);
 		if (baseline_mean - mean <= 0) {
 			std::swap(permutation[swap_index], permutation[swap_index + 1]);
@@ -57,7 +86,7 @@ void AdaptiveFilter::AdaptRuntimeStatistics(double duration) {
 				swap_chance[swap_index] /= 2;
 			}
 		} else {
-			swap_chance[swap_index] = 100;
+			swap_chance[swap_index] = FULL_CHANCE;
 		}
 		observing = false;
 		run_count = 0;
@@ -68,10 +97,9 @@ void AdaptiveFilter::AdaptRuntimeStatistics(double duration) {
 		return;
 	}
 	baseline_mean = runtime_total / static_cast<double>(run_count);
-	auto limit = NumericCast<uint32_t>(random_limit);
-	auto draw = generator.NextRandomInteger(1, limit);
-	swap_index = draw / 100;
-	auto chance = draw % 100;
+	auto draw = generator.NextRandomInteger(1, NumericCast<uint32_t>(random_limit));
+	swap_index = draw / FULL_CHANCE;
+	auto chance = draw % FULL_CHANCE;
 	if (chance < swap_chance[swap_index]) {
 		std::swap(permutation[swap_index], permutation[swap_index + 1]);
 		observing = true;

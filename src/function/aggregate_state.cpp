@@ -8,7 +8,7 @@ namespace vellum {
 void AggregateFinalizeData::ReturnNull() {
 	switch (result.GetVectorType()) {
 	case VectorType::FLAT_VECTOR:
-		FlatVector::SetNull(result, result_idx, true);
+		FlatVector::SetNull(result, result_row, true);
 		break;
 	case VectorType::CONSTANT_VECTOR:
 		ConstantVector::SetNull(result, true);

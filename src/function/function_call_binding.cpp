@@ -113,9 +113,10 @@ unique_ptr<Expression> FunctionBinder::BindScalarFunction(ScalarFunction bound_f
 	// the bind callbacks may settle template types that inference left open
 	CheckTemplateTypesResolved(bound_function);
 
-	// TODO: once the binder keeps the statement's properties, a function with
-	// `get_modified_databases` records the databases it writes through them here
-	// (FunctionModifiedDatabasesInput over the bind data and the root binder's properties).
+	if (bound_function.get_modified_databases && active_binder) {
+		FunctionModifiedDatabasesInput input(bind_data.get(), active_binder->GetStatementProperties());
+		bound_function.get_modified_databases(context, input);
+	}
 
 	switch (bound_function.collation_handling) {
 	case FunctionCollationHandling::PROPAGATE_COLLATIONS:

@@ -4,8 +4,14 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/function/aggregate/count.hpp"
+#include "vellum/function/aggregate/first.hpp"
 #include "vellum/function/aggregate/minmax.hpp"
+#include "vellum/function/scalar/generic_functions.hpp"
 #include "vellum/function/scalar/operators.hpp"
+#include "vellum/main/extension/extension_loader.hpp"
+#include "vellum/function/scalar/sequence_functions.hpp"
+#include "vellum/function/scalar/string_functions.hpp"
+#include "vellum/function/scalar/struct_functions.hpp"
 #include "vellum/parser/parsed_data/create_aggregate_function_info.hpp"
 #include "vellum/parser/parsed_data/create_scalar_function_info.hpp"
 
@@ -19,12 +25,40 @@ namespace {
 	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, GETTER, nullptr }
 #define VELLUM_AGGREGATE_FUNCTION_SET(NAME, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                                  \
 	{ NAME, NAME, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, nullptr, GETTER }
+#define VELLUM_AGGREGATE_FUNCTION_SET_ALIAS(NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, GETTER)                  \
+	{ NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, "", nullptr, nullptr, nullptr, GETTER }
+#define VELLUM_SCALAR_FUNCTION(NAME, ALIAS_OF, GETTER)                                                                 \
+	{ NAME, ALIAS_OF, "", "", "", "", GETTER, nullptr, nullptr, nullptr }
+#define VELLUM_DESCRIBED_FUNCTION(NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER)                \
+	{ NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER, nullptr, nullptr, nullptr }
+#define VELLUM_DESCRIBED_FUNCTION_SET(NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, GETTER)            \
+	{ NAME, ALIAS_OF, PARAMETERS, DESCRIPTION, EXAMPLE, CATEGORIES, nullptr, GETTER, nullptr, nullptr }
 #define VELLUM_FUNCTION_LIST_END                                                                                       \
 	{ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }
+
+// Help texts shared by several rows.
+#define LIST_CONCAT_PARAMETERS "list,..."
+#define LIST_CONCAT_DESCRIPTION "Concatenates lists. `NULL` inputs are skipped. See also operator `||`."
+#define LIST_CONCAT_EXAMPLE "list_concat([2, 3], [4, 5, 6], [7])"
+#define SUFFIX_DESCRIPTION "Returns `true` if `string` ends with `search_string`."
+#define LOWER_DESCRIPTION "Converts `string` to lower case."
+#define UPPER_DESCRIPTION "Converts `string` to upper case."
+#define SUBSTRING_DESCRIPTION                                                                                          \
+	"Extracts substring starting from character `start` up to the end of the string. If optional argument `length` "   \
+	"is set, extracts a substring of `length` characters instead. Note that a `start` value of `1` refers to the "     \
+	"first character of the `string`."
+#define SUBSTRING_EXAMPLE "substring('Hello', 2)\x02substring('Hello', 2, 2)"
+#define LIKE_ESCAPE_PARAMETERS "string,like_specifier,escape_character"
+// Four grapheme clusters: a duck, a man and a woman face-palming with skin tones, a duck.
+#define GRAPHEME_EXAMPLE_TEXT                                                                                          \
+	"'\xF0\x9F\xA6\x86\xF0\x9F\xA4\xA6\xF0\x9F\x8F\xBC\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8F"                            \
+	"\xF0\x9F\xA4\xA6\xF0\x9F\x8F\xBD\xE2\x80\x8D\xE2\x99\x80\xEF\xB8\x8F\xF0\x9F\xA6\x86'"
 
 // Sorted by name in byte order. So far the rows of the functions that are built; the others
 // join as their functions arrive.
 const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
+    VELLUM_SCALAR_FUNCTION("!~~", "!~~", NotLikeFun::GetFunction),
+    VELLUM_SCALAR_FUNCTION("!~~*", "!~~*", NotILikeFun::GetFunction),
     VELLUM_SCALAR_FUNCTION_SET("%", "%", OperatorModuloFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("*", "*", OperatorMultiplyFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("+", "+", OperatorAddFun::GetFunctions),
@@ -32,23 +66,149 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
     VELLUM_SCALAR_FUNCTION_SET("/", "/", OperatorFloatDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("//", "//", OperatorIntegerDivideFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("add", "+", OperatorAddFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET("any_value", "arg",
+                                  "Returns the first non-NULL value from arg. This function is affected by ordering.",
+                                  "", AnyValueFun::GetFunctions),
+    VELLUM_AGGREGATE_FUNCTION_SET_ALIAS(
+        "arbitrary", "first", "arg",
+        "Returns the first value (NULL or non-NULL) from arg. This function is affected by ordering.", "first(A)",
+        FirstFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION("array_cat", "list_concat", LIST_CONCAT_PARAMETERS, LIST_CONCAT_DESCRIPTION,
+                              LIST_CONCAT_EXAMPLE, "list", ListConcatFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("array_concat", "list_concat", LIST_CONCAT_PARAMETERS, LIST_CONCAT_DESCRIPTION,
+                              LIST_CONCAT_EXAMPLE, "list", ListConcatFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("concat", "concat", "value,...",
+                              "Concatenates multiple strings or lists. `NULL` inputs are skipped. See also operator "
+                              "`||`.",
+                              "concat('Hello', ' ', 'World')\x02"
+                              "concat([1, 2, 3], NULL, [4, 5, 6])",
+                              "string,list", ConcatFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("concat_ws", "concat_ws", "separator,string,...",
+                              "Concatenates many strings, separated by `separator`. `NULL` inputs are skipped.",
+                              "concat_ws(', ', 'Banana', 'Apple', 'Melon')", "string", ConcatWsFun::GetFunction),
+    // the list and map entries join with their overloads and with typed parameter texts
+    VELLUM_DESCRIBED_FUNCTION_SET("contains", "contains", "string,search_string",
+                                  "Returns `true` if `search_string` is found within `string`.", "contains('abc', 'a')",
+                                  "string", ContainsFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION_SET("count", "arg", "Returns the number of non-NULL values in arg.", "count(A)",
                                   CountFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION("count_star", "", "", "", CountStarFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("create_sort_key", "create_sort_key", "parameters...",
+                           "Constructs a binary-comparable sort key based on a set of input parameters and sort "
+                           "qualifiers",
+                           "", "", CreateSortKeyFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("currval", "currval", "'sequence_name'",
+                              "Return the current value of the sequence. Note that nextval must be called at least "
+                              "once prior to calling currval.",
+                              "currval('my_sequence_name')", "", CurrvalFun::GetFunction),
     VELLUM_SCALAR_FUNCTION_SET("divide", "//", OperatorIntegerDivideFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION("ends_with", "suffix", "string,search_string", SUFFIX_DESCRIPTION, "suffix('abc', 'bc')",
+                              "string", SuffixFun::GetFunction),
+    VELLUM_AGGREGATE_FUNCTION_SET(
+        "first", "arg", "Returns the first value (NULL or non-NULL) from arg. This function is affected by ordering.",
+        "first(A)", FirstFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION("ilike_escape", "ilike_escape", LIKE_ESCAPE_PARAMETERS,
+                              "Returns `true` if the `string` matches the `like_specifier` (see Pattern Matching) "
+                              "using case-insensitive matching. `escape_character` is used to search for wildcard "
+                              "characters in the `string`.",
+                              "ilike_escape('A%c', 'a$%C', '$')", "string", IlikeEscapeFun::GetFunction),
+    VELLUM_AGGREGATE_FUNCTION_SET("last", "arg",
+                                  "Returns the last value of a column. This function is affected by ordering.",
+                                  "last(A)", LastFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION("lcase", "lower", "string", LOWER_DESCRIPTION, "lower('Hello')", "string",
+                              LowerFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("like_escape", "like_escape", LIKE_ESCAPE_PARAMETERS,
+                              "Returns `true` if the `string` matches the `like_specifier` (see Pattern Matching) "
+                              "using case-sensitive matching. `escape_character` is used to search for wildcard "
+                              "characters in the `string`.",
+                              "like_escape('a%c', 'a$%c', '$')", "string", LikeEscapeFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("list_cat", "list_concat", LIST_CONCAT_PARAMETERS, LIST_CONCAT_DESCRIPTION,
+                              LIST_CONCAT_EXAMPLE, "list", ListConcatFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("list_concat", "list_concat", LIST_CONCAT_PARAMETERS, LIST_CONCAT_DESCRIPTION,
+                              LIST_CONCAT_EXAMPLE, "list", ListConcatFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("lower", "lower", "string", LOWER_DESCRIPTION, "lower('Hello')", "string",
+                              LowerFun::GetFunction),
     VELLUM_AGGREGATE_FUNCTION_SET("max", "arg", "Returns the maximum value present in arg.", "max(A)",
                                   MaxFun::GetFunctions),
     VELLUM_AGGREGATE_FUNCTION_SET("min", "arg", "Returns the minimum value present in arg.", "min(A)",
                                   MinFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("mod", "%", OperatorModuloFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("multiply", "*", OperatorMultiplyFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION("nextval", "nextval", "'sequence_name'", "Return the following value of the sequence.",
+                              "nextval('my_sequence_name')", "", NextvalFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("not_ilike_escape", "not_ilike_escape", LIKE_ESCAPE_PARAMETERS,
+                              "Returns `false` if the `string` matches the `like_specifier` (see Pattern Matching) "
+                              "using case-insensitive matching. `escape_character` is used to search for wildcard "
+                              "characters in the `string`.",
+                              "not_ilike_escape('A%c', 'a$%C', '$')", "string", NotIlikeEscapeFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("not_like_escape", "not_like_escape", LIKE_ESCAPE_PARAMETERS,
+                              "Returns `false` if the `string` matches the `like_specifier` (see Pattern Matching) "
+                              "using case-sensitive matching. `escape_character` is used to search for wildcard "
+                              "characters in the `string`.",
+                              "not_like_escape('a%c', 'a$%c', '$')", "string", NotLikeEscapeFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("prefix", "prefix", "string,search_string",
+                              "Returns `true` if `string` starts with `search_string`.", "prefix('abc', 'ab')",
+                              "string", PrefixFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION_SET("regexp_extract_all", "regexp_extract_all", "string,regex,group,options",
+                                  "Finds non-overlapping occurrences of the `regex` in the `string` and returns the "
+                                  "corresponding values of the capturing `group`. A set of optional regex `options` "
+                                  "can be set.",
+                                  "regexp_extract_all('Peter: 33, Paul:14', '(\\w+):\\s*(\\d+)', 2)", "regex",
+                                  RegexpExtractAllFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET(
+        "struct_extract", "struct_extract", "struct,'entry'", "Extract the named entry from the STRUCT.",
+        "struct_extract({'i': 3, 'v2': 3, 'v3': 0}, 'i')", "", StructExtractFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION("struct_extract_at", "struct_extract_at", "struct,'entry'",
+                              "Extract the entry from the STRUCT by position (starts at 1!).",
+                              "struct_extract_at({'i': 3, 'v2': 3, 'v3': 0}, 2)", "", StructExtractAtFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION_SET("substr", "substring", "string,start,length", SUBSTRING_DESCRIPTION,
+                                  SUBSTRING_EXAMPLE, "string", SubstringFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET("substring", "substring", "string,start,length", SUBSTRING_DESCRIPTION,
+                                  SUBSTRING_EXAMPLE, "string", SubstringFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET("substring_grapheme", "substring_grapheme", "string,start,length",
+                                  "Extracts substring starting from grapheme clusters `start` up to the end of the "
+                                  "string. If optional argument `length` is set, extracts a substring of `length` "
+                                  "grapheme clusters instead. Note that a `start` value of `1` refers to the `first` "
+                                  "character of the `string`.",
+                                  "substring_grapheme(" GRAPHEME_EXAMPLE_TEXT ", 3)\x02"
+                                  "substring_grapheme(" GRAPHEME_EXAMPLE_TEXT ", 3, 2)",
+                                  "string", SubstringGraphemeFun::GetFunctions),
     VELLUM_SCALAR_FUNCTION_SET("subtract", "-", OperatorSubtractFun::GetFunctions),
-    VELLUM_FUNCTION_LIST_END};
+    VELLUM_DESCRIBED_FUNCTION("suffix", "suffix", "string,search_string", SUFFIX_DESCRIPTION, "suffix('abc', 'bc')",
+                              "string", SuffixFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("ucase", "upper", "string", UPPER_DESCRIPTION, "upper('Hello')", "string",
+                              UpperFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("upper", "upper", "string", UPPER_DESCRIPTION, "upper('Hello')", "string",
+                              UpperFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("||", "||", "arg1,arg2",
+                              "Concatenates two strings, lists, or blobs. Any `NULL` input results in `NULL`. See "
+                              "also `concat(arg1, arg2, ...)` and `list_concat(list1, list2, ...)`.",
+                              "'Hello' || ' World'\x02"
+                              "[1, 2, 3] || [4, 5, 6]\x02"
+                              "'\\xAA'::BLOB || '\\xBB'::BLOB",
+                              "string,list,blob", ConcatOperatorFun::GetFunction),
+    VELLUM_SCALAR_FUNCTION("~~", "~~", LikeFun::GetFunction),
+    VELLUM_SCALAR_FUNCTION("~~*", "~~*", ILikeFun::GetFunction),
+    VELLUM_SCALAR_FUNCTION("~~~", "~~~", GlobPatternFun::GetFunction), VELLUM_FUNCTION_LIST_END};
 
 #undef VELLUM_SCALAR_FUNCTION_SET
 #undef VELLUM_AGGREGATE_FUNCTION
 #undef VELLUM_AGGREGATE_FUNCTION_SET
+#undef VELLUM_AGGREGATE_FUNCTION_SET_ALIAS
+#undef VELLUM_SCALAR_FUNCTION
+#undef VELLUM_DESCRIBED_FUNCTION
+#undef VELLUM_DESCRIBED_FUNCTION_SET
 #undef VELLUM_FUNCTION_LIST_END
+#undef LIST_CONCAT_PARAMETERS
+#undef LIST_CONCAT_DESCRIPTION
+#undef LIST_CONCAT_EXAMPLE
+#undef SUFFIX_DESCRIPTION
+#undef LOWER_DESCRIPTION
+#undef UPPER_DESCRIPTION
+#undef SUBSTRING_DESCRIPTION
+#undef SUBSTRING_EXAMPLE
+#undef LIKE_ESCAPE_PARAMETERS
+#undef GRAPHEME_EXAMPLE_TEXT
 
 //! Whether a name starts with something other than an ASCII letter (operators, internal
 //! names beginning with an underscore).
@@ -125,23 +285,19 @@ FunctionDescription DescribeVariant(const StaticFunctionDefinition &function, co
 	return description;
 }
 
-//! Fills and registers the create record of one row.
-template <class INFO>
-void RegisterRow(Catalog &catalog, CatalogTransaction transaction, const StaticFunctionDefinition &row, INFO &info) {
+//! Fills the create record of one row from its texts.
+void FillRow(const StaticFunctionDefinition &row, OnCreateConflict on_conflict, CreateFunctionInfo &info) {
 	info.internal = true;
 	info.alias_of = row.alias_of;
+	info.on_conflict = on_conflict;
 	FillFunctionDescriptions(row, info);
-	catalog.CreateFunction(transaction, info);
 }
 
-} // namespace
-
-const StaticFunctionDefinition *FunctionList::GetInternalFunctionList() {
-	return INTERNAL_FUNCTIONS;
-}
-
-void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transaction) {
-	for (auto row = GetInternalFunctionList(); row->name; row++) {
+//! Builds the create record of every row of a table, up to its terminator row, and hands it
+//! to `create` (a callable taking a CreateScalarFunctionInfo or a CreateAggregateFunctionInfo).
+template <class CREATE>
+void RegisterRows(const StaticFunctionDefinition *table, OnCreateConflict on_conflict, CREATE &&create) {
+	for (auto row = table; row->name; row++) {
 		if (row->get_function || row->get_function_set) {
 			ScalarFunctionSet set;
 			if (row->get_function) {
@@ -151,7 +307,8 @@ void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transa
 			}
 			set.name = row->name;
 			CreateScalarFunctionInfo info(std::move(set));
-			RegisterRow(catalog, transaction, *row, info);
+			FillRow(*row, on_conflict, info);
+			create(info);
 		} else if (row->get_aggregate_function || row->get_aggregate_function_set) {
 			AggregateFunctionSet set;
 			if (row->get_aggregate_function) {
@@ -161,11 +318,27 @@ void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transa
 			}
 			set.name = row->name;
 			CreateAggregateFunctionInfo info(std::move(set));
-			RegisterRow(catalog, transaction, *row, info);
+			FillRow(*row, on_conflict, info);
+			create(info);
 		} else {
 			throw InternalException("Do not know how to register function of this type");
 		}
 	}
+}
+
+} // namespace
+
+const StaticFunctionDefinition *FunctionList::GetInternalFunctionList() {
+	return INTERNAL_FUNCTIONS;
+}
+
+void FunctionList::RegisterFunctions(Catalog &catalog, CatalogTransaction transaction) {
+	RegisterRows(GetInternalFunctionList(), OnCreateConflict::ERROR_ON_CONFLICT,
+	             [&](CreateFunctionInfo &info) { catalog.CreateFunction(transaction, info); });
+}
+
+void FunctionList::RegisterExtensionFunctions(ExtensionLoader &loader, const StaticFunctionDefinition *table) {
+	RegisterRows(table, OnCreateConflict::ALTER_ON_CONFLICT, [&](auto &info) { loader.RegisterFunction(info); });
 }
 
 void FillFunctionDescriptions(const StaticFunctionDefinition &function, CreateFunctionInfo &info) {

@@ -4,6 +4,7 @@
 #include "vellum/common/string_util.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/database.hpp"
+#include "vellum/main/extension/linked_extensions.hpp"
 
 namespace vellum {
 
@@ -73,8 +74,7 @@ void ExtensionHelper::LoadExternalExtension(ClientContext &context, const std::s
 }
 
 void ExtensionHelper::LoadAllExtensions(Vellum &db) {
-	// No extension is linked into the program in a form that can be loaded yet: the extension
-	// loader that they register through does not exist.
+	LoadLinkedExtensions(*db.instance);
 }
 
 std::string ExtensionHelper::ApplyExtensionAlias(const std::string &extension_name) {

@@ -19,6 +19,8 @@
 #include "vellum/planner/expression/bound_window_expression.hpp"
 #include "vellum/planner/expression_iterator.hpp"
 #include "vellum/planner/operator/logical_aggregate.hpp"
+#include "vellum/planner/operator/logical_any_join.hpp"
+#include "vellum/planner/operator/logical_comparison_join.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
@@ -51,8 +53,16 @@ void LogicalOperatorVisitor::VisitOperatorWithProjectionMapChildren(LogicalOpera
 	case LogicalOperatorType::LOGICAL_ORDER_BY:
 		VisitChildOfOperatorWithProjectionMap(*op.children[0], op.Cast<LogicalOrder>().projections);
 		break;
+	case LogicalOperatorType::LOGICAL_DELIM_JOIN:
+	case LogicalOperatorType::LOGICAL_COMPARISON_JOIN:
+	case LogicalOperatorType::LOGICAL_ANY_JOIN:
+	case LogicalOperatorType::LOGICAL_ASOF_JOIN: {
+		auto &join = op.Cast<LogicalJoin>();
+		VisitChildOfOperatorWithProjectionMap(*op.children[0], join.left_projection_map);
+		VisitChildOfOperatorWithProjectionMap(*op.children[1], join.right_projection_map);
+		break;
+	}
 	default:
-		// the joins, which keep a map per side, report theirs once they exist
 		throw NotImplementedException("VisitOperatorWithProjectionMapChildren for %s",
 		                              EnumUtil::ToChars<LogicalOperatorType>(op.type));
 	}
@@ -136,9 +146,28 @@ void LogicalOperatorVisitor::EnumerateExpressions(LogicalOperator &op,
 			callback(&target);
 		}
 		break;
+	case LogicalOperatorType::LOGICAL_DELIM_JOIN:
+	case LogicalOperatorType::LOGICAL_COMPARISON_JOIN:
+	case LogicalOperatorType::LOGICAL_ASOF_JOIN: {
+		auto &join = op.Cast<LogicalComparisonJoin>();
+		for (auto &column : join.duplicate_eliminated_columns) {
+			callback(&column);
+		}
+		for (auto &condition : join.conditions) {
+			callback(&condition.left);
+			callback(&condition.right);
+		}
+		if (join.predicate) {
+			callback(&join.predicate);
+		}
+		break;
+	}
+	case LogicalOperatorType::LOGICAL_ANY_JOIN:
+		callback(&op.Cast<LogicalAnyJoin>().condition);
+		break;
 	default:
-		// The expression-list scan, the joins, INSERT and MERGE INTO hold expressions of their
-		// own; they are enumerated here together with those operator classes.
+		// The expression-list scan, the dependent join, INSERT and MERGE INTO hold expressions
+		// of their own; they are enumerated here together with those operator classes.
 		break;
 	}
 	for (auto &expression : op.expressions) {

@@ -190,8 +190,8 @@ TEST_F(FunctionCatalogEntryTest, AggregatePragmaCopyAndCollationEntries) {
 	EXPECT_EQ(copy_entry.function.name, "blob");
 	EXPECT_TRUE(copy_entry.internal);
 
-	CreateCollationInfo collation_info("nocase", Scalar("nocase", {LogicalType::VARCHAR}, LogicalType::VARCHAR, "c"),
-	                                   false, true);
+	CreateCollationInfo collation_info(
+	    "test_collation", Scalar("test_collation", {LogicalType::VARCHAR}, LogicalType::VARCHAR, "c"), false, true);
 	auto &collation = Schema().CreateCollation(Transaction(), collation_info)->Cast<CollateCatalogEntry>();
 	EXPECT_FALSE(collation.combinable);
 	EXPECT_TRUE(collation.not_required_for_equality);

@@ -126,4 +126,62 @@ TEST(Utf8ProcAnalyze, ClassifiesAndLocatesTheFirstFault) {
 	}
 }
 
+TEST(Utf8Proc, CodePointsConvertBothWays) {
+	char buffer[4];
+	int length = 0;
+	EXPECT_TRUE(Utf8Proc::CodepointToUtf8(0x20AC, length, buffer));
+	EXPECT_EQ(length, 3);
+	EXPECT_EQ(std::string(buffer, 3), "\xE2\x82\xAC");
+	EXPECT_TRUE(Utf8Proc::CodepointToUtf8(0x1F986, length, buffer));
+	EXPECT_EQ(std::string(buffer, 4), "\xF0\x9F\xA6\x86");
+	EXPECT_FALSE(Utf8Proc::CodepointToUtf8(0xD800, length, buffer));
+	EXPECT_EQ(length, -1);
+	EXPECT_EQ(Utf8Proc::CodepointLength(0x7F), 1);
+	EXPECT_EQ(Utf8Proc::CodepointLength(0x7FF), 2);
+	EXPECT_EQ(Utf8Proc::CodepointLength(0xFFFF), 3);
+	EXPECT_EQ(Utf8Proc::CodepointLength(0x10FFFF), 4);
+	EXPECT_EQ(Utf8Proc::CodepointLength(0x110000), -1);
+	EXPECT_EQ(Utf8Proc::CodepointLength(0xDFFF), -1);
+	// simple case mappings: one code point each
+	EXPECT_EQ(Utf8Proc::CodepointToLower(0xC9), 0xE9);
+	EXPECT_EQ(Utf8Proc::CodepointToUpper(0xDF), 0x1E9E);
+	EXPECT_EQ(Utf8Proc::CodepointToLower(0x212A), 'k');
+	EXPECT_EQ(Utf8Proc::CodepointToUpper(0x131), 'I');
+	EXPECT_EQ(Utf8Proc::CodepointToUpper(0x110000), 0x110000);
+}
+
+TEST(Utf8Proc, GraphemeClustersGroupMarksAndJoiners) {
+	struct Case {
+		std::string text;
+		idx_t clusters;
+	};
+	const Case cases[] = {
+	    {"", 0},
+	    {"abc", 3},
+	    {"e\xCC\x81", 1},
+	    {"\r\n", 1},
+	    // a flag of two regional indicators
+	    {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 1},
+	    // a face-palm with a skin tone, a joiner and a sign
+	    {"\xF0\x9F\xA4\xA6\xF0\x9F\x8F\xBC\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8Fx", 2},
+	};
+	for (auto &test_case : cases) {
+		SCOPED_TRACE(test_case.text);
+		EXPECT_EQ(Utf8Proc::GraphemeCount(test_case.text.data(), test_case.text.size()), test_case.clusters);
+		idx_t covered = 0;
+		idx_t count = 0;
+		for (auto cluster : Utf8Proc::GraphemeClusters(test_case.text.data(), test_case.text.size())) {
+			EXPECT_EQ(cluster.start, covered);
+			EXPECT_GT(cluster.end, cluster.start);
+			covered = cluster.end;
+			count++;
+		}
+		EXPECT_EQ(covered, test_case.text.size());
+		EXPECT_EQ(count, test_case.clusters);
+	}
+	GraphemeIterator::GraphemeClusterIterator finished(nullptr, 0);
+	EXPECT_THROW(*finished, std::runtime_error);
+	EXPECT_THROW(finished.Next(), std::runtime_error);
+}
+
 } // namespace vellum

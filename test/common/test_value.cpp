@@ -375,5 +375,14 @@ TEST(ValueGetValue, StoredPayloadsAndConversions) {
 	            "Unimplemented type \"INTEGER[]\" for GetValue()");
 }
 
+TEST(ValueAccess, TextReadsAsABoolean) {
+	// a setting's default text is read back as the setting's type
+	EXPECT_TRUE(Value("true").GetValue<bool>());
+	EXPECT_FALSE(Value("false").GetValue<bool>());
+	EXPECT_TRUE(Value::INTEGER(2).GetValue<bool>());
+	ExpectError([]() { Value("maybe").GetValue<bool>(); }, ExceptionType::INVALID_INPUT,
+	            "Could not convert string 'maybe' to BOOL");
+}
+
 } // namespace
 } // namespace vellum

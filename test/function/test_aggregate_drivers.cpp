@@ -43,7 +43,7 @@ struct RecordingOperation {
 	}
 	template <class INPUT_TYPE, class STATE, class OP>
 	static void Operation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &unary_input) {
-		call_log.rows.push_back(unary_input.input_idx);
+		call_log.rows.push_back(unary_input.input_row);
 		state.operations++;
 		if (unary_input.RowIsValid()) {
 			state.sum += input;
@@ -478,6 +478,126 @@ TEST(AggregateDrivers, BrokenCallsAreInternalErrors) {
 	AggregateFinalizeData finalize_data(dictionary_result, states.input_data);
 	EXPECT_EQ(ErrorMessage<InternalException>([&] { finalize_data.ReturnNull(); }),
 	          "Invalid result vector type for aggregate");
+}
+
+//! What a pair operation saw: per call the two data rows and whether each value was valid.
+struct PairCall {
+	idx_t first_row;
+	idx_t second_row;
+	bool first_valid;
+	bool second_valid;
+
+	bool operator==(const PairCall &other) const {
+		return first_row == other.first_row && second_row == other.second_row && first_valid == other.first_valid &&
+		       second_valid == other.second_valid;
+	}
+};
+vector<PairCall> pair_calls;
+
+//! Sums a * b over the pairs it sees and records every call; IGNORE_NULL decides whether pairs
+//! with a NULL reach it.
+template <bool IGNORE_NULL>
+struct PairOperation {
+	static constexpr bool IgnoreNull() { return IGNORE_NULL; }
+	template <class STATE>
+	static void Initialize(STATE &state) {
+		state = RecordingState{0, 0, 0, 0, 0};
+	}
+	template <class A_TYPE, class B_TYPE, class STATE, class OP>
+	static void Operation(STATE &state, const A_TYPE &a, const B_TYPE &b, AggregatePairInput &input) {
+		const bool first_valid = input.first_validity.RowIsValid(input.first_row);
+		const bool second_valid = input.second_validity.RowIsValid(input.second_row);
+		pair_calls.push_back(PairCall{input.first_row, input.second_row, first_valid, second_valid});
+		state.operations++;
+		if (first_valid && second_valid) {
+			state.sum += a * int64_t(b);
+		} else {
+			state.nulls_seen++;
+		}
+	}
+	template <class STATE, class OP>
+	static void Combine(const STATE &source, STATE &target, AggregateInputData &) {
+		target.sum += source.sum;
+	}
+	template <class T, class STATE>
+	static void Finalize(STATE &state, T &target, AggregateFinalizeData &) {
+		target = state.sum;
+	}
+};
+
+template <bool IGNORE_NULL>
+AggregateFunction PairAggregate() {
+	return AggregateFunction::BinaryAggregate<RecordingState, int64_t, int32_t, int64_t, PairOperation<IGNORE_NULL>>(
+	    LogicalType::BIGINT, LogicalType::INTEGER, LogicalType::BIGINT);
+}
+
+TEST(AggregateDrivers, BinaryUpdatesSkipPairsWithANull) {
+	// a is flat with row 1 NULL; b is a dictionary reading its child in reverse, row 2 NULL
+	auto a = MakeVector(LogicalType::BIGINT, {Value::BIGINT(1), Value(LogicalType::BIGINT), Value::BIGINT(3),
+	                                          Value::BIGINT(4)},
+	                    Layout::FLAT);
+	auto b = MakeVector(LogicalType::INTEGER, {Value::INTEGER(10), Value::INTEGER(20), Value(LogicalType::INTEGER),
+	                                           Value::INTEGER(40)},
+	                    Layout::DICTIONARY);
+	Vector inputs[] = {Vector(a), Vector(b)};
+
+	auto skipping = PairAggregate<true>();
+	EXPECT_EQ(skipping.arguments, (vector<LogicalType>{LogicalType::BIGINT, LogicalType::INTEGER}));
+	StateArray one(skipping, 1);
+	pair_calls.clear();
+	skipping.simple_update(inputs, one.input_data, 2, one.Get(0), 4);
+	EXPECT_EQ(pair_calls, (vector<PairCall>{{0, 3, true, true}, {3, 0, true, true}}));
+	EXPECT_EQ(StateAt(one, 0).sum, 1 * 10 + 4 * 40);
+
+	// operations that keep NULLs see every pair, with the validity of each side
+	auto keeping = PairAggregate<false>();
+	StateArray seen(keeping, 1);
+	pair_calls.clear();
+	keeping.simple_update(inputs, seen.input_data, 2, seen.Get(0), 4);
+	EXPECT_EQ(pair_calls, (vector<PairCall>{{0, 3, true, true}, {1, 2, false, true}, {2, 1, true, false},
+	                                        {3, 0, true, true}}));
+	EXPECT_EQ(StateAt(seen, 0).nulls_seen, 2);
+
+	// one state per row, read through a dictionary of state pointers
+	StateArray many(skipping, 2);
+	pair_calls.clear();
+	auto pointers = many.Pointers({1, 0, 0, 1});
+	SelectionVector identity(4);
+	for (idx_t i = 0; i < 4; i++) {
+		identity.SetIndex(i, i);
+	}
+	Vector states(pointers, identity, 4);
+	skipping.update(inputs, many.input_data, 2, states, 4);
+	EXPECT_EQ(StateAt(many, 1).sum, 1 * 10 + 4 * 40);
+	EXPECT_EQ(StateAt(many, 0).operations, 0);
+
+	// a constant and a flat input, zero rows change nothing
+	auto constant = MakeVector(LogicalType::BIGINT, {Value::BIGINT(2)}, Layout::CONSTANT);
+	auto flat = MakeVector(LogicalType::INTEGER, {Value::INTEGER(5), Value::INTEGER(6)}, Layout::FLAT);
+	Vector mixed[] = {Vector(constant), Vector(flat)};
+	StateArray scattered(skipping, 2);
+	auto targets = scattered.Pointers({0, 1});
+	skipping.update(mixed, scattered.input_data, 2, targets, 0);
+	EXPECT_EQ(StateAt(scattered, 0).operations, 0);
+	skipping.update(mixed, scattered.input_data, 2, targets, 2);
+	EXPECT_EQ(scattered.Finalize(), (vector<Value>{Value::BIGINT(10), Value::BIGINT(12)}));
+}
+
+TEST(AggregateDrivers, BinaryUpdatesCheckBothInputTypes) {
+	auto function = PairAggregate<true>();
+	StateArray states(function, 1);
+	auto bigints = MakeVector(LogicalType::BIGINT, {Value::BIGINT(1)}, Layout::FLAT);
+	auto integers = MakeVector(LogicalType::INTEGER, {Value::INTEGER(1)}, Layout::FLAT);
+	Vector swapped[] = {Vector(integers), Vector(bigints)};
+	// the second input is checked first, before any row is read
+	EXPECT_EQ(ErrorMessage<InternalException>(
+	              [&] { function.simple_update(swapped, states.input_data, 2, states.Get(0), 0); }),
+	          "Expected unified vector format of type INT32, but found type INT64");
+	auto pointers = states.Pointers({0});
+	EXPECT_EQ(
+	    ErrorMessage<InternalException>([&] { function.update(swapped, states.input_data, 2, pointers, 1); }),
+	    "Expected unified vector format of type INT64, but found type INT32");
+	EXPECT_EQ(StateAt(states, 0).operations, 0);
 }
 
 } // namespace

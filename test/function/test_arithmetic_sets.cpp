@@ -178,7 +178,8 @@ TEST_F(ArithmeticRegistration, OperatorsAndAliasesAreCatalogEntries) {
 	// registering the table again stops at its first row
 	auto transaction = CatalogTransaction::GetSystemTransaction(*db);
 	EXPECT_EQ(ErrorMessage<CatalogException>([&] { FunctionList::RegisterFunctions(catalog, transaction); }),
-	          "Scalar Function with name \"%\" already exists!");
+	          std::string("Scalar Function with name \"") + FunctionList::GetInternalFunctionList()[0].name +
+	              "\" already exists!");
 }
 
 TEST_F(ArithmeticRegistration, CallsBindToTheCheapestOverload) {
@@ -280,13 +281,11 @@ TEST_F(ArithmeticRegistration, DivisionOperatorsDifferInTheirIntegerOverloads) {
 }
 
 TEST_F(ArithmeticRegistration, ListsReachOnlyListConcatenation) {
-	ErrorData error;
-	FunctionBinder binder(context);
 	auto list = LogicalType::LIST(LogicalType::INTEGER);
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] {
-		          binder.BindScalarFunction("main", "+", Columns({list, list}), error, true);
-	          }),
-	          "list concatenation is not implemented yet");
+	auto bound = Bind("+", {list, list});
+	ASSERT_TRUE(bound);
+	EXPECT_EQ(bound->return_type, list);
+	EXPECT_TRUE(bound->bind_data);
 }
 
 } // namespace

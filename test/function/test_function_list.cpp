@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vellum {
 namespace {
 
@@ -27,12 +29,21 @@ TEST(FunctionList, TheTableIsSortedAndEnds) {
 	std::vector<std::string> names;
 	for (auto row = FunctionList::GetInternalFunctionList(); row->name; row++) {
 		names.push_back(row->name);
-		int getters = (row->get_function != nullptr) + (row->get_function_set != nullptr) +
-		              (row->get_aggregate_function != nullptr) + (row->get_aggregate_function_set != nullptr);
+		const int getters = (row->get_function != nullptr) + (row->get_function_set != nullptr) +
+		                    (row->get_aggregate_function != nullptr) + (row->get_aggregate_function_set != nullptr);
 		EXPECT_EQ(getters, 1) << row->name;
 	}
-	EXPECT_EQ(names, (std::vector<std::string>{"%", "*", "+", "-", "/", "//", "add", "count", "count_star", "divide",
-	                                           "max", "min", "mod", "multiply", "subtract"}));
+	// byte order, no duplicates
+	for (idx_t i = 1; i < names.size(); i++) {
+		EXPECT_LT(names[i - 1], names[i]);
+	}
+	// every alias names a canonical row of the table
+	for (auto row = FunctionList::GetInternalFunctionList(); row->name; row++) {
+		EXPECT_NE(std::find(names.begin(), names.end(), std::string(row->alias_of)), names.end()) << row->name;
+	}
+	for (auto name : {"%", "+", "//", "add", "subtract", "~~", "!~~*", "||", "concat", "lower", "substring", "count", "min", "first", "create_sort_key"}) {
+		EXPECT_NE(std::find(names.begin(), names.end(), std::string(name)), names.end()) << name;
+	}
 }
 
 TEST(FunctionList, DescriptionsFollowTheVariants) {

@@ -386,7 +386,7 @@ TEST_F(MinMaxAggregate, ConstantInputsCostOneComparison) {
 	states.Update(single, 1, 1);
 	auto &from_constant = *reinterpret_cast<MinMaxState<int32_t> *>(states.Get(0));
 	auto &from_one_row = *reinterpret_cast<MinMaxState<int32_t> *>(states.Get(1));
-	EXPECT_EQ(from_constant.isset, from_one_row.isset);
+	EXPECT_EQ(from_constant.is_set, from_one_row.is_set);
 	EXPECT_EQ(from_constant.value, from_one_row.value);
 
 	// initialisation writes the flag only
@@ -394,7 +394,7 @@ TEST_F(MinMaxAggregate, ConstantInputsCostOneComparison) {
 	MinMaxState<int64_t> state;
 	std::memset(&state, 0xAB, sizeof(state));
 	min.initialize(min, reinterpret_cast<data_ptr_t>(&state));
-	EXPECT_FALSE(state.isset);
+	EXPECT_FALSE(state.is_set);
 	int64_t untouched;
 	std::memset(&untouched, 0xAB, sizeof(untouched));
 	EXPECT_EQ(state.value, untouched);

@@ -1,5 +1,6 @@
 #include "../helpers/error_capture.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/parser/column_list.hpp"
 #include "vellum/parser/expression/column_ref_expression.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"
 #include "vellum/parser/parser.hpp"
@@ -286,6 +287,27 @@ TEST(Parser, FragmentParsers) {
 	EXPECT_EQ(ErrorMessage([] { Parser::ParseValuesList("(1, 2), (3)"); }), "VALUES lists must all be the same length");
 }
 
+TEST(Parser, ColumnLists) {
+	auto columns = Parser::ParseColumnList("a INTEGER, \"Two Words\" VARCHAR COLLATE nocase, c STRUCT(x INTEGER[3])[]");
+	ASSERT_EQ(columns.LogicalColumnCount(), 3u);
+	EXPECT_EQ(columns.GetColumn(LogicalIndex(0)).GetName(), "a");
+	EXPECT_EQ(columns.GetColumn(LogicalIndex(0)).GetType(), LogicalType::INTEGER);
+	EXPECT_EQ(columns.GetColumn(LogicalIndex(1)).GetName(), "Two Words");
+	EXPECT_EQ(columns.GetColumn(LogicalIndex(1)).GetType(), LogicalType::VARCHAR_COLLATION("nocase"));
+	EXPECT_EQ(columns.GetColumn(LogicalIndex(2)).GetType(),
+	          LogicalType::LIST(LogicalType::STRUCT({{"x", LogicalType::ARRAY(LogicalType::INTEGER, 3)}})));
+
+	EXPECT_EQ(ErrorMessage([] { Parser::ParseColumnList("a INTEGER COLLATE nocase"); }),
+	          "Only VARCHAR columns can have collations!");
+	EXPECT_EQ(ErrorMessage([] { Parser::ParseColumnList("a INTEGER, a VARCHAR"); }),
+	          "Column with name a already exists!");
+	// text that closes the list and goes on is not a column list
+	EXPECT_EQ(ErrorMessage([] { Parser::ParseColumnList("a INTEGER) WHERE (true"); }),
+	          "Expected a list of column definitions, got \"a INTEGER) WHERE (true\"");
+	auto syntax_error = CaptureExpectedError([] { Parser::ParseColumnList("a INTEGER,"); });
+	EXPECT_EQ(syntax_error.Type(), ExceptionType::PARSER);
+}
+
 } // namespace vellum
 
 namespace vellum {
@@ -293,7 +315,7 @@ namespace vellum {
 TEST(Parser, ThreadsParseAtTheSameTime) {
 	// every thread has its own parse arena and error record
 	std::vector<std::thread> threads;
-	std::atomic<int> failures {0};
+	std::atomic<int> failures{0};
 	for (int t = 0; t < 4; t++) {
 		threads.emplace_back([t, &failures] {
 			for (int i = 0; i < 200; i++) {

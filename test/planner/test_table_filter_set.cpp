@@ -5,6 +5,7 @@
 #include "vellum/execution/physical_plan.hpp"
 #include "vellum/function/table_function.hpp"
 #include "vellum/main/client_context.hpp"
+#include "vellum/planner/expression/bound_reference_expression.hpp"
 #include "vellum/planner/filter/conjunction_filter.hpp"
 #include "vellum/planner/filter/constant_filter.hpp"
 #include "vellum/planner/filter/dynamic_filter.hpp"
@@ -178,13 +179,13 @@ TEST(TableFilterState, StatesFollowTheFilterTree) {
 	EXPECT_NE(dynamic_cast<ExpressionFilterState *>(and_state.child_states[1].get()), nullptr);
 }
 
-TEST(ExpressionFilter, EvaluationWaitsForExpressionExecution) {
+TEST(ExpressionFilter, EvaluatesItsExpressionOverTheConstant) {
 	TestDatabase database;
 	ClientContext context(database.db);
-	ExpressionFilter filter(Op(ExpressionType::OPERATOR_IS_NULL, ColumnRef(0, 0)));
-	EXPECT_EQ(ErrorMessage<NotImplementedException>(
-	              [&]() { filter.EvaluateWithConstant(context, Value(LogicalType::INTEGER)); }),
-	          "Evaluating expressions over data chunks is not implemented yet");
+	ExpressionFilter filter(
+	    Op(ExpressionType::OPERATOR_IS_NULL, make_uniq<BoundReferenceExpression>(LogicalType::INTEGER, 0)));
+	EXPECT_TRUE(filter.EvaluateWithConstant(context, Value(LogicalType::INTEGER)));
+	EXPECT_FALSE(filter.EvaluateWithConstant(context, Value::INTEGER(5)));
 	EXPECT_EQ(filter.CheckStatistics(*BaseStatistics::CreateUnknown(LogicalType::INTEGER).ToUnique()),
 	          FilterPropagateResult::NO_PRUNING_POSSIBLE);
 }

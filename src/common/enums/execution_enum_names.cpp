@@ -1,5 +1,6 @@
 // Name tables of the enumerations of physical operators, pipelines, tasks and the scheduler.
 
+#include "vellum/common/enums/debug_vector_verification.hpp"
 #include "vellum/common/enums/enum_name_table.hpp"
 #include "vellum/common/enums/explain_format.hpp"
 #include "vellum/common/enums/meta_pipeline_type.hpp"
@@ -52,6 +53,16 @@ const EnumNameEntry SINK_FINALIZE_TYPE_NAMES[] = {
     {0, "READY"},
     {1, "NO_OUTPUT_POSSIBLE"},
     {2, "BLOCKED"},
+};
+
+const EnumNameEntry DEBUG_VECTOR_VERIFICATION_NAMES[] = {
+    {0, "NONE"},
+    {1, "DICTIONARY_EXPRESSION"},
+    {2, "DICTIONARY_OPERATOR"},
+    {3, "CONSTANT_OPERATOR"},
+    {4, "SEQUENCE_OPERATOR"},
+    {5, "NESTED_SHUFFLE"},
+    {6, "VARIANT_VECTOR"},
 };
 
 const EnumNameEntry SINK_NEXT_BATCH_TYPE_NAMES[] = {
@@ -269,6 +280,17 @@ const char *EnumUtil::ToChars<InterruptMode>(InterruptMode value) {
 template <>
 InterruptMode EnumUtil::FromString<InterruptMode>(const char *value) {
 	return static_cast<InterruptMode>(EnumValueLookup(INTERRUPT_MODE_NAMES, "InterruptMode", value));
+}
+
+template <>
+const char *EnumUtil::ToChars<DebugVectorVerification>(DebugVectorVerification value) {
+	return EnumNameLookup(DEBUG_VECTOR_VERIFICATION_NAMES, "DebugVectorVerification", static_cast<uint32_t>(value));
+}
+
+template <>
+DebugVectorVerification EnumUtil::FromString<DebugVectorVerification>(const char *value) {
+	return static_cast<DebugVectorVerification>(
+	    EnumValueLookup(DEBUG_VECTOR_VERIFICATION_NAMES, "DebugVectorVerification", value));
 }
 
 } // namespace vellum

@@ -3,6 +3,7 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/bignum.hpp"
 #include "vellum/common/types/vector.hpp"
+#include "vellum/storage/arena_allocator.hpp"
 
 #include <cstring>
 
@@ -144,11 +145,12 @@ void BignumAddition(data_ptr_t result, int64_t result_size, bool left_is_larger,
 	}
 }
 
-string_t BignumIntermediate::Add(Vector &result, const BignumIntermediate &left, const BignumIntermediate &right) {
+//! The data bytes the sum of left and right may need: the larger magnitude, and one byte more
+//! where a carry can reach beyond it.
+static uint32_t AdditionSize(const BignumIntermediate &left, const BignumIntermediate &right) {
 	const uint32_t left_length = left.size - left.GetStartDataPos();
 	const uint32_t right_length = right.size - right.GetStartDataPos();
 	const bool same_sign = left.is_negative == right.is_negative;
-	// room for the larger magnitude, and one byte more where a carry can reach beyond it
 	uint32_t result_size;
 	if (left_length < right_length) {
 		result_size = right_length + 1;
@@ -158,9 +160,12 @@ string_t BignumIntermediate::Add(Vector &result, const BignumIntermediate &left,
 			result_size++;
 		}
 	}
-	if (result_size == 0) {
-		result_size = 1;
-	}
+	return result_size == 0 ? 1 : result_size;
+}
+
+string_t BignumIntermediate::Add(Vector &result, const BignumIntermediate &left, const BignumIntermediate &right) {
+	const bool same_sign = left.is_negative == right.is_negative;
+	uint32_t result_size = AdditionSize(left, right);
 	auto target = StringVector::EmptyString(result, result_size + HEADER_SIZE);
 	auto bytes = data_ptr_cast(target.GetDataWriteable());
 	auto result_data = bytes + HEADER_SIZE;
@@ -210,6 +215,57 @@ void BignumIntermediate::NegateInPlace() {
 	for (uint32_t i = 0; i < size; i++) {
 		data[i] = data_t(~data[i]);
 	}
+}
+
+void BignumIntermediate::Initialize(ArenaAllocator &arena) {
+	is_negative = false;
+	size = 1;
+	data = arena.Allocate(1);
+	data[0] = 0;
+}
+
+void BignumIntermediate::AddInPlace(ArenaAllocator &arena, const BignumIntermediate &other) {
+	const uint32_t needed = AdditionSize(*this, other);
+	bool result_negative;
+	bool left_is_larger = true;
+	if (is_negative == other.is_negative) {
+		result_negative = is_negative;
+	} else {
+		const auto bigger = IsAbsoluteBigger(other);
+		if (bigger == 0) {
+			// the operands cancel: zero, in the bytes the value has
+			memset(data, 0, size);
+			is_negative = false;
+			return;
+		}
+		left_is_larger = bigger == 1;
+		result_negative = left_is_larger ? is_negative : other.is_negative;
+	}
+	// Each result byte is written after the operand bytes of the same place were read, so a
+	// sum that fits this value's bytes can overwrite them; a longer one goes to new bytes.
+	const uint32_t result_size = needed > size ? needed : size;
+	data_ptr_t target = needed > size ? arena.Allocate(result_size) : data;
+	BignumAddition(target, result_size, left_is_larger, *this, other);
+	if (OverOrUnderflow(target, result_size, result_negative)) {
+		throw OutOfRangeException(ProduceOverUnderFlowError(
+		    result_negative, GetStartDataPos(target, result_size, result_negative), result_size));
+	}
+	data = target;
+	size = result_size;
+	is_negative = result_negative;
+}
+
+bignum_t BignumIntermediate::ToBignum(ArenaAllocator &arena) const {
+	uint32_t start = GetStartDataPos();
+	if (start == size) {
+		// only filler bytes: the first one stays as the value's single byte
+		start = size - 1;
+	}
+	const uint32_t data_bytes = size - start;
+	auto bytes = arena.Allocate(data_bytes + HEADER_SIZE);
+	WriteHeader(bytes, data_bytes, is_negative);
+	memcpy(bytes + HEADER_SIZE, data + start, data_bytes);
+	return bignum_t(FinishString(const_char_ptr_cast(bytes), data_bytes + HEADER_SIZE));
 }
 
 } // namespace vellum

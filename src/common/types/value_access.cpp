@@ -141,6 +141,10 @@ T Value::GetValueInternal() const {
 
 template <>
 bool Value::GetValue() const {
+	if (type().id() == LogicalTypeId::VARCHAR) {
+		// text such as a setting's default ("true", "false") reads as a boolean, not a number
+		return GetValueInternal<bool>();
+	}
 	return GetValueInternal<int8_t>() != 0;
 }
 

@@ -26,7 +26,39 @@ bool HasRowWithValidity(Vector &input, idx_t count, bool find_valid) {
 	return false;
 }
 
+template <bool IS_NULL>
+void TemplatedIsNull(Vector &input, Vector &result, idx_t count) {
+	if (input.GetVectorType() == VectorType::CONSTANT_VECTOR) {
+		result.SetVectorType(VectorType::CONSTANT_VECTOR);
+		auto result_data = ConstantVector::GetData<bool>(result);
+		result_data[0] = ConstantVector::IsNull(input) == IS_NULL;
+		return;
+	}
+	UnifiedVectorFormat format;
+	input.ToUnifiedFormat(count, format);
+	result.SetVectorType(VectorType::FLAT_VECTOR);
+	auto result_data = FlatVector::GetData<bool>(result);
+	if (format.validity.AllValid()) {
+		for (idx_t i = 0; i < count; i++) {
+			result_data[i] = !IS_NULL;
+		}
+		return;
+	}
+	for (idx_t i = 0; i < count; i++) {
+		auto index = format.sel->GetIndex(i);
+		result_data[i] = format.validity.RowIsValid(index) != IS_NULL;
+	}
+}
+
 } // namespace
+
+void VectorOperations::IsNull(Vector &input, Vector &result, idx_t count) {
+	TemplatedIsNull<true>(input, result, count);
+}
+
+void VectorOperations::IsNotNull(Vector &input, Vector &result, idx_t count) {
+	TemplatedIsNull<false>(input, result, count);
+}
 
 bool VectorOperations::HasNull(Vector &input, idx_t count) {
 	return HasRowWithValidity(input, count, false);

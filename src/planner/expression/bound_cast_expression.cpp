@@ -50,6 +50,18 @@ bool BoundCastExpression::IsFoldable() const {
 	return child->IsFoldable();
 }
 
+bool BoundCastExpression::CanThrow() const {
+	auto &source = child->return_type;
+	if (source.id() != return_type.id()) {
+		// a cast into a type narrower than its source may fail on some value
+		auto max_type = LogicalType::ForceMaxLogicalType(return_type, source);
+		if (max_type == LogicalType(source.id())) {
+			return true;
+		}
+	}
+	return child->CanThrow();
+}
+
 std::string BoundCastExpression::ToString() const {
 	return (try_cast ? "TRY_CAST(" : "CAST(") + child->ToString() + " AS " + return_type.ToString() + ")";
 }

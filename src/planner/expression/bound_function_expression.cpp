@@ -30,6 +30,20 @@ bool BoundFunctionExpression::IsVolatile() const {
 	return Expression::IsVolatile();
 }
 
+bool BoundFunctionExpression::IsConsistent() const {
+	if (function.stability != FunctionStability::CONSISTENT) {
+		return false;
+	}
+	return Expression::IsConsistent();
+}
+
+bool BoundFunctionExpression::CanThrow() const {
+	if (function.errors == FunctionErrors::CAN_THROW_RUNTIME_ERROR) {
+		return true;
+	}
+	return Expression::CanThrow();
+}
+
 std::string BoundFunctionExpression::ToString() const {
 	auto &name = function.name;
 	if (is_operator) {

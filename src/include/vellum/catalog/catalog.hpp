@@ -338,6 +338,12 @@ public:
 	template <class T>
 	optional_ptr<T> GetEntry(ClientContext &context, const std::string &schema_name, const std::string &name,
 	                         OnEntryNotFound if_not_found, QueryErrorContext error_context = QueryErrorContext());
+	//! The same through the search path of the context, for any catalog: empty catalog and
+	//! schema names look the name up wherever the path leads.
+	template <class T>
+	static optional_ptr<T> GetEntry(ClientContext &context, const std::string &catalog_name,
+	                                const std::string &schema_name, const std::string &name,
+	                                OnEntryNotFound if_not_found, QueryErrorContext error_context = QueryErrorContext());
 
 	// Missing entries.
 	//! The error of a lookup that found nothing: an extension hint, or the
@@ -416,12 +422,11 @@ struct CatalogEntryKind<CopyFunctionCatalogEntry> {
 	static constexpr const char *NOUN = "copy function";
 };
 
-// Instantiated where T is a complete entry class.
+//! The entry found by a typed lookup as T, null when nothing was found; CatalogException "%s
+//! is not an %s" when it is of another kind.
 template <class T>
-optional_ptr<T> Catalog::GetEntry(ClientContext &context, const std::string &schema_name, const std::string &name,
-                                  OnEntryNotFound if_not_found, QueryErrorContext error_context) {
-	EntryLookupInfo lookup_info(CatalogEntryKind<T>::TYPE, name, error_context);
-	auto entry = GetEntry(context, schema_name, lookup_info, if_not_found);
+optional_ptr<T> CastCatalogEntry(optional_ptr<CatalogEntry> entry, const std::string &name,
+                                 const QueryErrorContext &error_context) {
 	if (!entry) {
 		return nullptr;
 	}
@@ -429,6 +434,23 @@ optional_ptr<T> Catalog::GetEntry(ClientContext &context, const std::string &sch
 		throw CatalogException(error_context, "%s is not an %s", name, CatalogEntryKind<T>::NOUN);
 	}
 	return &entry->template Cast<T>();
+}
+
+// Instantiated where T is a complete entry class.
+template <class T>
+optional_ptr<T> Catalog::GetEntry(ClientContext &context, const std::string &schema_name, const std::string &name,
+                                  OnEntryNotFound if_not_found, QueryErrorContext error_context) {
+	EntryLookupInfo lookup_info(CatalogEntryKind<T>::TYPE, name, error_context);
+	return CastCatalogEntry<T>(GetEntry(context, schema_name, lookup_info, if_not_found), name, error_context);
+}
+
+template <class T>
+optional_ptr<T> Catalog::GetEntry(ClientContext &context, const std::string &catalog_name,
+                                  const std::string &schema_name, const std::string &name,
+                                  OnEntryNotFound if_not_found, QueryErrorContext error_context) {
+	EntryLookupInfo lookup_info(CatalogEntryKind<T>::TYPE, name, error_context);
+	return CastCatalogEntry<T>(GetEntry(context, catalog_name, schema_name, lookup_info, if_not_found), name,
+	                           error_context);
 }
 
 } // namespace vellum

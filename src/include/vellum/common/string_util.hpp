@@ -28,6 +28,10 @@ public:
 	static bool CharacterIsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 	static char CharacterToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 	static char CharacterToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
+	//! 256-entry tables indexed by an unsigned byte: each entry is the byte itself, except that
+	//! 'A'-'Z' map to 'a'-'z' (lower) or 'a'-'z' to 'A'-'Z' (upper).
+	static const uint8_t ASCII_TO_LOWER_MAP[256];
+	static const uint8_t ASCII_TO_UPPER_MAP[256];
 
 	//! Copies with 'A'-'Z' lowered, or 'a'-'z' raised.
 	static std::string Lower(const std::string &str);

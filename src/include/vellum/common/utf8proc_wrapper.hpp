@@ -26,6 +26,8 @@ enum class UnicodeInvalidReason : uint8_t {
 	INVALID_CODE_POINT = 1
 };
 
+class GraphemeIterator;
+
 //! The engine's one place for UTF-8 validation, code points, grapheme clusters and display
 //! widths, over the utf8proc library's character data. Static functions only, no state.
 class Utf8Proc {
@@ -44,14 +46,75 @@ public:
 	//! are not checked).
 	static int32_t UTF8ToCodepoint(const char *text, int &length);
 
+	//! The simple (one code point to one code point) case mappings of utf8proc's tables; a
+	//! code point without a mapping, or outside 0 to 0x10FFFF, comes back unchanged.
+	static int32_t CodepointToUpper(int32_t codepoint);
+	static int32_t CodepointToLower(int32_t codepoint);
+	//! Writes the UTF-8 encoding of the code point into `out` (room for 4 bytes) and its byte
+	//! count into `length`. For a surrogate or a value above 0x10FFFF nothing is written,
+	//! `length` becomes -1 and the result is false.
+	static bool CodepointToUtf8(int32_t codepoint, int &length, char *out);
+	//! The byte count CodepointToUtf8 would write: 1 to 4, or -1 where it writes nothing.
+	static int CodepointLength(int32_t codepoint);
+
 	//! The byte offset just past the grapheme cluster that starts at `position`, at most
 	//! `length`. A byte that does not decode counts as a cluster of its own.
 	static idx_t NextGraphemeCluster(const char *text, idx_t length, idx_t position);
+	//! The number of grapheme clusters of the text; 0 for an empty text.
+	static idx_t GraphemeCount(const char *text, idx_t length);
+	//! The grapheme clusters of the text, in order, as a range of (first byte, byte past the
+	//! last) pairs. The text must outlive the range.
+	static GraphemeIterator GraphemeClusters(const char *text, idx_t length);
 
 	//! The display width (0, 1 or 2) of the code point that starts at byte `position`.
 	static idx_t RenderWidth(const char *text, idx_t length, idx_t position);
 	//! The sum of the display widths of the code points of the text.
 	static idx_t RenderWidth(const std::string &text);
+};
+
+//! The grapheme clusters of a text owned by the caller, walked with a range-based for.
+class GraphemeIterator {
+public:
+	//! One cluster: its first byte and the byte just past its last.
+	struct GraphemeCluster {
+		idx_t start;
+		idx_t end;
+	};
+
+	//! Stands on one cluster of the text. An iterator over a null text, or one walked past the
+	//! last cluster, is finished; all finished iterators compare equal.
+	class GraphemeClusterIterator {
+	public:
+		GraphemeClusterIterator(const char *text, idx_t length);
+
+		//! The current cluster. std::runtime_error "Grapheme cluster out of bounds!" when
+		//! finished.
+		GraphemeCluster operator*() const;
+		//! Moves to the next cluster; the same error when already finished.
+		GraphemeClusterIterator &operator++();
+		void Next();
+		bool operator!=(const GraphemeClusterIterator &other) const;
+		bool IsInvalid() const;
+		void SetInvalid();
+
+	private:
+		const char *text;
+		idx_t length;
+		GraphemeCluster cluster;
+	};
+
+	GraphemeIterator(const char *text, idx_t length) : text(text), length(length) {}
+
+	GraphemeClusterIterator begin() const { // NOLINT: range-for protocol
+		return GraphemeClusterIterator(text, length);
+	}
+	GraphemeClusterIterator end() const { // NOLINT: range-for protocol
+		return GraphemeClusterIterator(nullptr, 0);
+	}
+
+private:
+	const char *text;
+	idx_t length;
 };
 
 } // namespace vellum

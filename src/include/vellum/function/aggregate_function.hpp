@@ -139,7 +139,9 @@ public:
 	// Drivers: the callbacks of a record made from an operation struct OP, a type of static
 	// members over a state type STATE (Initialize, Operation, ConstantOperation, Combine,
 	// Finalize, Destroy, IgnoreNull). Each instance carries its own loops, so that OP's
-	// members inline into them. Bodies in aggregate_function_drivers.hpp, which only the
+	// members inline into them. A unary Operation is called as
+	// Operation<INPUT_TYPE, STATE, OP>(state, value, AggregateUnaryInput &), a binary one as
+	// Operation<A_TYPE, B_TYPE, STATE, OP>(state, a, b, AggregatePairInput &). Bodies in aggregate_function_drivers.hpp, which only the
 	// .cpp files that instantiate aggregates include.
 
 	//! sizeof(STATE).
@@ -156,6 +158,14 @@ public:
 	template <class STATE, class INPUT_TYPE, class OP>
 	static void UnaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count, data_ptr_t state,
 	                        idx_t count);
+	//! Row i of inputs 0 and 1 into the state that row i of `states` points to.
+	template <class STATE, class A_TYPE, class B_TYPE, class OP>
+	static void BinaryScatterUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
+	                                Vector &states, idx_t count);
+	//! Every row of inputs 0 and 1 into one state.
+	template <class STATE, class A_TYPE, class B_TYPE, class OP>
+	static void BinaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
+	                         data_ptr_t state, idx_t count);
 	//! One row into each state of `states`; no input is read.
 	template <class STATE, class OP>
 	static void NullaryScatterUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
@@ -187,6 +197,13 @@ public:
 	static AggregateFunction
 	UnaryAggregate(const LogicalType &input_type, LogicalType return_type,
 	               FunctionNullHandling null_handling = FunctionNullHandling::DEFAULT_NULL_HANDLING);
+	//! The record of a two-argument aggregate, assembled as UnaryAggregate with the binary
+	//! updates.
+	template <class STATE, class A_TYPE, class B_TYPE, class RESULT_TYPE, class OP,
+	          AggregateDestructorType DESTRUCTOR_TYPE = AggregateDestructorType::PLAIN_STATE>
+	static AggregateFunction
+	BinaryAggregate(const LogicalType &a_type, const LogicalType &b_type, LogicalType return_type,
+	                FunctionNullHandling null_handling = FunctionNullHandling::DEFAULT_NULL_HANDLING);
 };
 
 } // namespace vellum

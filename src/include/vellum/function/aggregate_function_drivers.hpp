@@ -34,6 +34,20 @@ void AggregateFunction::UnaryUpdate(Vector inputs[], AggregateInputData &aggr_in
 	AggregateExecutor::UnaryUpdate<STATE, INPUT_TYPE, OP>(inputs[0], aggr_input_data, state, count);
 }
 
+template <class STATE, class A_TYPE, class B_TYPE, class OP>
+void AggregateFunction::BinaryScatterUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
+                                            Vector &states, idx_t count) {
+	D_ASSERT(input_count == 2);
+	AggregateExecutor::BinaryScatter<STATE, A_TYPE, B_TYPE, OP>(aggr_input_data, inputs[0], inputs[1], states, count);
+}
+
+template <class STATE, class A_TYPE, class B_TYPE, class OP>
+void AggregateFunction::BinaryUpdate(Vector inputs[], AggregateInputData &aggr_input_data, idx_t input_count,
+                                     data_ptr_t state, idx_t count) {
+	D_ASSERT(input_count == 2);
+	AggregateExecutor::BinaryUpdate<STATE, A_TYPE, B_TYPE, OP>(aggr_input_data, inputs[0], inputs[1], state, count);
+}
+
 template <class STATE, class OP>
 void AggregateFunction::NullaryScatterUpdate(Vector[], AggregateInputData &aggr_input_data, idx_t, Vector &states,
                                              idx_t count) {
@@ -75,6 +89,15 @@ AggregateFunction AggregateFunction::UnaryAggregate(const LogicalType &input_typ
 	                         StateInitialize<STATE, OP, DESTRUCTOR_TYPE>, UnaryScatterUpdate<STATE, INPUT_TYPE, OP>,
 	                         StateCombine<STATE, OP>, StateFinalize<STATE, RESULT_TYPE, OP>, null_handling,
 	                         UnaryUpdate<STATE, INPUT_TYPE, OP>);
+}
+
+template <class STATE, class A_TYPE, class B_TYPE, class RESULT_TYPE, class OP, AggregateDestructorType DESTRUCTOR_TYPE>
+AggregateFunction AggregateFunction::BinaryAggregate(const LogicalType &a_type, const LogicalType &b_type,
+                                                     LogicalType return_type, FunctionNullHandling null_handling) {
+	return AggregateFunction({a_type, b_type}, std::move(return_type), StateSize<STATE>,
+	                         StateInitialize<STATE, OP, DESTRUCTOR_TYPE>,
+	                         BinaryScatterUpdate<STATE, A_TYPE, B_TYPE, OP>, StateCombine<STATE, OP>,
+	                         StateFinalize<STATE, RESULT_TYPE, OP>, null_handling, BinaryUpdate<STATE, A_TYPE, B_TYPE, OP>);
 }
 
 } // namespace vellum

@@ -13,6 +13,7 @@ class ArenaAllocator;
 class BaseStatistics;
 class Vector;
 struct FunctionData;
+struct NodeStatistics;
 
 // The records that the aggregate state drivers hand to an aggregate's operation struct, and
 // the inputs of the statistics and window callbacks. All of them are short-lived views made
@@ -39,27 +40,43 @@ struct AggregateInputData {
 
 //! One input value as an operation sees it: the validity of the data being read and the
 //! physical row of the value in that data (not the loop position). Operations that see
-//! NULLs (IgnoreNull() false) test `input_mask` at `input_idx`.
+//! NULLs (IgnoreNull() false) test `input_validity` at `input_row`.
 struct AggregateUnaryInput {
-	AggregateUnaryInput(AggregateInputData &input, const ValidityMask &input_mask)
-	    : input(input), input_mask(input_mask), input_idx(0) {}
+	AggregateUnaryInput(AggregateInputData &input_data, const ValidityMask &input_validity)
+	    : input_data(input_data), input_validity(input_validity), input_row(0) {}
 
-	AggregateInputData &input;
-	const ValidityMask &input_mask;
-	idx_t input_idx;
+	AggregateInputData &input_data;
+	const ValidityMask &input_validity;
+	idx_t input_row;
 
-	inline bool RowIsValid() const { return input_mask.RowIsValid(input_idx); }
+	inline bool RowIsValid() const { return input_validity.RowIsValid(input_row); }
+};
+
+//! One pair of input values as a two-argument operation sees it: the validity of each input
+//! and the physical row of each value in its data. The driver sets the rows before each call.
+struct AggregatePairInput {
+	AggregatePairInput(AggregateInputData &input_data, const ValidityMask &first_validity,
+	                   const ValidityMask &second_validity)
+	    : input_data(input_data), first_validity(first_validity), second_validity(second_validity), first_row(0),
+	      second_row(0) {}
+
+	AggregateInputData &input_data;
+	const ValidityMask &first_validity;
+	const ValidityMask &second_validity;
+	idx_t first_row;
+	idx_t second_row;
 };
 
 //! The result row a finalize writes.
 struct AggregateFinalizeData {
-	AggregateFinalizeData(Vector &result, AggregateInputData &input) : result(result), input(input), result_idx(0) {}
+	AggregateFinalizeData(Vector &result, AggregateInputData &input_data)
+	    : result(result), input_data(input_data), result_row(0) {}
 
 	Vector &result;
-	AggregateInputData &input;
-	idx_t result_idx;
+	AggregateInputData &input_data;
+	idx_t result_row;
 
-	//! Makes the current result row NULL: row `result_idx` of a flat result, the whole of a
+	//! Makes the current result row NULL: row `result_row` of a flat result, the whole of a
 	//! constant one. Throws InternalException "Invalid result vector type for aggregate" for
 	//! any other result layout.
 	void ReturnNull();
@@ -67,12 +84,15 @@ struct AggregateFinalizeData {
 
 //! What a statistics callback of an aggregate receives.
 struct AggregateStatisticsInput {
-	AggregateStatisticsInput(optional_ptr<FunctionData> bind_data, vector<BaseStatistics> &child_stats)
-	    : bind_data(bind_data), child_stats(child_stats) {}
+	AggregateStatisticsInput(optional_ptr<FunctionData> bind_data, vector<BaseStatistics> &child_stats,
+	                         optional_ptr<NodeStatistics> node_stats = nullptr)
+	    : bind_data(bind_data), child_stats(child_stats), node_stats(node_stats) {}
 
 	optional_ptr<FunctionData> bind_data;
 	//! One entry per argument, in argument order.
 	vector<BaseStatistics> &child_stats;
+	//! The cardinality statistics of the aggregated input, when the planner knows them.
+	optional_ptr<NodeStatistics> node_stats;
 };
 
 //! A range of rows of a window partition: [begin, end).

@@ -8,6 +8,7 @@
 namespace vellum {
 
 class Catalog;
+class ExtensionLoader;
 struct CreateFunctionInfo;
 
 typedef ScalarFunction (*get_scalar_function_t)();
@@ -43,6 +44,12 @@ public:
 	//! Creates one catalog entry per row of the engine's table, in table order, at database
 	//! start. A name that already exists fails with the catalog's error; rows before it stay.
 	static void RegisterFunctions(Catalog &catalog, CatalogTransaction transaction);
+	//! Registers the rows of an extension's table, up to its terminator row, through the
+	//! extension's loader, each as one internal function entry of the system catalog; a name
+	//! that exists already gets the row's overloads added (an aggregate name cannot, and fails
+	//! with NotImplementedException). A row without a getter fails with InternalException "Do
+	//! not know how to register function of this type".
+	static void RegisterExtensionFunctions(ExtensionLoader &loader, const StaticFunctionDefinition *table);
 };
 
 //! Parses the help texts of a row into the record's descriptions, one per variant. Throws

@@ -8,6 +8,9 @@
 
 namespace vellum {
 
+class Catalog;
+class ClientContext;
+
 //! What a statement returns.
 enum class StatementReturnType : uint8_t { QUERY_RESULT = 0, CHANGED_ROWS = 1, NOTHING = 2 };
 
@@ -35,6 +38,10 @@ struct StatementProperties {
 	idx_t parameter_count = 0;
 	//! Every execution of the prepared statement must bind it again.
 	bool always_require_rebind = false;
+
+	//! Records that the statement writes the catalog: its oid and its version for the client
+	//! (all bits set when it keeps none), under its name; a second call overwrites the first.
+	void RegisterDBModify(Catalog &catalog, ClientContext &context);
 };
 
 } // namespace vellum

@@ -10,6 +10,7 @@
 
 namespace vellum {
 
+class ColumnList;
 class ParsedExpression;
 class SQLStatement;
 struct GroupByNode;
@@ -65,6 +66,10 @@ public:
 	static vector<OrderByNode> ParseOrderList(const std::string &select_list, ParserOptions options = ParserOptions());
 	static vector<vector<unique_ptr<ParsedExpression>>> ParseValuesList(const std::string &value_list,
 	                                                                    ParserOptions options = ParserOptions());
+	//! Comma-separated column definitions ("name TYPE [COLLATE name], ..."). So far the
+	//! definitions that a table function's column list accepts: constraints, defaults and
+	//! generated columns arrive with CREATE TABLE.
+	static ColumnList ParseColumnList(const std::string &column_list, ParserOptions options = ParserOptions());
 };
 
 } // namespace vellum

@@ -17,6 +17,7 @@ struct PNBooleanTest;
 struct PNCaseExpr;
 struct PNCoalesceExpr;
 struct PNCollateClause;
+struct PNColumnDef;
 struct PNFuncCall;
 struct PNGroupingFunc;
 struct PNIntervalConstant;
@@ -50,6 +51,7 @@ struct PNWithClause;
 
 namespace vellum {
 
+class ColumnDefinition;
 class CommonTableExpressionMap;
 class LogicalType;
 class Value;
@@ -263,6 +265,11 @@ public:
 	unique_ptr<TableRef> TransformJoin(vellum_grammar::PNJoinExpr &node);
 	//! The catalog, schema and name of a range variable; nothing else of it.
 	static QualifiedName TransformQualifiedName(vellum_grammar::PNRangeVar &node);
+	//! A column definition: its name and type, a collation making the type a collated
+	//! VARCHAR. ParserException "Only VARCHAR columns can have collations!" for another type;
+	//! NotImplementedException for defaults and constraints, which only table definitions
+	//! (not transformed yet) carry.
+	ColumnDefinition TransformColumnDefinition(vellum_grammar::PNColumnDef &node);
 
 private:
 	Transformer &RootTransformer();

@@ -137,6 +137,17 @@ public:
 	//! Calls the callback for every catalog entry this binder looks up.
 	void SetCatalogLookupCallback(catalog_entry_callback_t callback);
 
+	//! Lets a one-part qualifier name an attached database instead of a schema: with an empty
+	//! catalog and a schema that names an attached database, the name moves into the catalog
+	//! and the schema becomes empty, unless a catalog of the search path (the default database
+	//! when the path names none) has a schema of that name, which raises BinderException
+	//! "Ambiguous reference to catalog or schema ...". Otherwise both stay unchanged.
+	static void BindSchemaOrCatalog(CatalogEntryRetriever &retriever, std::string &catalog, std::string &schema);
+	//! The same with a fresh retriever for the client.
+	static void BindSchemaOrCatalog(ClientContext &context, std::string &catalog, std::string &schema);
+	//! The same with this binder's client (not its retriever, whose callback stays silent).
+	void BindSchemaOrCatalog(std::string &catalog, std::string &schema);
+
 	//! Registers the CTE under its name in this scope. InternalException "Duplicate CTE \"%s\" in
 	//! query!" for a name registered here already.
 	void AddCTE(const std::string &name, CommonTableExpressionInfo &info);

@@ -8,6 +8,7 @@
 
 namespace vellum {
 
+class ArenaAllocator;
 class Vector;
 struct bignum_t;
 
@@ -61,6 +62,18 @@ struct BignumIntermediate {
 	string_t Negate(Vector &result) const;
 	//! Negates the bytes the view points to, in place; zero stays unchanged.
 	void NegateInPlace();
+
+	// A running total whose bytes live in an arena (the BIGNUM sum). The arena frees them all
+	// at once; nothing here frees bytes.
+
+	//! Makes this the non-negative zero: one byte 0, taken from the arena.
+	void Initialize(ArenaAllocator &arena);
+	//! Adds other exactly. The bytes are written in place when the sum fits in this value's
+	//! byte count, and into new arena bytes otherwise. Throws OutOfRangeException
+	//! (ProduceOverUnderFlowError) when the sum needs more than 8388607 data bytes.
+	void AddInPlace(ArenaAllocator &arena, const BignumIntermediate &other);
+	//! The value as a BIGNUM without leading filler bytes, its bytes in new arena memory.
+	bignum_t ToBignum(ArenaAllocator &arena) const;
 };
 
 //! The byte loop of addition: fills the result_size bytes at result from the last to the

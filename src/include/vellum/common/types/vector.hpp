@@ -244,6 +244,14 @@ public:
 	//! raising the cast's error. Nested values append their elements to list children.
 	void SetValue(idx_t index, const Value &value);
 
+	//! A hook that producers call on a complete vector; it checks nothing.
+	void Verify(idx_t /*count*/) {
+	}
+	//! Turns a flat vector into an equivalent dictionary vector over a dictionary twice its
+	//! size (every row twice, in reverse order, the unused copies NULL) with a new random
+	//! dictionary id, so that kernels meet the dictionary layout. Other layouts are unchanged.
+	static void DebugTransformToDictionary(Vector &vector, idx_t count);
+
 	//! Debugging text: layout, type, count and the values of the first count rows.
 	std::string ToString(idx_t count) const;
 	//! Debugging text without a row count: only a CONSTANT vector shows its value.

@@ -52,7 +52,9 @@ private:
 //! A constant input costs one ConstantOperation; a flat input is walked one 64-bit validity
 //! word at a time (a full word without per-row tests, an empty word skipped, no tests at all
 //! without a bitmap); every other layout is read through its unified format. Every read of
-//! data as a type is preceded by the physical-type check of the vector accessors.
+//! data as a type is preceded by the physical-type check of the vector accessors, so a record
+//! handed vectors of another type fails before any state changes. Rows are visited in
+//! ascending order on every path, so rows that reach one state arrive in row order.
 //!
 //! Stateless; a call touches only the states it is handed, and the caller keeps two calls from
 //! working on one state at a time.
@@ -64,11 +66,12 @@ struct AggregateExecutor {
 	static inline void UnaryFlatRows(const INPUT_TYPE *__restrict idata, AggregateUnaryInput &input, STATE &state,
 	                                 idx_t start, idx_t end) {
 		for (idx_t i = start; i < end; i++) {
-			input.input_idx = i;
+			input.input_row = i;
 			OP::template Operation<INPUT_TYPE, STATE, OP>(state, idata[i], input);
 		}
 	}
 
+	//! A flat input into one state, by validity words.
 	template <class STATE, class INPUT_TYPE, class OP>
 	static inline void UnaryFlatUpdateLoop(const INPUT_TYPE *__restrict idata, AggregateInputData &aggr_input_data,
 	                                       STATE &state, idx_t count, const ValidityMask &mask) {
@@ -88,7 +91,7 @@ struct AggregateExecutor {
 			} else if (!ValidityMask::NoneValid(validity_entry)) {
 				for (idx_t i = base_idx; i < next; i++) {
 					if (ValidityMask::RowIsValid(validity_entry, i - base_idx)) {
-						input.input_idx = i;
+						input.input_row = i;
 						OP::template Operation<INPUT_TYPE, STATE, OP>(state, idata[i], input);
 					}
 				}
@@ -97,6 +100,7 @@ struct AggregateExecutor {
 		}
 	}
 
+	//! Any other layout into one state, through the input's selection.
 	template <class STATE, class INPUT_TYPE, class OP>
 	static inline void UnaryUpdateLoop(const INPUT_TYPE *__restrict idata, AggregateInputData &aggr_input_data,
 	                                   STATE &state, idx_t count, const ValidityMask &mask,
@@ -104,15 +108,15 @@ struct AggregateExecutor {
 		AggregateUnaryInput input(aggr_input_data, mask);
 		if (OP::IgnoreNull() && !mask.AllValid()) {
 			for (idx_t i = 0; i < count; i++) {
-				input.input_idx = sel.GetIndex(i);
-				if (mask.RowIsValid(input.input_idx)) {
-					OP::template Operation<INPUT_TYPE, STATE, OP>(state, idata[input.input_idx], input);
+				input.input_row = sel.GetIndex(i);
+				if (mask.RowIsValid(input.input_row)) {
+					OP::template Operation<INPUT_TYPE, STATE, OP>(state, idata[input.input_row], input);
 				}
 			}
 		} else {
 			for (idx_t i = 0; i < count; i++) {
-				input.input_idx = sel.GetIndex(i);
-				OP::template Operation<INPUT_TYPE, STATE, OP>(state, idata[input.input_idx], input);
+				input.input_row = sel.GetIndex(i);
+				OP::template Operation<INPUT_TYPE, STATE, OP>(state, idata[input.input_row], input);
 			}
 		}
 	}
@@ -157,14 +161,15 @@ struct AggregateExecutor {
 	static inline void UnaryFlatScatterRows(const INPUT_TYPE *__restrict idata, AggregateUnaryInput &input,
 	                                        STATE *const *__restrict states, idx_t start, idx_t end) {
 		for (idx_t i = start; i < end; i++) {
-			input.input_idx = i;
+			input.input_row = i;
 			OP::template Operation<INPUT_TYPE, STATE, OP>(*states[i], idata[i], input);
 		}
 	}
 
+	//! A flat input into flat states: row i into the state of entry i.
 	template <class STATE, class INPUT_TYPE, class OP>
-	static inline void UnaryFlatScatterLoop(const INPUT_TYPE *__restrict idata, AggregateInputData &aggr_input_data,
-	                                        STATE *const *__restrict states, idx_t count, const ValidityMask &mask) {
+	static inline void UnaryFlatLoop(const INPUT_TYPE *__restrict idata, AggregateInputData &aggr_input_data,
+	                                 STATE *const *__restrict states, const ValidityMask &mask, idx_t count) {
 		AggregateUnaryInput input(aggr_input_data, mask);
 		if (!OP::IgnoreNull() || mask.AllValid()) {
 			UnaryFlatScatterRows<STATE, INPUT_TYPE, OP>(idata, input, states, 0, count);
@@ -181,7 +186,7 @@ struct AggregateExecutor {
 			} else if (!ValidityMask::NoneValid(validity_entry)) {
 				for (idx_t i = base_idx; i < next; i++) {
 					if (ValidityMask::RowIsValid(validity_entry, i - base_idx)) {
-						input.input_idx = i;
+						input.input_row = i;
 						OP::template Operation<INPUT_TYPE, STATE, OP>(*states[i], idata[i], input);
 					}
 				}
@@ -190,23 +195,27 @@ struct AggregateExecutor {
 		}
 	}
 
-	template <class STATE, class INPUT_TYPE, class OP>
+	//! Any other pair of layouts. HAS_ISEL and HAS_SSEL say whether the input's and the
+	//! states' selections have an index array; without one the row itself is the index, so
+	//! an identity selection costs no lookup.
+	template <class STATE, class INPUT_TYPE, class OP, bool HAS_ISEL, bool HAS_SSEL>
 	static inline void UnaryScatterLoop(const INPUT_TYPE *__restrict idata, AggregateInputData &aggr_input_data,
 	                                    STATE *const *__restrict states, const SelectionVector &isel,
 	                                    const SelectionVector &ssel, const ValidityMask &mask, idx_t count) {
 		AggregateUnaryInput input(aggr_input_data, mask);
 		if (OP::IgnoreNull() && !mask.AllValid()) {
 			for (idx_t i = 0; i < count; i++) {
-				input.input_idx = isel.GetIndex(i);
-				if (mask.RowIsValid(input.input_idx)) {
-					OP::template Operation<INPUT_TYPE, STATE, OP>(*states[ssel.GetIndex(i)], idata[input.input_idx],
-					                                              input);
+				input.input_row = HAS_ISEL ? isel.GetIndex(i) : i;
+				const idx_t state_row = HAS_SSEL ? ssel.GetIndex(i) : i;
+				if (mask.RowIsValid(input.input_row)) {
+					OP::template Operation<INPUT_TYPE, STATE, OP>(*states[state_row], idata[input.input_row], input);
 				}
 			}
 		} else {
 			for (idx_t i = 0; i < count; i++) {
-				input.input_idx = isel.GetIndex(i);
-				OP::template Operation<INPUT_TYPE, STATE, OP>(*states[ssel.GetIndex(i)], idata[input.input_idx], input);
+				input.input_row = HAS_ISEL ? isel.GetIndex(i) : i;
+				const idx_t state_row = HAS_SSEL ? ssel.GetIndex(i) : i;
+				OP::template Operation<INPUT_TYPE, STATE, OP>(*states[state_row], idata[input.input_row], input);
 			}
 		}
 	}
@@ -227,16 +236,110 @@ struct AggregateExecutor {
 		           states.GetVectorType() == VectorType::FLAT_VECTOR) {
 			auto idata = FlatVector::GetData<INPUT_TYPE>(input);
 			auto sdata = FlatVector::GetData<STATE *>(states);
-			UnaryFlatScatterLoop<STATE, INPUT_TYPE, OP>(idata, aggr_input_data, sdata, count,
-			                                            FlatVector::Validity(input));
+			UnaryFlatLoop<STATE, INPUT_TYPE, OP>(idata, aggr_input_data, sdata, FlatVector::Validity(input), count);
 		} else {
 			UnifiedVectorFormat idata;
 			UnifiedVectorFormat sdata;
 			input.ToUnifiedFormat(count, idata);
 			states.ToUnifiedFormat(count, sdata);
-			UnaryScatterLoop<STATE, INPUT_TYPE, OP>(UnifiedVectorFormat::GetData<INPUT_TYPE>(idata), aggr_input_data,
-			                                        UnifiedVectorFormat::GetData<STATE *>(sdata), *idata.sel,
-			                                        *sdata.sel, idata.validity, count);
+			auto values = UnifiedVectorFormat::GetData<INPUT_TYPE>(idata);
+			auto state_pointers = UnifiedVectorFormat::GetData<STATE *>(sdata);
+			auto &isel = *idata.sel;
+			auto &ssel = *sdata.sel;
+			if (isel.IsSet()) {
+				if (ssel.IsSet()) {
+					UnaryScatterLoop<STATE, INPUT_TYPE, OP, true, true>(values, aggr_input_data, state_pointers, isel,
+					                                                    ssel, idata.validity, count);
+				} else {
+					UnaryScatterLoop<STATE, INPUT_TYPE, OP, true, false>(values, aggr_input_data, state_pointers,
+					                                                     isel, ssel, idata.validity, count);
+				}
+			} else if (ssel.IsSet()) {
+				UnaryScatterLoop<STATE, INPUT_TYPE, OP, false, true>(values, aggr_input_data, state_pointers, isel,
+				                                                     ssel, idata.validity, count);
+			} else {
+				UnaryScatterLoop<STATE, INPUT_TYPE, OP, false, false>(values, aggr_input_data, state_pointers, isel,
+				                                                      ssel, idata.validity, count);
+			}
+		}
+	}
+
+	//===--------------------------------------------------------------------===//
+	// Two arguments
+	//===--------------------------------------------------------------------===//
+	//! Pairs of the two inputs into one state. Both inputs are read through their unified
+	//! formats; with IgnoreNull() a pair with a NULL on either side is skipped whole. The loop
+	//! with validity tests runs only when one of the inputs has a bitmap at all.
+	template <class STATE, class A_TYPE, class B_TYPE, class OP>
+	static void BinaryUpdate(AggregateInputData &aggr_input_data, Vector &a, Vector &b, data_ptr_t state_p,
+	                         idx_t count) {
+		UnifiedVectorFormat adata;
+		UnifiedVectorFormat bdata;
+		a.ToUnifiedFormat(count, adata);
+		b.ToUnifiedFormat(count, bdata);
+		auto b_values = UnifiedVectorFormat::GetData<B_TYPE>(bdata);
+		auto a_values = UnifiedVectorFormat::GetData<A_TYPE>(adata);
+		auto &state = *reinterpret_cast<STATE *>(state_p);
+		auto &asel = *adata.sel;
+		auto &bsel = *bdata.sel;
+		AggregatePairInput input(aggr_input_data, adata.validity, bdata.validity);
+		if (OP::IgnoreNull() && (!adata.validity.AllValid() || !bdata.validity.AllValid())) {
+			for (idx_t i = 0; i < count; i++) {
+				input.first_row = asel.GetIndex(i);
+				input.second_row = bsel.GetIndex(i);
+				if (!adata.validity.RowIsValid(input.first_row) || !bdata.validity.RowIsValid(input.second_row)) {
+					continue;
+				}
+				OP::template Operation<A_TYPE, B_TYPE, STATE, OP>(state, a_values[input.first_row],
+				                                                  b_values[input.second_row], input);
+			}
+		} else {
+			for (idx_t i = 0; i < count; i++) {
+				input.first_row = asel.GetIndex(i);
+				input.second_row = bsel.GetIndex(i);
+				OP::template Operation<A_TYPE, B_TYPE, STATE, OP>(state, a_values[input.first_row],
+				                                                  b_values[input.second_row], input);
+			}
+		}
+	}
+
+	//! Pair i of the two inputs into the state that row i of `states` points to; inputs and
+	//! states are all read through their unified formats.
+	template <class STATE, class A_TYPE, class B_TYPE, class OP>
+	static void BinaryScatter(AggregateInputData &aggr_input_data, Vector &a, Vector &b, Vector &states,
+	                          idx_t count) {
+		UnifiedVectorFormat adata;
+		UnifiedVectorFormat bdata;
+		UnifiedVectorFormat sdata;
+		a.ToUnifiedFormat(count, adata);
+		b.ToUnifiedFormat(count, bdata);
+		states.ToUnifiedFormat(count, sdata);
+		auto a_values = UnifiedVectorFormat::GetData<A_TYPE>(adata);
+		auto b_values = UnifiedVectorFormat::GetData<B_TYPE>(bdata);
+		auto state_pointers = UnifiedVectorFormat::GetData<STATE *>(sdata);
+		auto &asel = *adata.sel;
+		auto &bsel = *bdata.sel;
+		auto &ssel = *sdata.sel;
+		AggregatePairInput input(aggr_input_data, adata.validity, bdata.validity);
+		if (OP::IgnoreNull() && (!adata.validity.AllValid() || !bdata.validity.AllValid())) {
+			for (idx_t i = 0; i < count; i++) {
+				input.first_row = asel.GetIndex(i);
+				input.second_row = bsel.GetIndex(i);
+				if (!adata.validity.RowIsValid(input.first_row) || !bdata.validity.RowIsValid(input.second_row)) {
+					continue;
+				}
+				OP::template Operation<A_TYPE, B_TYPE, STATE, OP>(*state_pointers[ssel.GetIndex(i)],
+				                                                  a_values[input.first_row],
+				                                                  b_values[input.second_row], input);
+			}
+		} else {
+			for (idx_t i = 0; i < count; i++) {
+				input.first_row = asel.GetIndex(i);
+				input.second_row = bsel.GetIndex(i);
+				OP::template Operation<A_TYPE, B_TYPE, STATE, OP>(*state_pointers[ssel.GetIndex(i)],
+				                                                  a_values[input.first_row],
+				                                                  b_values[input.second_row], input);
+			}
 		}
 	}
 
@@ -285,7 +388,7 @@ struct AggregateExecutor {
 	}
 
 	//! Writes the result of state i into result row offset + i; a constant states vector
-	//! gives a constant result.
+	//! gives a constant result. The result's type is checked before anything is written.
 	template <class STATE, class RESULT_TYPE, class OP>
 	static void Finalize(Vector &states, AggregateInputData &aggr_input_data, Vector &result, idx_t count,
 	                     idx_t offset) {
@@ -301,8 +404,8 @@ struct AggregateExecutor {
 			auto rdata = FlatVector::GetData<RESULT_TYPE>(result);
 			AggregateFinalizeData finalize_data(result, aggr_input_data);
 			for (idx_t i = 0; i < count; i++) {
-				finalize_data.result_idx = i + offset;
-				OP::template Finalize<RESULT_TYPE, STATE>(*sdata[i], rdata[finalize_data.result_idx], finalize_data);
+				finalize_data.result_row = i + offset;
+				OP::template Finalize<RESULT_TYPE, STATE>(*sdata[i], rdata[finalize_data.result_row], finalize_data);
 			}
 		}
 	}
@@ -321,7 +424,7 @@ struct AggregateExecutor {
 			auto sdata = FlatVector::GetData<STATE *>(states);
 			AggregateFinalizeData finalize_data(result, aggr_input_data);
 			for (idx_t i = 0; i < count; i++) {
-				finalize_data.result_idx = i + offset;
+				finalize_data.result_row = i + offset;
 				OP::template Finalize<STATE>(*sdata[i], finalize_data);
 			}
 		}

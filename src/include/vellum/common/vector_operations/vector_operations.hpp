@@ -36,6 +36,33 @@ struct VectorOperations {
 	static void LessThanEquals(Vector &left, Vector &right, Vector &result, idx_t count);
 
 	//===--------------------------------------------------------------------===//
+	// NULL-aware comparisons into a BOOLEAN vector
+	//===--------------------------------------------------------------------===//
+	// Never NULL: two NULLs are not distinct, a NULL and a value are. Two constant inputs give
+	// a constant result, anything else a flat one. Result of physical type BOOL.
+	//! IS DISTINCT FROM.
+	static void DistinctFrom(Vector &left, Vector &right, Vector &result, idx_t count);
+	//! IS NOT DISTINCT FROM.
+	static void NotDistinctFrom(Vector &left, Vector &right, Vector &result, idx_t count);
+
+	//===--------------------------------------------------------------------===//
+	// Three-valued boolean operators and NULL tests
+	//===--------------------------------------------------------------------===//
+	// Operands of physical type BOOL (AND and OR also accept UINT8, any nonzero byte is TRUE);
+	// the result of physical type BOOL is handed in with every row valid. Constant operands
+	// give a constant result, anything else a flat one; a wrong physical type raises
+	// InternalException before anything is written.
+	//! FALSE AND NULL is FALSE, TRUE AND NULL is NULL.
+	static void And(Vector &left, Vector &right, Vector &result, idx_t count);
+	//! TRUE OR NULL is TRUE, FALSE OR NULL is NULL.
+	static void Or(Vector &left, Vector &right, Vector &result, idx_t count);
+	//! NOT NULL is NULL; a flat input's NULLs are shared with the result, not copied.
+	static void Not(Vector &input, Vector &result, idx_t count);
+	//! Never NULL themselves; the result's validity is not written.
+	static void IsNull(Vector &input, Vector &result, idx_t count);
+	static void IsNotNull(Vector &input, Vector &result, idx_t count);
+
+	//===--------------------------------------------------------------------===//
 	// Comparisons into true and false selections
 	//===--------------------------------------------------------------------===//
 	// Positions 0 to count - 1 of both inputs are compared; sel (identity when absent) only

@@ -7,11 +7,11 @@
 namespace vellum {
 
 //! The state of min and max over a fixed-size value: plain data, copied by its bytes, owning
-//! nothing. `value` is meaningful only once `isset` is true.
+//! nothing. `value` is meaningful only once `is_set` is true.
 template <class T>
 struct MinMaxState {
 	T value;
-	bool isset;
+	bool is_set;
 };
 
 //! What min and max share. A derived operation's `IsBetter(input, kept)` is the comparison
@@ -22,16 +22,16 @@ struct MinMaxBase {
 
 	template <class STATE>
 	static void Initialize(STATE &state) {
-		state.isset = false;
+		state.is_set = false;
 	}
 
 	template <class INPUT_TYPE, class STATE, class OP>
 	static inline void Operation(STATE &state, const INPUT_TYPE &input, AggregateUnaryInput &) {
 		// one test per row: the first value and a better one are taken alike, which lets the
 		// compiler turn the row into conditional moves
-		if (!state.isset || OP::template IsBetter<INPUT_TYPE>(input, state.value)) {
+		if (!state.is_set || OP::template IsBetter<INPUT_TYPE>(input, state.value)) {
 			state.value = input;
-			state.isset = true;
+			state.is_set = true;
 		}
 	}
 
@@ -44,10 +44,10 @@ struct MinMaxBase {
 
 	template <class STATE, class OP>
 	static inline void Combine(const STATE &source, STATE &target, AggregateInputData &) {
-		if (!source.isset) {
+		if (!source.is_set) {
 			return;
 		}
-		if (!target.isset) {
+		if (!target.is_set) {
 			target = source;
 			return;
 		}
@@ -58,7 +58,7 @@ struct MinMaxBase {
 
 	template <class T, class STATE>
 	static inline void Finalize(STATE &state, T &target, AggregateFinalizeData &finalize_data) {
-		if (!state.isset) {
+		if (!state.is_set) {
 			finalize_data.ReturnNull();
 		} else {
 			target = state.value;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "vellum/function/function_set.hpp"
 #include "vellum/function/scalar_function.hpp"
 
 namespace vellum {
 
-//! The bind data of positional STRUCT field access: the zero-based field position.
-struct StructExtractAtBindData : public FunctionData {
-	explicit StructExtractAtBindData(idx_t index) : index(index) {}
+//! The bind data of struct_extract and struct_extract_at: the zero-based member position,
+//! chosen once at bind time.
+struct StructExtractBindData : public FunctionData {
+	explicit StructExtractBindData(idx_t index) : index(index) {}
 
 	idx_t index;
 
@@ -14,15 +16,26 @@ struct StructExtractAtBindData : public FunctionData {
 	bool Equals(const FunctionData &other) const override;
 };
 
-//! struct_extract_at(STRUCT, BIGINT): the field at a one-based position.
-//!
-//! So far the function record and its bind data, which table filters build expressions from;
-//! evaluating the call arrives with the struct functions, until which the record has no body.
+//! struct_extract: a member by name (a named struct, ASCII case ignored) or by 1-based
+//! position (an unnamed struct). The result shares the member's vector; nothing is copied.
+struct StructExtractFun {
+	//! The key form, then the index form.
+	static ScalarFunctionSet GetFunctions();
+};
+
+//! struct_extract_at(STRUCT, BIGINT): a member by 1-based position in any struct.
 struct StructExtractAtFun {
+	static ScalarFunction GetFunction();
+	//! Bind data for a zero-based member position, for callers that build the call without
+	//! binding it (table filters on one member of a STRUCT column).
 	static unique_ptr<FunctionData> GetBindData(idx_t index);
 };
 
-//! The record of positional STRUCT field access, arguments STRUCT and BIGINT.
+//! struct_extract(STRUCT, VARCHAR): the record that the UNNEST of a named struct builds.
+ScalarFunction GetKeyExtractFunction();
+//! struct_extract(STRUCT, BIGINT): the record that the UNNEST of an unnamed struct builds.
+ScalarFunction GetIndexExtractFunction();
+//! struct_extract_at(STRUCT, BIGINT).
 ScalarFunction GetExtractAtFunction();
 
 } // namespace vellum

@@ -29,6 +29,9 @@ public:
 public:
 	//! Foldable when the child is.
 	bool IsFoldable() const override;
+	//! True when the target is narrower than the source (of another type id); otherwise
+	//! whether the child can throw.
+	bool CanThrow() const override;
 	//! "CAST(child AS type)", or TRY_CAST.
 	std::string ToString() const override;
 	//! Children and TRY_CAST flag equal; the cast function is not compared.

@@ -31,6 +31,10 @@ public:
 	bool IsFoldable() const override;
 	//! True for a VOLATILE function, else when an argument is.
 	bool IsVolatile() const override;
+	//! False unless the function is CONSISTENT; otherwise whether every argument is.
+	bool IsConsistent() const override;
+	//! True for a function that can raise run-time errors, else when an argument can.
+	bool CanThrow() const override;
 	//! The call as SQL: name(args), or the operator form for an operator.
 	std::string ToString() const override;
 	//! Function, children and bind data equal.

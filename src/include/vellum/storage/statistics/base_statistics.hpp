@@ -12,6 +12,7 @@ namespace vellum {
 class Deserializer;
 class Serializer;
 class Value;
+class Vector;
 
 //! The kind of statistics a type gets, which decides the payload. Stored in one byte.
 enum class StatisticsType : uint8_t {
@@ -81,9 +82,7 @@ public:
 
 	static StatisticsType GetStatsType(const LogicalType &type);
 	StatisticsType GetStatsType() const;
-	const LogicalType &GetType() const {
-		return type;
-	}
+	const LogicalType &GetType() const { return type; }
 
 	//! Nothing seen yet: the starting point of every append.
 	static BaseStatistics CreateEmpty(LogicalType type);
@@ -92,6 +91,10 @@ public:
 	//! Statistics of a column that holds exactly this value.
 	static BaseStatistics FromConstant(const Value &value);
 
+	//! Checks that count rows of the vector lie within the statistics: its NULL flags and
+	//! numeric bounds (string and nested payloads are not checked yet). InternalException
+	//! "Statistics mismatch: ..." otherwise; a passing vector is not changed.
+	void Verify(Vector &vector, idx_t count) const;
 	BaseStatistics Copy() const;
 	unique_ptr<BaseStatistics> ToUnique() const;
 	//! Copies flags, distinct count, payload and children into this object, whose type
@@ -111,18 +114,10 @@ public:
 	void SetHasNull();
 	//! Sets has_no_null; for a STRUCT also on every field, recursively.
 	void SetHasNoNull();
-	bool CanHaveNull() const {
-		return has_null;
-	}
-	bool CanHaveNoNull() const {
-		return has_no_null;
-	}
-	idx_t GetDistinctCount() const {
-		return distinct_count;
-	}
-	void SetDistinctCount(idx_t count) {
-		distinct_count = count;
-	}
+	bool CanHaveNull() const { return has_null; }
+	bool CanHaveNoNull() const { return has_no_null; }
+	idx_t GetDistinctCount() const { return distinct_count; }
+	void SetDistinctCount(idx_t count) { distinct_count = count; }
 	void InitializeUnknown();
 	void InitializeEmpty();
 

@@ -1,0 +1,15 @@
+// GROUP BY and ungrouped aggregates: ungrouped, perfect-hash, hash or partitioned aggregation.
+//
+// Known compromise: the operators this routine creates are not built yet; until they are, the
+// routine reports that the operator cannot be planned.
+
+#include "vellum/execution/physical_plan_generator.hpp"
+#include "vellum/planner/operator/logical_aggregate.hpp"
+
+namespace vellum {
+
+PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalAggregate &op) {
+	ThrowNotPlanned(op);
+}
+
+} // namespace vellum

@@ -1,0 +1,15 @@
+// UNION, EXCEPT and INTERSECT.
+//
+// Known compromise: the operators this routine creates are not built yet; until they are, the
+// routine reports that the operator cannot be planned.
+
+#include "vellum/execution/physical_plan_generator.hpp"
+#include "vellum/planner/operator/logical_set_operation.hpp"
+
+namespace vellum {
+
+PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalSetOperation &op) {
+	ThrowNotPlanned(op);
+}
+
+} // namespace vellum
