@@ -10,6 +10,7 @@
 #include "vellum/function/aggregate/minmax.hpp"
 #include "vellum/function/aggregate_state.hpp"
 #include "vellum/main/client_context.hpp"
+#include "vellum/main/connection.hpp"
 #include "vellum/main/database.hpp"
 #include "vellum/planner/expression/bound_reference_expression.hpp"
 #include "vellum/storage/arena_allocator.hpp"
@@ -34,8 +35,9 @@ public:
 
 //! min or max bound to the type by its own bind callback, as the binder calls it.
 AggregateFunction BindMinMax(AggregateFunction function, const LogicalType &type) {
-	static auto database = Vellum(nullptr).instance;
-	static ClientContext context(database);
+	static Vellum database;
+	static Connection connection(database);
+	auto &context = *connection.context;
 	vector<unique_ptr<Expression>> arguments;
 	arguments.push_back(make_uniq<TypedColumn>(type));
 	function.bind(context, function, arguments);

@@ -332,6 +332,34 @@ void LocalFileSystem::RemoveDirectory(const std::string &directory, optional_ptr
 	RemoveDirectoryRecursive(NormalizeLocalPath(directory));
 }
 
+bool LocalFileSystem::ListFiles(const std::string &directory,
+                                const std::function<void(const std::string &, bool)> &callback, FileOpener *opener) {
+	auto normalized = NormalizeLocalPath(directory);
+	DIR *handle = opendir(normalized);
+	if (!handle) {
+		return false;
+	}
+	// the names are collected first: the callback may remove entries
+	vector<std::pair<std::string, bool>> entries;
+	while (struct dirent *entry = readdir(handle)) {
+		if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) {
+			continue;
+		}
+		std::string entry_path = std::string(normalized) + "/" + entry->d_name;
+		struct stat status;
+		if (stat(entry_path.c_str(), &status) != 0) {
+			// vanished or a dangling link: not listed
+			continue;
+		}
+		entries.emplace_back(entry->d_name, S_ISDIR(status.st_mode));
+	}
+	closedir(handle);
+	for (auto &entry : entries) {
+		callback(entry.first, entry.second);
+	}
+	return true;
+}
+
 void LocalFileSystem::MoveFile(const std::string &source, const std::string &target,
                                optional_ptr<FileOpener> opener) {
 	if (rename(NormalizeLocalPath(source), NormalizeLocalPath(target)) != 0) {

@@ -69,7 +69,8 @@ AttachedDatabase::AttachedDatabase(DatabaseInstance &db_p, AttachedDatabaseType 
 	D_ASSERT(type == AttachedDatabaseType::SYSTEM_DATABASE || type == AttachedDatabaseType::TEMP_DATABASE);
 	internal = true;
 	if (type == AttachedDatabaseType::TEMP_DATABASE) {
-		storage = make_uniq<StorageManager>(*this, ":memory:");
+		storage = make_uniq<SingleFileStorageManager>(
+		    *this, ":memory:", AttachOptions(std::map<std::string, Value>(), AccessMode::READ_WRITE));
 	}
 	catalog = make_uniq<VellCatalog>(*this);
 	transaction_manager = make_uniq<VellTransactionManager>(*this);
@@ -82,7 +83,7 @@ AttachedDatabase::AttachedDatabase(DatabaseInstance &db_p, Catalog &catalog_p, s
 	internal = true;
 	catalog = make_uniq<VellCatalog>(*this);
 	stored_path = std::move(options.stored_path);
-	storage = make_uniq<StorageManager>(*this, std::move(file_path));
+	storage = make_uniq<SingleFileStorageManager>(*this, std::move(file_path), options);
 	transaction_manager = make_uniq<VellTransactionManager>(*this);
 }
 
@@ -98,7 +99,7 @@ AttachedDatabase::AttachedDatabase(DatabaseInstance &db_p, Catalog &catalog_p, S
 		throw InternalException("AttachedDatabase - attach function did not return a catalog");
 	}
 	if (catalog->IsVellCatalog()) {
-		storage = make_uniq<StorageManager>(*this, info.path);
+		storage = make_uniq<SingleFileStorageManager>(*this, info.path, options);
 	}
 	transaction_manager =
 	    storage_extension->create_transaction_manager(storage_extension->storage_info.get(), *this, *catalog);
@@ -119,7 +120,7 @@ AttachedDatabase::~AttachedDatabase() {
 void AttachedDatabase::Initialize(optional_ptr<ClientContext> context) {
 	GetCatalog().Initialize(context, IsSystem());
 	if (storage) {
-		storage->Initialize(context);
+		storage->Initialize(QueryContext(context));
 	}
 }
 
@@ -132,8 +133,10 @@ void AttachedDatabase::Close() {
 		return;
 	}
 	is_closed = true;
-	if (!Exception::UncaughtException() && storage && !storage->InMemory() && !ValidChecker::Get(db).IsInvalidated() &&
-	    DBConfig::GetConfig(db).options.checkpoint_on_shutdown) {
+	// A database that never finished loading has nothing of its own to write, and a read-only
+	// one must not be written.
+	if (!Exception::UncaughtException() && storage && storage->IsLoaded() && !storage->InMemory() && !IsReadOnly() &&
+	    !ValidChecker::Get(db).IsInvalidated() && DBConfig::GetConfig(db).options.checkpoint_on_shutdown) {
 		try {
 			storage->CreateCheckpoint(QueryContext(), CheckpointOptions());
 		} catch (...) { // NOLINT: the write-ahead log stays and is replayed at the next open

@@ -1,6 +1,7 @@
 #include "vellum/main/config.hpp"
 
 #include "vellum/common/allocator.hpp"
+#include "vellum/common/encryption_state.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/file_system.hpp"
 #include "vellum/common/helper.hpp"
@@ -20,6 +21,7 @@
 #include "vellum/storage/buffer_manager.hpp"
 #include "vellum/storage/open_file_storage_extension.hpp"
 #include "vellum/storage/storage_extension.hpp"
+#include "vellum/storage/buffer/buffer_pool.hpp"
 
 namespace vellum {
 

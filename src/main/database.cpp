@@ -16,6 +16,7 @@
 #include "vellum/main/extension_manager.hpp"
 #include "vellum/main/secret/secret_manager.hpp"
 #include "vellum/parallel/task_scheduler.hpp"
+#include "vellum/storage/encryption/aes_cipher_state.hpp"
 #include "vellum/storage/external_file_cache.hpp"
 #include "vellum/storage/object_cache.hpp"
 #include "vellum/storage/standard_buffer_manager.hpp"
@@ -188,14 +189,15 @@ ExtensionAPIV1 DatabaseInstance::GetExtensionAPIV1() {
 }
 
 shared_ptr<EncryptionUtil> DatabaseInstance::GetEncryptionUtil() {
-	if (!config.encryption_util) {
+	if (!config.encryption_util || !config.encryption_util->SupportsEncryption()) {
 		// The extension that provides encryption may install its utility while it loads.
 		ExtensionHelper::TryAutoLoadExtension(*this, "longwire");
 	}
-	if (config.encryption_util) {
+	if (config.encryption_util && config.encryption_util->SupportsEncryption()) {
 		return config.encryption_util;
 	}
-	throw NotImplementedException("Database encryption is not implemented yet");
+	// The built-in module draws its nonces from the operating system and needs no extension.
+	return make_shared_ptr<AESCipherStateFactory>();
 }
 
 // ---------------------------------------------------------------------------

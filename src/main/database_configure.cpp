@@ -18,6 +18,7 @@
 #include "vellum/main/secret/secret_manager.hpp"
 #include "vellum/parser/parsed_data/attach_info.hpp"
 #include "vellum/parser/parser_extension.hpp"
+#include "vellum/storage/buffer/buffer_pool.hpp"
 #include "vellum/storage/storage_extension.hpp"
 
 namespace vellum {
@@ -75,10 +76,14 @@ void DatabaseInstance::Configure(DBConfig &new_config, const char *database_path
 	if (!config.default_allocator) {
 		config.default_allocator = Allocator::DefaultAllocatorReference();
 	}
-	// A buffer pool handed in is shared; making one from the memory limit comes with the
-	// buffer pool itself.
+	// A buffer pool handed in is shared with the caller's other databases.
 	config.buffer_pool = std::move(new_config.buffer_pool);
 	config.extension_signing_keys = std::move(new_config.extension_signing_keys);
+	if (!config.buffer_pool) {
+		config.buffer_pool =
+		    make_shared_ptr<BufferPool>(config.options.maximum_memory, config.options.track_eviction_timestamps,
+		                                config.options.allocator_bulk_deallocation_flush_threshold);
+	}
 	config.db_cache_entry = std::move(new_config.db_cache_entry);
 	config.path_manager = std::move(new_config.path_manager);
 }

@@ -7,6 +7,8 @@
 #include "vellum/storage/statistics/base_statistics.hpp"
 #include "vellum/storage/table/data_table_info.hpp"
 #include "vellum/storage/table/persistent_table_data.hpp"
+#include "vellum/storage/table/row_group_collection.hpp"
+#include "vellum/storage/storage_lock.hpp"
 #include "vellum/storage/table_io_manager.hpp"
 #include "vellum/common/helper.hpp"
 
@@ -16,8 +18,24 @@ DataTable::DataTable(AttachedDatabase &db, shared_ptr<TableIOManager> table_io_m
                      const std::string &table, vector<ColumnDefinition> column_definitions_p,
                      unique_ptr<PersistentTableData> data)
     : column_definitions(std::move(column_definitions_p)), db(db),
-      info(make_shared_ptr<DataTableInfo>(db, std::move(table_io_manager), schema, table)), state(DataTableState::ROOT),
-      total_rows(data ? data->total_rows : 0) {}
+      info(make_shared_ptr<DataTableInfo>(db, std::move(table_io_manager), schema, table)), state(DataTableState::ROOT) {
+	row_groups = make_shared_ptr<RowGroupCollection>(info, info->GetIOManager(), GetTypes(), 0);
+	if (data) {
+		// stored row groups load when first needed
+		row_groups->Initialize(*data);
+		row_groups->SetAppendRequiresNewRowGroup();
+	} else {
+		row_groups->InitializeEmpty();
+	}
+}
+
+idx_t DataTable::GetTotalRows() const {
+	return row_groups->GetTotalRows();
+}
+
+bool DataTable::HasIndexes() {
+	return !info->GetIndexes().Empty();
+}
 
 DataTable::~DataTable() = default;
 
@@ -87,7 +105,7 @@ unique_ptr<BlockingSample> DataTable::GetSample() {
 
 TableStorageInfo DataTable::GetStorageInfo() {
 	TableStorageInfo result;
-	result.cardinality = total_rows;
+	result.cardinality = GetTotalRows();
 	info->GetIndexes().Scan([&](Index &index) {
 		IndexInfo index_info;
 		index_info.is_unique = index.IsUnique();
@@ -101,11 +119,13 @@ TableStorageInfo DataTable::GetStorageInfo() {
 }
 
 vector<ColumnSegmentInfo> DataTable::GetColumnSegmentInfo() {
-	return vector<ColumnSegmentInfo>();
+	auto checkpoint_lock = GetSharedCheckpointLock();
+	return row_groups->GetColumnSegmentInfo();
 }
 
 void DataTable::CommitDropTable() {
-	// No row groups are kept yet; the indexes give up their storage.
+	// the rows' blocks go back to the file, and the indexes give up their storage
+	row_groups->CommitDropTable();
 	info->GetIndexes().Scan([](Index &index) {
 		index.CommitDrop();
 		return false;

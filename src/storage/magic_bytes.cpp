@@ -2,6 +2,7 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/file_system.hpp"
+#include "vellum/storage/main_header.hpp"
 
 #include <cstring>
 
@@ -21,12 +22,21 @@ DataFileType MagicBytes::CheckMagicBytes(QueryContext context, FileSystem &fs, c
 	constexpr idx_t MAGIC_BYTES_READ_SIZE = 16;
 	char buffer[MAGIC_BYTES_READ_SIZE] = {};
 	try {
-		auto handle = fs.OpenFile(path, FileFlags::FILE_FLAGS_READ | FileFlags::FILE_FLAGS_NULL_IF_NOT_EXISTS);
+		auto handle =
+		    fs.OpenFile(path, FileOpenFlags(FileFlags::FILE_FLAGS_READ | FileFlags::FILE_FLAGS_NULL_IF_NOT_EXISTS) |
+		                          FileLockType::NO_LOCK | FileCompressionType::UNCOMPRESSED);
 		if (!handle) {
 			return DataFileType::FILE_DOES_NOT_EXIST;
 		}
 		// A file shorter than the header leaves the rest of the buffer zero.
-		handle->Read(context, buffer, MAGIC_BYTES_READ_SIZE);
+		idx_t total = 0;
+		while (total < MAGIC_BYTES_READ_SIZE) {
+			auto read = handle->Read(context, buffer + total, MAGIC_BYTES_READ_SIZE - total);
+			if (read <= 0) {
+				break;
+			}
+			total += idx_t(read);
+		}
 	} catch (IOException &) {
 		return DataFileType::FILE_DOES_NOT_EXIST;
 	}
@@ -36,7 +46,7 @@ DataFileType MagicBytes::CheckMagicBytes(QueryContext context, FileSystem &fs, c
 	if (memcmp(buffer, "PAR1", 4) == 0) {
 		return DataFileType::PARQUET_FILE;
 	}
-	if (memcmp(buffer + 8, "VELL", 4) == 0) {
+	if (memcmp(buffer + MainHeader::MAGIC_BYTE_OFFSET, MainHeader::MAGIC_BYTES, MainHeader::MAGIC_BYTE_SIZE) == 0) {
 		return DataFileType::VELLUM_FILE;
 	}
 	return DataFileType::UNKNOWN_FILE;

@@ -18,7 +18,7 @@ shared_ptr<ObjectCacheEntry> ObjectCache::GetObject(const std::string &key) {
 
 void ObjectCache::Put(std::string key, shared_ptr<ObjectCacheEntry> value) {
 	std::lock_guard<std::mutex> guard(lock);
-	cache[std::move(key)] = std::move(value);
+	cache.emplace(std::move(key), std::move(value));
 }
 
 void ObjectCache::Delete(const std::string &key) {

@@ -4,6 +4,7 @@
 #include "vellum/catalog/catalog_set.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/main/attached_database.hpp"
+#include "vellum/storage/storage_manager.hpp"
 #include "vellum/transaction/cleanup_state.hpp"
 #include "vellum/transaction/commit_state.hpp"
 #include "vellum/transaction/rollback_state.hpp"
@@ -73,7 +74,7 @@ idx_t VellTransactionManager::GetCatalogVersion(Transaction &transaction) {
 }
 
 unique_ptr<StorageLockKey> VellTransactionManager::SharedCheckpointLock() {
-	return make_uniq<StorageLockKey>(checkpoint_lock);
+	return checkpoint_lock.GetSharedLock();
 }
 
 idx_t VellTransactionManager::ActiveTransactionCount() {
@@ -127,6 +128,10 @@ ErrorData VellTransactionManager::CommitTransaction(ClientContext &context, Tran
 	}
 	transaction.commit_id = commit_id;
 	if (owned->undo_buffer.HasChanges()) {
+		if (!db.IsSystem() && db.HasStorageManager() && !db.GetStorageManager().InMemory()) {
+			// No log entry holds the change yet: the file's next checkpoint has to.
+			db.GetStorageManager().AddUnloggedChange();
+		}
 		recently_committed_transactions.push_back(std::move(owned));
 	}
 	CleanupTransactions();

@@ -42,7 +42,8 @@ std::vector<idx_t> Capacities(const ColumnDataAllocator &allocator) {
 
 class BufferManagedAllocatorTest : public ::testing::Test {
 protected:
-	DatabaseInstance db;
+	shared_ptr<DatabaseInstance> db_instance = OpenTestInstance();
+	DatabaseInstance &db = *db_instance;
 	StandardBufferManager buffer_manager {db, std::string()};
 };
 
@@ -226,11 +227,11 @@ TEST_F(BufferManagedAllocatorTest, PartitionIndexIsAnEvictionHint) {
 		ColumnDataAllocator allocator(buffer_manager);
 		allocator.SetPartitionIndex(test_case.partition);
 		Allocate(allocator, 16);
-		EXPECT_EQ(allocator.GetBlocks()[0].handle->GetEvictionQueueIndex(), test_case.queue_index);
+		EXPECT_EQ(allocator.GetBlocks()[0].handle->GetEvictionQueueIndex().GetIndex(), test_case.queue_index);
 	}
 	ColumnDataAllocator without_partition(buffer_manager);
 	Allocate(without_partition, 16);
-	EXPECT_EQ(without_partition.GetBlocks()[0].handle->GetEvictionQueueIndex(), DConstants::INVALID_INDEX);
+	EXPECT_FALSE(without_partition.GetBlocks()[0].handle->GetEvictionQueueIndex().IsValid());
 }
 
 TEST_F(BufferManagedAllocatorTest, CopyConstructorAndInitialize) {
@@ -267,7 +268,8 @@ TEST(ColumnDataAllocator, ContextChoosesTheMemorySource) {
 }
 
 TEST_F(BufferManagedAllocatorTest, DestroyedAllocatorDropsBlocksAtTheirLastUnpin) {
-	DatabaseInstance spill_db;
+	auto spill_db_instance = OpenTestInstance();
+	auto &spill_db = *spill_db_instance;
 	SpillingBufferManager spilling(spill_db);
 	shared_ptr<BlockHandle> handle;
 	ChunkManagementState state;
@@ -285,7 +287,8 @@ TEST_F(BufferManagedAllocatorTest, DestroyedAllocatorDropsBlocksAtTheirLastUnpin
 }
 
 TEST(ColumnDataAllocator, UnswizzleRebasesOnlyLongValidStrings) {
-	DatabaseInstance db;
+	auto db_instance = OpenTestInstance();
+	auto &db = *db_instance;
 	StandardBufferManager buffer_manager(db, std::string());
 	ColumnDataAllocator allocator(buffer_manager);
 	ChunkManagementState state;

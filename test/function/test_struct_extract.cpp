@@ -1,8 +1,8 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/function/scalar/struct_functions.hpp"
 #include "vellum/function/scalar/variable_return_bind_data.hpp"
+#include "vellum/storage/statistics/nested_stats.hpp"
 #include "vellum/storage/statistics/numeric_stats.hpp"
-#include "vellum/storage/statistics/struct_stats.hpp"
 
 #include "../helpers/error_capture.hpp"
 #include "function_serialization_helpers.hpp"

@@ -12,6 +12,7 @@
 #include "vellum/parallel/task_scheduler.hpp"
 
 #include "../helpers/error_capture.hpp"
+#include "../helpers/temp_directory.hpp"
 #include "../helpers/test_database.hpp"
 
 #include <gtest/gtest.h>
@@ -120,8 +121,12 @@ TEST(DatabaseStartup, BadConfigurationsFailToOpen) {
 }
 
 TEST(DatabaseStartup, AccessModeDecidesTheKindOfTheMainDatabase) {
+	// Only a database file opens read-only: an in-memory one would start empty and stay so.
+	TempDirectory temp;
+	auto path = temp.Join("main.db");
+	{ Vellum creator(path); }
 	DBConfig read_only(true);
-	Vellum db(nullptr, &read_only);
+	Vellum db(path, &read_only);
 	EXPECT_TRUE(DatabaseManager::Get(*db.instance).GetDatabases()[0]->IsReadOnly());
 
 	DBConfig undefined;
@@ -142,12 +147,6 @@ TEST(DatabaseStartup, DatabaseFilesStayReachableWithoutExternalAccess) {
 	EXPECT_FALSE(instance_config.CanAccessFile("other.csv", FileType::FILE_TYPE_REGULAR));
 	EXPECT_EQ(ErrorMessage<PermissionException>([&]() { db.GetFileSystem().FileExists("other.csv"); }),
 	          "Cannot access file \"other.csv\" - file system operations are disabled by configuration");
-}
-
-TEST(DatabaseStartup, DatabaseFilesAreNotSupportedYet) {
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([]() { Vellum db("no_such_dir/test.db"); }),
-	          "Opening the database file \"no_such_dir/test.db\" is not implemented yet: only in-memory databases "
-	          "are supported");
 }
 
 TEST(DatabaseStartup, SchedulerSettingsReachTheRunningScheduler) {

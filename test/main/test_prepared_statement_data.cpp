@@ -11,6 +11,7 @@
 #include "vellum/parser/sql_statement.hpp"
 #include "vellum/transaction/meta_transaction.hpp"
 
+#include "../helpers/temp_directory.hpp"
 #include "../helpers/error_capture.hpp"
 #include "../helpers/test_database.hpp"
 
@@ -159,10 +160,14 @@ TEST_F(PreparedStatementDataTest, RebindDecisions) {
 }
 
 TEST_F(PreparedStatementDataTest, ExecutabilityChecks) {
+	// Only a database file can be attached read-only: an in-memory database would start empty.
+	TempDirectory temp;
+	auto archive_path = temp.Join("archive.db");
+	{ Vellum creator(archive_path); }
 	context.RunFunctionInTransaction([&]() {
 		AttachInfo info;
 		info.name = "archive";
-		info.path = ":memory:";
+		info.path = archive_path;
 		info.options["read_only"] = Value::BOOLEAN(true);
 		AttachOptions options(info.options, AccessMode::AUTOMATIC);
 		auto &manager = DatabaseManager::Get(context);

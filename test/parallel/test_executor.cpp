@@ -406,7 +406,9 @@ TEST(Executor, StreamingResultIsReadyWhileTheCollectorWaitsForTheClient) {
 }
 
 TEST(Executor, ProgressAndProfileOfARun) {
-	ParallelTestDatabase database(4);
+	// No worker threads until the estimate was read: a worker that starts a pipeline first
+	// replaces its estimate by the source's own report.
+	ParallelTestDatabase database(1);
 	ClientContext context(database.db);
 	context.config.enable_profiler = true;
 	TwoPipelinePlan plan(100, 4);
@@ -420,6 +422,7 @@ TEST(Executor, ProgressAndProfileOfARun) {
 	executor.Initialize(plan.plan.Root());
 	executor.GetPipelinesProgress(progress);
 	EXPECT_GE(progress.total, 100.0 * ROWS_PER_CHUNK);
+	database.SetThreads(4);
 	EXPECT_EQ(RunToCompletion(executor), PendingExecutionResult::EXECUTION_FINISHED);
 	executor.CancelTasks();
 

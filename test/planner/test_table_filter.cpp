@@ -16,7 +16,7 @@
 #include "vellum/planner/filter/struct_filter.hpp"
 #include "vellum/storage/statistics/numeric_stats.hpp"
 #include "vellum/storage/statistics/string_stats.hpp"
-#include "vellum/storage/statistics/struct_stats.hpp"
+#include "vellum/storage/statistics/nested_stats.hpp"
 
 #include "../catalog/catalog_test_helpers.hpp"
 #include "../helpers/error_capture.hpp"

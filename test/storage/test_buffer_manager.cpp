@@ -102,7 +102,7 @@ TEST(StandardBufferManager, ReachedThroughTheClientContext) {
 	auto db = OpenTestInstance();
 	ClientContext context(db);
 	EXPECT_EQ(&BufferManager::GetBufferManager(context), &db->GetBufferManager());
-	EXPECT_EQ(&BufferAllocator::Get(context), &Allocator::DefaultAllocator());
+	EXPECT_EQ(&BufferAllocator::Get(context), &db->GetBufferManager().GetBufferAllocator());
 	EXPECT_EQ(BufferManager::GetAllocSize(1), 4096u);
 	EXPECT_EQ(BufferManager::GetAllocSize(8192), 8192u);
 	ClientContext without_database;

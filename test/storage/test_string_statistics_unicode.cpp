@@ -1,6 +1,6 @@
 #include "vellum/storage/statistics/base_statistics.hpp"
+#include "vellum/storage/statistics/nested_stats.hpp"
 #include "vellum/storage/statistics/string_stats.hpp"
-#include "vellum/storage/statistics/struct_stats.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "vellum/function/scalar/struct_functions.hpp"
 #include "vellum/planner/expression/bound_constant_expression.hpp"
 #include "vellum/planner/expression/bound_function_expression.hpp"
-#include "vellum/storage/statistics/struct_stats.hpp"
+#include "vellum/storage/statistics/nested_stats.hpp"
 
 namespace vellum {
 

@@ -2,32 +2,69 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/common/serializer/deserializer.hpp"
+#include "vellum/common/serializer/serializer.hpp"
+#include "vellum/common/string_util.hpp"
+#include "vellum/common/types/value.hpp"
+#include "vellum/storage/statistics/nested_stats.hpp"
 #include "vellum/storage/statistics/numeric_stats.hpp"
 #include "vellum/storage/statistics/string_stats.hpp"
-#include "vellum/storage/statistics/struct_stats.hpp"
 
 #include <cstring>
 
 namespace vellum {
 
-BaseStatistics::BaseStatistics(LogicalType type_p)
-    : type(std::move(type_p)), has_null(false), has_no_null(false), has_min(false), has_max(false), min(type),
-      max(type), has_unicode(true) {
-	memset(string_min, 0, MAX_STRING_MINMAX_SIZE);
-	memset(string_max, 0, MAX_STRING_MINMAX_SIZE);
-	if (GetStatsType() == StatisticsType::STRUCT_STATS) {
-		for (auto &child : StructType::GetChildTypes(type)) {
-			child_stats.emplace_back(child.second);
-		}
-	}
+BaseStatistics::BaseStatistics() : type(LogicalType::INVALID) {
+	has_null = false;
+	has_no_null = false;
+	distinct_count = 0;
+	memset(&stats_union, 0, sizeof(stats_union));
 }
 
-BaseStatistics::BaseStatistics(BaseStatistics &&other) noexcept = default;
-BaseStatistics &BaseStatistics::operator=(BaseStatistics &&other) noexcept = default;
+BaseStatistics::BaseStatistics(LogicalType type) {
+	Construct(std::move(type));
+}
+
 BaseStatistics::~BaseStatistics() = default;
 
-StatisticsType BaseStatistics::GetStatsType() const {
-	return GetStatsType(type);
+BaseStatistics::BaseStatistics(BaseStatistics &&other) noexcept {
+	std::swap(type, other.type);
+	has_null = other.has_null;
+	has_no_null = other.has_no_null;
+	distinct_count = other.distinct_count;
+	stats_union = other.stats_union;
+	std::swap(child_stats, other.child_stats);
+}
+
+BaseStatistics &BaseStatistics::operator=(BaseStatistics &&other) noexcept {
+	std::swap(type, other.type);
+	has_null = other.has_null;
+	has_no_null = other.has_no_null;
+	distinct_count = other.distinct_count;
+	stats_union = other.stats_union;
+	std::swap(child_stats, other.child_stats);
+	return *this;
+}
+
+void BaseStatistics::Construct(LogicalType type_p) {
+	type = std::move(type_p);
+	has_null = false;
+	has_no_null = false;
+	distinct_count = 0;
+	memset(&stats_union, 0, sizeof(stats_union));
+	switch (GetStatsType()) {
+	case StatisticsType::LIST_STATS:
+		ListStats::Construct(*this);
+		break;
+	case StatisticsType::STRUCT_STATS:
+		StructStats::Construct(*this);
+		break;
+	case StatisticsType::ARRAY_STATS:
+		ArrayStats::Construct(*this);
+		break;
+	default:
+		break;
+	}
 }
 
 StatisticsType BaseStatistics::GetStatsType(const LogicalType &type) {
@@ -62,49 +99,190 @@ StatisticsType BaseStatistics::GetStatsType(const LogicalType &type) {
 	}
 }
 
-BaseStatistics BaseStatistics::CreateEmpty(LogicalType type) {
+StatisticsType BaseStatistics::GetStatsType() const {
+	return GetStatsType(type);
+}
+
+BaseStatistics BaseStatistics::CreateEmptyType(LogicalType type) {
 	switch (GetStatsType(type)) {
 	case StatisticsType::NUMERIC_STATS:
 		return NumericStats::CreateEmpty(std::move(type));
 	case StatisticsType::STRING_STATS:
 		return StringStats::CreateEmpty(std::move(type));
+	case StatisticsType::LIST_STATS:
+		return ListStats::CreateEmpty(std::move(type));
 	case StatisticsType::STRUCT_STATS:
 		return StructStats::CreateEmpty(std::move(type));
-	default: {
-		BaseStatistics result(std::move(type));
-		result.InitializeEmpty();
-		return result;
-	}
+	case StatisticsType::ARRAY_STATS:
+		return ArrayStats::CreateEmpty(std::move(type));
+	default:
+		return BaseStatistics(std::move(type));
 	}
 }
 
-BaseStatistics BaseStatistics::CreateUnknown(LogicalType type) {
+BaseStatistics BaseStatistics::CreateUnknownType(LogicalType type) {
 	switch (GetStatsType(type)) {
 	case StatisticsType::NUMERIC_STATS:
 		return NumericStats::CreateUnknown(std::move(type));
 	case StatisticsType::STRING_STATS:
 		return StringStats::CreateUnknown(std::move(type));
+	case StatisticsType::LIST_STATS:
+		return ListStats::CreateUnknown(std::move(type));
 	case StatisticsType::STRUCT_STATS:
 		return StructStats::CreateUnknown(std::move(type));
-	default: {
+	case StatisticsType::ARRAY_STATS:
+		return ArrayStats::CreateUnknown(std::move(type));
+	default:
+		return BaseStatistics(std::move(type));
+	}
+}
+
+BaseStatistics BaseStatistics::CreateEmpty(LogicalType type) {
+	if (type.InternalType() == PhysicalType::BIT) {
+		// The validity column: nothing appended yet means neither NULL nor valid rows.
 		BaseStatistics result(std::move(type));
-		result.InitializeUnknown();
+		result.Set(StatsInfo::CANNOT_HAVE_NULL_VALUES);
+		result.Set(StatsInfo::CANNOT_HAVE_VALID_VALUES);
 		return result;
 	}
+	auto result = CreateEmptyType(std::move(type));
+	result.InitializeEmpty();
+	return result;
+}
+
+BaseStatistics BaseStatistics::CreateUnknown(LogicalType type) {
+	auto result = CreateUnknownType(std::move(type));
+	result.InitializeUnknown();
+	return result;
+}
+
+BaseStatistics BaseStatistics::FromConstant(const Value &value) {
+	auto &type = value.type();
+	BaseStatistics result(type);
+	switch (GetStatsType(type)) {
+	case StatisticsType::NUMERIC_STATS:
+		result = NumericStats::CreateEmpty(type);
+		NumericStats::SetMin(result, value);
+		NumericStats::SetMax(result, value);
+		break;
+	case StatisticsType::STRING_STATS:
+		result = StringStats::CreateEmpty(type);
+		if (!value.IsNull()) {
+			auto &text = StringValue::Get(value);
+			StringStats::Update(result, string_t(text.c_str(), static_cast<uint32_t>(text.size())));
+		}
+		break;
+	case StatisticsType::LIST_STATS:
+		result = ListStats::CreateEmpty(type);
+		if (!value.IsNull()) {
+			auto &child_stats = ListStats::GetChildStats(result);
+			for (auto &child : ListValue::GetChildren(value)) {
+				child_stats.Merge(FromConstant(child));
+			}
+		}
+		break;
+	case StatisticsType::ARRAY_STATS:
+		result = ArrayStats::CreateEmpty(type);
+		if (!value.IsNull()) {
+			auto &child_stats = ArrayStats::GetChildStats(result);
+			for (auto &child : ArrayValue::GetChildren(value)) {
+				child_stats.Merge(FromConstant(child));
+			}
+		}
+		break;
+	case StatisticsType::STRUCT_STATS: {
+		result = StructStats::CreateEmpty(type);
+		auto field_count = StructType::GetChildCount(type);
+		for (idx_t i = 0; i < field_count; i++) {
+			if (value.IsNull()) {
+				StructStats::SetChildStats(result, i, FromConstant(Value(StructType::GetChildType(type, i))));
+			} else {
+				StructStats::SetChildStats(result, i, FromConstant(StructValue::GetChildren(value)[i]));
+			}
+		}
+		break;
+	}
+	default:
+		break;
+	}
+	result.distinct_count = 1;
+	if (value.IsNull()) {
+		result.Set(StatsInfo::CAN_HAVE_NULL_VALUES);
+		result.Set(StatsInfo::CANNOT_HAVE_VALID_VALUES);
+	} else {
+		result.Set(StatsInfo::CANNOT_HAVE_NULL_VALUES);
+		result.Set(StatsInfo::CAN_HAVE_VALID_VALUES);
+	}
+	return result;
+}
+
+BaseStatistics BaseStatistics::Copy() const {
+	BaseStatistics result(type);
+	result.Copy(*this);
+	return result;
+}
+
+unique_ptr<BaseStatistics> BaseStatistics::ToUnique() const {
+	auto result = make_uniq<BaseStatistics>(type);
+	result->Copy(*this);
+	return result;
+}
+
+void BaseStatistics::Copy(const BaseStatistics &other) {
+	CopyBase(other);
+	stats_union = other.stats_union;
+	switch (GetStatsType()) {
+	case StatisticsType::LIST_STATS:
+		ListStats::Copy(*this, other);
+		break;
+	case StatisticsType::STRUCT_STATS:
+		StructStats::Copy(*this, other);
+		break;
+	case StatisticsType::ARRAY_STATS:
+		ArrayStats::Copy(*this, other);
+		break;
+	default:
+		break;
 	}
 }
 
-void BaseStatistics::SetHasNull() {
-	has_null = true;
-	for (auto &child : child_stats) {
-		child.SetHasNull();
-	}
+void BaseStatistics::CopyBase(const BaseStatistics &other) {
+	has_null = other.has_null;
+	has_no_null = other.has_no_null;
+	distinct_count = other.distinct_count;
 }
 
-void BaseStatistics::SetHasNoNull() {
-	has_no_null = true;
-	for (auto &child : child_stats) {
-		child.SetHasNoNull();
+void BaseStatistics::CopyValidity(const BaseStatistics &other) {
+	has_null = other.has_null;
+	has_no_null = other.has_no_null;
+}
+
+void BaseStatistics::CombineValidity(const BaseStatistics &left, const BaseStatistics &right) {
+	has_null = left.has_null || right.has_null;
+	has_no_null = left.has_no_null || right.has_no_null;
+}
+
+void BaseStatistics::Merge(const BaseStatistics &other) {
+	has_null = has_null || other.has_null;
+	has_no_null = has_no_null || other.has_no_null;
+	switch (GetStatsType()) {
+	case StatisticsType::NUMERIC_STATS:
+		NumericStats::Merge(*this, other);
+		break;
+	case StatisticsType::STRING_STATS:
+		StringStats::Merge(*this, other);
+		break;
+	case StatisticsType::LIST_STATS:
+		ListStats::Merge(*this, other);
+		break;
+	case StatisticsType::STRUCT_STATS:
+		StructStats::Merge(*this, other);
+		break;
+	case StatisticsType::ARRAY_STATS:
+		ArrayStats::Merge(*this, other);
+		break;
+	default:
+		break;
 	}
 }
 
@@ -131,6 +309,26 @@ void BaseStatistics::Set(StatsInfo info) {
 	}
 }
 
+void BaseStatistics::SetHasNull() {
+	has_null = true;
+	if (type.InternalType() == PhysicalType::STRUCT) {
+		auto field_count = StructType::GetChildCount(type);
+		for (idx_t i = 0; i < field_count; i++) {
+			child_stats[i].SetHasNull();
+		}
+	}
+}
+
+void BaseStatistics::SetHasNoNull() {
+	has_no_null = true;
+	if (type.InternalType() == PhysicalType::STRUCT) {
+		auto field_count = StructType::GetChildCount(type);
+		for (idx_t i = 0; i < field_count; i++) {
+			child_stats[i].SetHasNoNull();
+		}
+	}
+}
+
 void BaseStatistics::InitializeUnknown() {
 	has_null = true;
 	has_no_null = true;
@@ -141,79 +339,104 @@ void BaseStatistics::InitializeEmpty() {
 	has_no_null = true;
 }
 
-BaseStatistics BaseStatistics::Copy() const {
+bool BaseStatistics::IsConstant() const {
+	if (type.id() == LogicalTypeId::VALIDITY) {
+		return has_null != has_no_null;
+	}
+	if (GetStatsType() == StatisticsType::NUMERIC_STATS) {
+		return NumericStats::IsConstant(*this);
+	}
+	return false;
+}
+
+void BaseStatistics::Serialize(Serializer &serializer) const {
+	serializer.WriteProperty(100, "has_null", has_null);
+	serializer.WriteProperty(101, "has_no_null", has_no_null);
+	serializer.WriteProperty(102, "distinct_count", distinct_count);
+	serializer.WriteObjectProperty(103, "type_stats", [&](Serializer &object) {
+		switch (GetStatsType()) {
+		case StatisticsType::NUMERIC_STATS:
+			NumericStats::Serialize(*this, object);
+			break;
+		case StatisticsType::STRING_STATS:
+			StringStats::Serialize(*this, object);
+			break;
+		case StatisticsType::LIST_STATS:
+			ListStats::Serialize(*this, object);
+			break;
+		case StatisticsType::STRUCT_STATS:
+			StructStats::Serialize(*this, object);
+			break;
+		case StatisticsType::ARRAY_STATS:
+			ArrayStats::Serialize(*this, object);
+			break;
+		default:
+			break;
+		}
+	});
+}
+
+BaseStatistics BaseStatistics::Deserialize(Deserializer &deserializer) {
+	auto has_null = deserializer.ReadProperty<bool>(100, "has_null");
+	auto has_no_null = deserializer.ReadProperty<bool>(101, "has_no_null");
+	auto distinct_count = deserializer.ReadProperty<idx_t>(102, "distinct_count");
+	auto &type = deserializer.GetContext<const LogicalType &>();
 	BaseStatistics result(type);
 	result.has_null = has_null;
 	result.has_no_null = has_no_null;
-	result.has_min = has_min;
-	result.has_max = has_max;
-	result.min = min;
-	result.max = max;
-	memcpy(result.string_min, string_min, MAX_STRING_MINMAX_SIZE);
-	memcpy(result.string_max, string_max, MAX_STRING_MINMAX_SIZE);
-	result.has_unicode = has_unicode;
-	result.child_stats.clear();
-	for (auto &child : child_stats) {
-		result.child_stats.push_back(child.Copy());
-	}
+	result.distinct_count = distinct_count;
+	deserializer.ReadObjectProperty(103, "type_stats", [&](Deserializer &object) {
+		switch (result.GetStatsType()) {
+		case StatisticsType::NUMERIC_STATS:
+			NumericStats::Deserialize(object, result);
+			break;
+		case StatisticsType::STRING_STATS:
+			StringStats::Deserialize(object, result);
+			break;
+		case StatisticsType::LIST_STATS:
+			ListStats::Deserialize(object, result);
+			break;
+		case StatisticsType::STRUCT_STATS:
+			StructStats::Deserialize(object, result);
+			break;
+		case StatisticsType::ARRAY_STATS:
+			ArrayStats::Deserialize(object, result);
+			break;
+		default:
+			break;
+		}
+	});
 	return result;
 }
 
-unique_ptr<BaseStatistics> BaseStatistics::ToUnique() const {
-	return make_uniq<BaseStatistics>(Copy());
-}
-
-void BaseStatistics::Merge(const BaseStatistics &other) {
-	has_null = has_null || other.has_null;
-	has_no_null = has_no_null || other.has_no_null;
+std::string BaseStatistics::ToString() const {
+	auto null_part = StringUtil::Format("[Has Null: %s, Has No Null: %s]", has_null ? "true" : "false",
+	                                    has_no_null ? "true" : "false");
+	std::string distinct_part;
+	if (distinct_count > 0) {
+		distinct_part = StringUtil::Format("[Approx Unique: %lld]", distinct_count);
+	}
+	auto result = StringUtil::Format("%s%s", null_part, distinct_part);
 	switch (GetStatsType()) {
 	case StatisticsType::NUMERIC_STATS:
-		// a side without a bound leaves the merged statistics without it
-		if (has_min && other.has_min) {
-			if (other.min < min) {
-				min = other.min;
-			}
-		} else {
-			has_min = false;
-		}
-		if (has_max && other.has_max) {
-			if (other.max > max) {
-				max = other.max;
-			}
-		} else {
-			has_max = false;
-		}
+		result += NumericStats::ToString(*this);
 		break;
 	case StatisticsType::STRING_STATS:
-		if (memcmp(other.string_min, string_min, MAX_STRING_MINMAX_SIZE) < 0) {
-			memcpy(string_min, other.string_min, MAX_STRING_MINMAX_SIZE);
-		}
-		if (memcmp(other.string_max, string_max, MAX_STRING_MINMAX_SIZE) > 0) {
-			memcpy(string_max, other.string_max, MAX_STRING_MINMAX_SIZE);
-		}
-		has_unicode = has_unicode || other.has_unicode;
+		result += StringStats::ToString(*this);
+		break;
+	case StatisticsType::LIST_STATS:
+		result += ListStats::ToString(*this);
 		break;
 	case StatisticsType::STRUCT_STATS:
-		if (child_stats.size() != other.child_stats.size()) {
-			throw InternalException("Cannot merge statistics of structs with different fields");
-		}
-		for (idx_t i = 0; i < child_stats.size(); i++) {
-			child_stats[i].Merge(other.child_stats[i]);
-		}
+		result += StructStats::ToString(*this);
+		break;
+	case StatisticsType::ARRAY_STATS:
+		result += ArrayStats::ToString(*this);
 		break;
 	default:
 		break;
 	}
-}
-
-void BaseStatistics::CopyValidity(const BaseStatistics &other) {
-	has_null = other.has_null;
-	has_no_null = other.has_no_null;
-}
-
-void BaseStatistics::CombineValidity(const BaseStatistics &left, const BaseStatistics &right) {
-	has_null = left.has_null || right.has_null;
-	has_no_null = left.has_no_null || right.has_no_null;
+	return result;
 }
 
 } // namespace vellum

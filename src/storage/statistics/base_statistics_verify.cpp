@@ -6,6 +6,7 @@
 // behind the same entry point.
 
 #include "vellum/common/exception.hpp"
+#include "vellum/common/types/value.hpp"
 #include "vellum/common/types/vector.hpp"
 #include "vellum/storage/statistics/base_statistics.hpp"
 #include "vellum/storage/statistics/numeric_stats.hpp"

@@ -7,7 +7,7 @@
 #include "vellum/execution/expression_executor_state.hpp"
 #include "vellum/function/scalar/struct_functions.hpp"
 #include "vellum/planner/expression/bound_function_expression.hpp"
-#include "vellum/storage/statistics/struct_stats.hpp"
+#include "vellum/storage/statistics/nested_stats.hpp"
 
 namespace vellum {
 

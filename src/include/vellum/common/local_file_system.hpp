@@ -39,6 +39,9 @@ public:
 	void CreateDirectory(const std::string &directory, optional_ptr<FileOpener> opener = nullptr) override;
 	//! Removes the directory and everything below it; failures are not reported.
 	void RemoveDirectory(const std::string &directory, optional_ptr<FileOpener> opener = nullptr) override;
+	//! The entries of a directory, "." and ".." left out; false when it cannot be opened.
+	bool ListFiles(const std::string &directory, const std::function<void(const std::string &, bool)> &callback,
+	               FileOpener *opener = nullptr) override;
 	//! Renames atomically within one file system; an existing target is replaced.
 	void MoveFile(const std::string &source, const std::string &target,
 	              optional_ptr<FileOpener> opener = nullptr) override;

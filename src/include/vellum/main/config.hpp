@@ -8,6 +8,7 @@
 #include "vellum/common/enums/optimizer_type.hpp"
 #include "vellum/common/enums/order_type.hpp"
 #include "vellum/common/enums/thread_pin_mode.hpp"
+#include "vellum/common/file_buffer.hpp"
 #include "vellum/common/optional_idx.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
@@ -32,6 +33,7 @@ class BufferManager;
 class BufferPool;
 class CastFunctionSet;
 class ClientContext;
+class CompressionFunction;
 class DatabaseCacheEntry;
 class DatabaseFilePathManager;
 class DatabaseInstance;
@@ -95,8 +97,8 @@ struct DBConfigOptions {
 	std::string extension_directory;
 	bool allow_unsigned_extensions = false;
 	bool allow_community_extensions = true;
-	//! How new buffers are filled before use; 0 leaves them as they come.
-	uint8_t debug_initialize = 0;
+	//! How new buffers are filled before use (a debugging aid).
+	DebugInitialize debug_initialize = DebugInitialize::NO_INITIALIZE;
 	//! Every name given to SetOptionByName while the configuration is a user's, with its raw
 	//! value; what two configurations are compared by.
 	case_insensitive_map_t<Value> user_options;
@@ -194,6 +196,9 @@ public:
 	static DBConfig &Get(AttachedDatabase &db);
 
 	CastFunctionSet &GetCastFunctions();
+	//! The storage method registered for (method, physical type); null when there is none.
+	//! Defined with the storage methods (storage/compression).
+	optional_ptr<CompressionFunction> GetCompressionFunction(CompressionType type, PhysicalType physical_type) const;
 
 	// Defaults taken from the machine.
 

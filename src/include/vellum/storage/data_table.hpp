@@ -22,6 +22,10 @@ class ClientContext;
 class ColumnList;
 class DataTableInfo;
 class PersistentTableData;
+class RowGroupCollection;
+class Serializer;
+class StorageLockKey;
+class TableDataWriter;
 class TableIOManager;
 
 //! Whether a DataTable object is still the current storage of its table.
@@ -59,7 +63,10 @@ public:
 	void SetTableName(std::string new_name);
 	vector<LogicalType> GetTypes() const;
 	idx_t ColumnCount() const { return column_definitions.size(); }
-	idx_t GetTotalRows() const { return total_rows; }
+	idx_t GetTotalRows() const;
+	//! The table's rows.
+	RowGroupCollection &GetRowGroups() { return *row_groups; }
+	bool HasIndexes();
 
 	bool IsRoot() const { return state == DataTableState::ROOT; }
 	void SetAsRoot() { state = DataTableState::ROOT; }
@@ -85,6 +92,14 @@ public:
 	TableStorageInfo GetStorageInfo();
 	vector<ColumnSegmentInfo> GetColumnSegmentInfo();
 
+	//! The table's checkpoint lock, taken exclusively: waits until no reader holds it.
+	unique_ptr<StorageLockKey> GetCheckpointLock();
+	//! The same lock, shared: readers and appenders of the table.
+	unique_ptr<StorageLockKey> GetSharedCheckpointLock();
+	//! Writes the table's row groups through the writer, then its statistics, data pointers and
+	//! index descriptions (into the serializer of its catalog entry).
+	void Checkpoint(TableDataWriter &writer, Serializer &serializer);
+
 	//! The drop of the table committed: frees its rows and index storage.
 	void CommitDropTable();
 	//! The drop or rewrite of a column committed: frees its old data.
@@ -94,7 +109,7 @@ private:
 	AttachedDatabase &db;
 	shared_ptr<DataTableInfo> info;
 	std::atomic<DataTableState> state;
-	idx_t total_rows;
+	shared_ptr<RowGroupCollection> row_groups;
 };
 
 } // namespace vellum

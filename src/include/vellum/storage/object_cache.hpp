@@ -34,7 +34,8 @@ public:
 		}
 		return shared_ptr<T>(std::static_pointer_cast<T>(object));
 	}
-	//! Stores the object under the key, replacing an earlier one.
+	//! Stores the object under the key unless the key is taken: the entry already there stays,
+	//! so two threads that race to create one shared object end up using the same one.
 	void Put(std::string key, shared_ptr<ObjectCacheEntry> value);
 	void Delete(const std::string &key);
 

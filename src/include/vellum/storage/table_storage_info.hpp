@@ -40,6 +40,8 @@ struct ColumnSegmentInfo {
 	bool has_updates = false;
 	bool persistent = false;
 	int64_t block_id = -1;
+	//! Further blocks the segment's method occupies (overflow strings, for example).
+	vector<int64_t> additional_blocks;
 	idx_t block_offset = 0;
 	std::string segment_info;
 };

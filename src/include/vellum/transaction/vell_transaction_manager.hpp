@@ -2,28 +2,16 @@
 
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
+#include "vellum/storage/storage_lock.hpp"
 #include "vellum/transaction/transaction_manager.hpp"
 
 #include <atomic>
 #include <mutex>
-#include <shared_mutex>
 
 namespace vellum {
 
 class CatalogEntry;
 class VellTransaction;
-
-//! The held shared checkpoint lock; released when destroyed.
-class StorageLockKey {
-public:
-	explicit StorageLockKey(std::shared_mutex &lock) : lock(lock) { lock.lock_shared(); }
-	~StorageLockKey() { lock.unlock_shared(); }
-	StorageLockKey(const StorageLockKey &) = delete;
-	StorageLockKey &operator=(const StorageLockKey &) = delete;
-
-private:
-	std::shared_mutex &lock;
-};
 
 //! The transaction manager of a native database. Start times and commit ids
 //! come from one counter below TRANSACTION_ID_START, transaction ids from one
@@ -74,7 +62,7 @@ private:
 	std::atomic<idx_t> last_catalog_version;
 	vector<unique_ptr<VellTransaction>> active_transactions;
 	vector<unique_ptr<VellTransaction>> recently_committed_transactions;
-	std::shared_mutex checkpoint_lock;
+	StorageLock checkpoint_lock;
 };
 
 } // namespace vellum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vellum {
 
@@ -26,6 +27,13 @@ enum class CompressionType : uint8_t {
 	//! The number of methods, not a method.
 	COMPRESSION_COUNT = 16
 };
+
+//! The display name ("Uncompressed", "Empty Validity", ...); InternalException "Unrecognized
+//! compression type!" for COMPRESSION_COUNT and undefined values.
+std::string CompressionTypeToString(CompressionType type);
+//! The method named by its lower-case name, case-insensitively; COMPRESSION_AUTO for any other
+//! text.
+CompressionType CompressionTypeFromString(const std::string &str);
 
 } // namespace vellum
 

@@ -27,6 +27,14 @@ struct Blob {
 	static idx_t GetBlobSize(string_t text);
 	//! The bytes the escaped text stands for; throws as GetBlobSize.
 	static std::string ToBlob(string_t text);
+
+	//! The number of bytes a Base64 text decodes to. ConversionException when its length is not
+	//! a multiple of 4.
+	static idx_t FromBase64Size(const std::string &text);
+	//! Decodes a Base64 text into output, whose size the caller took from FromBase64Size.
+	//! ConversionException for a character outside the alphabet.
+	static void FromBase64(const std::string &text, data_ptr_t output, idx_t output_size);
+	static std::string FromBase64(const std::string &text);
 };
 
 } // namespace vellum

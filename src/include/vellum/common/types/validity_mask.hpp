@@ -10,7 +10,9 @@
 
 namespace vellum {
 
+class ReadStream;
 struct SelectionVector;
+class WriteStream;
 
 //! One 64-row word of a validity bitmap.
 using validity_t = uint64_t;
@@ -288,6 +290,13 @@ public:
 	//! Row target_offset + i takes the validity of other's row sel[source_offset + i].
 	void CopySel(const ValidityMask &other, const SelectionVector &sel, idx_t source_offset, idx_t target_offset,
 	             idx_t count);
+
+	//! Writes the first count rows in the smallest of three forms: a byte 1 and the valid
+	//! rows listed, a byte 2 and the NULL rows listed (a u32 count, then 16-bit positions
+	//! below 65535 rows, else 32-bit), or a byte 0 and the raw bitmap.
+	void Write(WriteStream &writer, idx_t count);
+	//! The inverse of Write: replaces the mask by a bitmap of count rows.
+	void Read(ReadStream &reader, idx_t count);
 
 	//! "Validity Mask (n) [..X.]": one character per row, '.' valid and 'X' NULL.
 	std::string ToString(idx_t count) const;

@@ -1,44 +1,52 @@
 #pragma once
 
-#include "vellum/common/enums/expression_type.hpp"
-#include "vellum/common/types/value.hpp"
+#include "vellum/common/types/string_type.hpp"
 #include "vellum/common/vector.hpp"
+#include "vellum/common/enums/expression_type.hpp"
 #include "vellum/planner/table_filter.hpp"
 #include "vellum/storage/statistics/base_statistics.hpp"
 
-#include <string>
-
 namespace vellum {
 
-//! The first 8 bytes of the smallest and largest string of string statistics, compared as
-//! unsigned bytes; bounds only in that prefix order.
+class Value;
+
+//! The statistics of VARCHAR-backed types: 8-byte prefixes of the smallest and largest value,
+//! the longest length and a unicode flag. Static functions over a BaseStatistics of kind
+//! STRING_STATS.
 struct StringStats {
-	//! Minimum eight 0xFF bytes and maximum eight zero bytes, so the first value replaces both.
 	static BaseStatistics CreateEmpty(LogicalType type);
-	//! The widest bounds.
 	static BaseStatistics CreateUnknown(LogicalType type);
-	//! Widens the bounds to hold the value's prefix; a value with a byte of 0x80 or above
-	//! sets the unicode flag.
-	static void Update(BaseStatistics &stats, const std::string &value);
-	//! Whether a value may hold a byte of 0x80 or above: true for statistics of the NULL
-	//! type, otherwise the unicode flag (false only when every value seen was ASCII).
-	static bool CanContainUnicode(const BaseStatistics &stats);
-	static void SetContainsUnicode(BaseStatistics &stats);
-	static void SetMin(BaseStatistics &stats, const std::string &value);
-	static void SetMax(BaseStatistics &stats, const std::string &value);
+
+	//! Widens the statistics by one non-NULL string. For VARCHAR, InvalidInputException on
+	//! invalid UTF-8 while no non-ASCII value was seen yet.
+	static void Update(BaseStatistics &stats, const string_t &value);
+	static void SetMin(BaseStatistics &stats, const string_t &value);
+	static void SetMax(BaseStatistics &stats, const string_t &value);
 	//! The stored prefix up to its first zero byte.
 	static std::string Min(const BaseStatistics &stats);
 	static std::string Max(const BaseStatistics &stats);
+	static bool HasMaxStringLength(const BaseStatistics &stats);
+	//! InternalException when no maximum length is known.
+	static uint32_t MaxStringLength(const BaseStatistics &stats);
+	static bool CanContainUnicode(const BaseStatistics &stats);
+	static void ResetMaxStringLength(BaseStatistics &stats);
+	static void SetMaxStringLength(BaseStatistics &stats, uint32_t length);
+	static void SetContainsUnicode(BaseStatistics &stats);
+	static void Merge(BaseStatistics &stats, const BaseStatistics &other);
 
-	//! The zonemap check over the stored prefixes, for a list of constants as with numeric
-	//! statistics. InternalException "Expression type not implemented for string statistics zone
-	//! map" for another comparison.
+	static StringStatsData &GetDataUnsafe(BaseStatistics &stats);
+	static const StringStatsData &GetDataUnsafe(const BaseStatistics &stats);
+
+	static void Serialize(const BaseStatistics &stats, Serializer &serializer);
+	static void Deserialize(Deserializer &deserializer, BaseStatistics &stats);
+	static std::string ToString(const BaseStatistics &stats);
+	//! The prefix check of a list of string constants against the statistics.
 	static FilterPropagateResult CheckZonemap(const BaseStatistics &stats, ExpressionType comparison_type,
 	                                          const vector<Value> &constants);
-	//! One constant against explicit bounds of any length.
-	static FilterPropagateResult CheckZonemap(const uint8_t *min_data, idx_t min_len, const uint8_t *max_data,
+	//! The check of one constant against explicit bounds of any length.
+	static FilterPropagateResult CheckZonemap(const_data_ptr_t min_data, idx_t min_len, const_data_ptr_t max_data,
 	                                          idx_t max_len, ExpressionType comparison_type,
-	                                          const std::string &constant);
+	                                          const std::string &value);
 };
 
 } // namespace vellum

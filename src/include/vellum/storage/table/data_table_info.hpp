@@ -3,6 +3,7 @@
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/vector.hpp"
 #include "vellum/storage/index_storage_info.hpp"
+#include "vellum/storage/storage_lock.hpp"
 #include "vellum/storage/table/table_index_list.hpp"
 
 #include <mutex>
@@ -24,6 +25,8 @@ public:
 	AttachedDatabase &GetDB() { return db; }
 	TableIOManager &GetIOManager() { return *table_io_manager; }
 	TableIndexList &GetIndexes() { return indexes; }
+	//! Held shared by the table's readers and exclusively while a checkpoint writes the table.
+	StorageLock &GetCheckpointLock() { return checkpoint_lock; }
 	const vector<IndexStorageInfo> &GetIndexStorageInfo() const { return index_storage_infos; }
 	void SetIndexStorageInfo(vector<IndexStorageInfo> infos) { index_storage_infos = std::move(infos); }
 
@@ -38,6 +41,7 @@ private:
 	std::string schema;
 	std::string table;
 	TableIndexList indexes;
+	StorageLock checkpoint_lock;
 	vector<IndexStorageInfo> index_storage_infos;
 };
 
