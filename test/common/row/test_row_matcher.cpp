@@ -4,8 +4,10 @@
 #include "vellum/common/types/interval.hpp"
 #include "vellum/common/types/row/row_matcher.hpp"
 #include "vellum/common/types/row/tuple_data_collection.hpp"
+#include "vellum/common/types/row/tuple_data_iterator.hpp"
 #include "vellum/common/types/row/tuple_data_scatter_gather.hpp"
 #include "vellum/common/types/uhugeint.hpp"
+#include "vellum/main/database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +316,44 @@ TEST(RowMatcher, ComparesEveryTypeUnderEveryComparison) {
 	}
 }
 
+TEST(RowMatcher, NullsMatchOnlyUnderTheDistinctForms) {
+	vector<LogicalType> types{LogicalType::INTEGER};
+	TupleDataLayout layout;
+	layout.Initialize(types);
+	DataChunk stored;
+	stored.Initialize(Allocator::DefaultAllocator(), types);
+	DataChunk probe;
+	probe.Initialize(Allocator::DefaultAllocator(), types);
+	// rows: NULL against NULL, NULL against 1, 1 against NULL, 1 against 1
+	const std::vector<std::pair<Value, Value>> pairs{{Value(LogicalType::INTEGER), Value(LogicalType::INTEGER)},
+	                                                 {Value(LogicalType::INTEGER), Value::INTEGER(1)},
+	                                                 {Value::INTEGER(1), Value(LogicalType::INTEGER)},
+	                                                 {Value::INTEGER(1), Value::INTEGER(1)}};
+	for (idx_t row = 0; row < pairs.size(); row++) {
+		probe.columns[0].SetValue(row, pairs[row].first);
+		stored.columns[0].SetValue(row, pairs[row].second);
+	}
+	probe.SetRowCount(pairs.size());
+	stored.SetRowCount(pairs.size());
+	StoredRows rows(layout, stored);
+
+	const std::vector<std::pair<ExpressionType, std::vector<sel_t>>> cases{
+	    {ExpressionType::COMPARE_EQUAL, {3}},
+	    {ExpressionType::COMPARE_NOTEQUAL, {}},
+	    {ExpressionType::COMPARE_GREATERTHANOREQUALTO, {3}},
+	    {ExpressionType::COMPARE_NOT_DISTINCT_FROM, {0, 3}},
+	    {ExpressionType::COMPARE_DISTINCT_FROM, {1, 2}},
+	};
+	for (auto &test_case : cases) {
+		SCOPED_TRACE(EnumUtil::ToString(test_case.first));
+		RowMatcher matcher;
+		matcher.Initialize(true, layout, {test_case.first});
+		auto result = RunMatch(matcher, true, probe, rows.row_locations, {0, 1, 2, 3});
+		EXPECT_EQ(result.matched, test_case.second);
+		EXPECT_EQ(result.matched.size() + result.failed.size(), 4u);
+	}
+}
+
 TEST(RowMatcher, NarrowsTheSelectionInPlaceAndAppendsFailures) {
 	vector<LogicalType> types{LogicalType::INTEGER, LogicalType::VARCHAR};
 	TupleDataLayout layout;
@@ -482,6 +522,55 @@ TEST(RowMatcher, MatchesTwoKeysLikeValueComparison) {
 	EXPECT_EQ(result.matched, expected);
 	EXPECT_GT(expected.size(), 20u);
 	EXPECT_EQ(result.matched.size() + result.failed.size(), count);
+}
+
+// Rows appended to a collection, long strings in its heap blocks, read back by address.
+TEST(RowMatcher, MatchesRowsOfATupleDataCollection) {
+	DatabaseInstance db;
+	vector<LogicalType> types{LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::DOUBLE};
+	auto layout = MakeLayout(types);
+	TupleDataCollection collection(db.GetBufferManager(), layout);
+	const idx_t count = 1000;
+	DataChunk stored;
+	stored.Initialize(Allocator::DefaultAllocator(), types);
+	FillTestChunk(stored, types, 0, count);
+	collection.Append(stored);
+
+	TupleDataChunkIterator iterator(collection, TupleDataPinProperties::KEEP_EVERYTHING_PINNED, true);
+	ASSERT_EQ(iterator.GetCurrentChunkCount(), count);
+	Vector row_locations(LogicalType::POINTER);
+	// probe row i meets stored row i, then stored row (i + 7) % count
+	DataChunk probe;
+	probe.Initialize(Allocator::DefaultAllocator(), types);
+	FillTestChunk(probe, types, 0, count);
+	RowMatcher matcher;
+	matcher.Initialize(true, *layout,
+	                   {ExpressionType::COMPARE_NOT_DISTINCT_FROM, ExpressionType::COMPARE_NOT_DISTINCT_FROM,
+	                    ExpressionType::COMPARE_NOT_DISTINCT_FROM});
+	std::vector<sel_t> incoming;
+	for (idx_t row = 0; row < count; row++) {
+		incoming.push_back(sel_t(row));
+	}
+	for (idx_t shift : {idx_t(0), idx_t(7)}) {
+		SCOPED_TRACE("shift " + std::to_string(shift));
+		for (idx_t row = 0; row < count; row++) {
+			FlatVector::GetData<data_ptr_t>(row_locations)[row] = iterator.GetRowLocations()[(row + shift) % count];
+		}
+		auto result = RunMatch(matcher, true, probe, row_locations, incoming);
+		std::vector<sel_t> expected;
+		for (idx_t row = 0; row < count; row++) {
+			bool same = true;
+			for (idx_t column = 0; column < types.size(); column++) {
+				same = same && Value::NotDistinctFrom(probe.columns[column].GetValue(row),
+				                                      stored.columns[column].GetValue((row + shift) % count));
+			}
+			if (same) {
+				expected.push_back(sel_t(row));
+			}
+		}
+		EXPECT_EQ(result.matched, expected);
+		EXPECT_EQ(result.failed.size(), count - expected.size());
+	}
 }
 
 TEST(RowMatcher, ChoosesNestedKernelsByComparison) {
