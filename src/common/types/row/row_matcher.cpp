@@ -30,8 +30,8 @@ void RowMatcher::Initialize(const bool no_match_selection, const TupleDataLayout
 idx_t RowMatcher::Match(DataChunk &probe, const vector<TupleDataVectorFormat> &probe_formats,
                         SelectionVector &selection, idx_t count, Vector &row_locations,
                         SelectionVector *no_match_selection, idx_t &no_match_count) const {
-	// No early exit when count reaches 0: every kernel returns at once on an empty selection,
-	// and an all-failing chunk is too rare to be worth a test per column.
+	// No early exit when count reaches 0: every kernel still runs its checks, so a kernel that
+	// does not fit its probe column or layout is reported whatever the data, and returns at once.
 	for (idx_t i = 0; i < match_functions.size(); i++) {
 		const auto column_index = columns[i];
 		const auto &function = match_functions[i];
