@@ -18,6 +18,7 @@
 #include "vellum/main/configuration_option.hpp"
 #include "vellum/main/serialization_compatibility.hpp"
 #include "vellum/main/setting_info.hpp"
+#include "vellum/optimizer/optimizer_extension.hpp"
 
 #include <mutex>
 #include <set>
@@ -159,6 +160,8 @@ struct DBConfig {
 	vector<ParserExtension> parser_extensions;
 	//! Operator extensions in registration order; they may plan statements the binder cannot.
 	vector<unique_ptr<OperatorExtension>> operator_extensions;
+	//! Optimizer extensions in registration order; their callbacks run around the built-in passes.
+	vector<OptimizerExtension> optimizer_extensions;
 	unique_ptr<ErrorManager> error_manager;
 	shared_ptr<Allocator> default_allocator;
 	//! Storage back ends by type name; "__open_file__" opens a data file as a database.
