@@ -7,6 +7,7 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/parser/query_node.hpp"
+#include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/sql_statement.hpp"
 #include "vellum/parser/tableref.hpp"
 #include "vellum/planner/binder.hpp"
@@ -14,6 +15,7 @@
 #include "vellum/planner/bound_tableref.hpp"
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/planner/operator/logical_sample.hpp"
+#include "vellum/planner/query_node/bound_select_node.hpp"
 
 namespace vellum {
 
@@ -84,7 +86,7 @@ unique_ptr<BoundQueryNode> Binder::BindNode(QueryNode &node) {
 	AddCTEMap(node.cte_map);
 	switch (node.type) {
 	case QueryNodeType::SELECT_NODE:
-		ThrowNotBuilt("SELECT nodes");
+		return BindNode(node.Cast<SelectNode>());
 	case QueryNodeType::SET_OPERATION_NODE:
 		ThrowNotBuilt("set operation nodes");
 	case QueryNodeType::RECURSIVE_CTE_NODE:
@@ -99,6 +101,7 @@ unique_ptr<BoundQueryNode> Binder::BindNode(QueryNode &node) {
 unique_ptr<LogicalOperator> Binder::CreatePlan(BoundQueryNode &node) {
 	switch (node.type) {
 	case QueryNodeType::SELECT_NODE:
+		return CreatePlan(node.Cast<BoundSelectNode>());
 	case QueryNodeType::SET_OPERATION_NODE:
 	case QueryNodeType::RECURSIVE_CTE_NODE:
 	case QueryNodeType::CTE_NODE:

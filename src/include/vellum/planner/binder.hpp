@@ -2,6 +2,7 @@
 
 #include "vellum/catalog/catalog_entry_retriever.hpp"
 #include "vellum/common/case_insensitive_map.hpp"
+#include "vellum/common/enums/join_type.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/reference_map.hpp"
 #include "vellum/common/shared_ptr.hpp"
@@ -23,6 +24,15 @@ namespace vellum {
 class BoundConstraint;
 class BoundParameterMap;
 class BoundQueryNode;
+class BoundLimitNode;
+class BoundResultModifier;
+class BoundSelectNode;
+class BoundSubqueryExpression;
+class LimitModifier;
+class LimitPercentModifier;
+class OrderBinder;
+class SelectBindState;
+class SelectNode;
 class BoundTableRef;
 struct BoundCreateTableInfo;
 class ClientContext;
@@ -164,6 +174,63 @@ public:
 	unique_ptr<BoundTableRef> Bind(TableRef &ref);
 	//! Plans the bound reference, under a sample operator when it has a sample clause.
 	unique_ptr<LogicalOperator> CreatePlan(BoundTableRef &ref);
+
+	// Query nodes (SELECT blocks and their result modifiers).
+
+	unique_ptr<BoundQueryNode> BindNode(SelectNode &node);
+	//! The SELECT block over its bound FROM clause. The parsed node changes: its WHERE clause,
+	//! sample and grouping sets move out, and its select list becomes the star-expanded list
+	//! followed by the extra entries of ORDER BY, DISTINCT ON and LIMIT subqueries.
+	unique_ptr<BoundQueryNode> BindSelectNode(SelectNode &statement, unique_ptr<BoundTableRef> from_table);
+	//! Expands COLUMNS(...) inside a WHERE clause into an AND of its expansions, in place.
+	//! ParserException for a plain star and for an expansion without columns.
+	void BindWhereStarExpression(unique_ptr<ParsedExpression> &expr);
+	//! The select list with every star and COLUMNS entry replaced by the expressions it stands for.
+	void ExpandStarExpressions(vector<unique_ptr<ParsedExpression>> &select_list,
+	                           vector<unique_ptr<ParsedExpression>> &new_select_list);
+	//! The expansion of one expression; an expression without stars yields itself.
+	void ExpandStarExpression(unique_ptr<ParsedExpression> expr, vector<unique_ptr<ParsedExpression>> &new_select_list);
+
+	//! The first half of result-modifier binding, before the select list is bound: ORDER BY and
+	//! DISTINCT ON terms become select-list placeholders, LIMIT/OFFSET values constants or
+	//! expressions. Appends the bound modifiers to `result` in the node's order.
+	void PrepareModifiers(OrderBinder &order_binder, QueryNode &statement, BoundQueryNode &result);
+	//! The second half, once the final select list is known: placeholders become column
+	//! references of (table_index, output position); `types` has one entry per select-list column,
+	//! extra columns included.
+	void BindModifiers(BoundQueryNode &result, idx_t table_index, const vector<std::string> &names,
+	                   const vector<LogicalType> &types, const SelectBindState &bind_state);
+	unique_ptr<BoundResultModifier> BindLimit(OrderBinder &order_binder, LimitModifier &limit_mod);
+	unique_ptr<BoundResultModifier> BindLimitPercent(OrderBinder &order_binder, LimitPercentModifier &limit_mod);
+	//! BinderException "LIMIT/OFFSET cannot be negative", "Correlated columns not supported in
+	//! LIMIT/OFFSET", "Subquery in LIMIT/OFFSET not supported in set operation";
+	//! OutOfRangeException for a percentage outside 0..100.
+	BoundLimitNode BindLimitValue(OrderBinder &order_binder, unique_ptr<ParsedExpression> limit_val,
+	                              bool is_percentage, bool is_offset);
+	//! The order binder's placeholder, or null when the term is dropped.
+	unique_ptr<Expression> BindOrderExpression(OrderBinder &order_binder, unique_ptr<ParsedExpression> expr);
+
+	//! The plan of a bound SELECT block; the node is consumed.
+	unique_ptr<LogicalOperator> CreatePlan(BoundSelectNode &statement);
+	//! Stacks one operator per bound result modifier, in the node's order, on `root`.
+	unique_ptr<LogicalOperator> VisitQueryNode(BoundQueryNode &node, unique_ptr<LogicalOperator> root);
+
+	// Subqueries.
+
+	//! Plans every subquery of the expression tree against `root`, deepest and leftmost first;
+	//! each becomes a column reference to the operator that now computes it below `root`.
+	void PlanSubqueries(unique_ptr<Expression> &expr, unique_ptr<LogicalOperator> &root);
+	//! The condition's subqueries planned against `root`, then a filter with the condition.
+	unique_ptr<LogicalOperator> PlanFilter(unique_ptr<Expression> condition, unique_ptr<LogicalOperator> root);
+	//! Plans one subquery against `root` (which is replaced by the extended plan) and returns the
+	//! column reference that stands for its value.
+	unique_ptr<Expression> PlanSubquery(BoundSubqueryExpression &expr, unique_ptr<LogicalOperator> &root);
+	//! The dependent join of a LATERAL join. BinderException "Subqueries are not supported in
+	//! LATERAL join conditions" at a condition holding a subquery.
+	unique_ptr<LogicalOperator> PlanLateralJoin(unique_ptr<LogicalOperator> left, unique_ptr<LogicalOperator> right,
+	                                            CorrelatedColumns &correlated_columns,
+	                                            JoinType join_type = JoinType::INNER,
+	                                            unique_ptr<Expression> condition = nullptr);
 
 	// Table definitions.
 
