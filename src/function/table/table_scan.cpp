@@ -19,8 +19,23 @@ bool TableScanBindData::Equals(const FunctionData &other_p) const {
 	return other && &other->table == &table;
 }
 
+namespace {
+
+BindInfo TableScanGetBindInfo(const optional_ptr<FunctionData> bind_data) {
+	BindInfo info;
+	if (bind_data) {
+		info.table = &static_cast<TableScanBindData &>(*bind_data).table;
+	}
+	return info;
+}
+
+} // namespace
+
 TableFunction TableScanFunction::GetFunction() {
-	return TableFunction("seq_scan", {});
+	TableFunction function("seq_scan", {});
+	// planning needs the scanned table: bindings, column origins and statistics come from it
+	function.get_bind_info = TableScanGetBindInfo;
+	return function;
 }
 
 } // namespace vellum

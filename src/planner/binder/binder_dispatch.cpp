@@ -16,6 +16,22 @@
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/planner/operator/logical_sample.hpp"
 #include "vellum/planner/query_node/bound_select_node.hpp"
+#include "vellum/parser/tableref/base_table_ref.hpp"
+#include "vellum/parser/tableref/bound_ref_wrapper.hpp"
+#include "vellum/parser/tableref/column_data_ref.hpp"
+#include "vellum/parser/tableref/delim_get_ref.hpp"
+#include "vellum/parser/tableref/empty_table_ref.hpp"
+#include "vellum/parser/tableref/expression_list_ref.hpp"
+#include "vellum/parser/tableref/join_ref.hpp"
+#include "vellum/parser/tableref/subquery_ref.hpp"
+#include "vellum/planner/tableref/bound_basetableref.hpp"
+#include "vellum/planner/tableref/bound_column_data_ref.hpp"
+#include "vellum/planner/tableref/bound_cteref.hpp"
+#include "vellum/planner/tableref/bound_delimgetref.hpp"
+#include "vellum/planner/tableref/bound_emptytableref.hpp"
+#include "vellum/planner/tableref/bound_expressionlistref.hpp"
+#include "vellum/planner/tableref/bound_joinref.hpp"
+#include "vellum/planner/tableref/bound_subqueryref.hpp"
 
 namespace vellum {
 
@@ -116,16 +132,32 @@ unique_ptr<BoundTableRef> Binder::Bind(TableRef &ref) {
 	unique_ptr<BoundTableRef> result;
 	switch (ref.type) {
 	case TableReferenceType::BASE_TABLE:
+		result = Bind(ref.Cast<BaseTableRef>());
+		break;
 	case TableReferenceType::SUBQUERY:
+		result = Bind(ref.Cast<SubqueryRef>());
+		break;
 	case TableReferenceType::JOIN:
-	case TableReferenceType::TABLE_FUNCTION:
+		result = Bind(ref.Cast<JoinRef>());
+		break;
 	case TableReferenceType::EXPRESSION_LIST:
+		result = Bind(ref.Cast<ExpressionListRef>());
+		break;
 	case TableReferenceType::EMPTY:
+		result = Bind(ref.Cast<EmptyTableRef>());
+		break;
+	case TableReferenceType::COLUMN_DATA:
+		result = Bind(ref.Cast<ColumnDataRef>());
+		break;
+	case TableReferenceType::DELIM_GET:
+		result = Bind(ref.Cast<DelimGetRef>());
+		break;
+	case TableReferenceType::BOUND_TABLE_REF:
+		result = Bind(ref.Cast<BoundRefWrapper>());
+		break;
+	case TableReferenceType::TABLE_FUNCTION:
 	case TableReferenceType::PIVOT:
 	case TableReferenceType::SHOW_REF:
-	case TableReferenceType::COLUMN_DATA:
-	case TableReferenceType::DELIM_GET:
-	case TableReferenceType::BOUND_TABLE_REF:
 		ThrowNotBuilt(TableRefTypeName(ref.type) + " table references");
 	default:
 		throw InternalException("Unknown table ref type (%s)", TableRefTypeName(ref.type));
@@ -138,15 +170,31 @@ unique_ptr<LogicalOperator> Binder::CreatePlan(BoundTableRef &ref) {
 	unique_ptr<LogicalOperator> root;
 	switch (ref.type) {
 	case TableReferenceType::BASE_TABLE:
+		root = CreatePlan(ref.Cast<BoundBaseTableRef>());
+		break;
 	case TableReferenceType::SUBQUERY:
+		root = CreatePlan(ref.Cast<BoundSubqueryRef>());
+		break;
 	case TableReferenceType::JOIN:
-	case TableReferenceType::TABLE_FUNCTION:
+		root = CreatePlan(ref.Cast<BoundJoinRef>());
+		break;
 	case TableReferenceType::EXPRESSION_LIST:
+		root = CreatePlan(ref.Cast<BoundExpressionListRef>());
+		break;
 	case TableReferenceType::CTE:
+		root = CreatePlan(ref.Cast<BoundCTERef>());
+		break;
 	case TableReferenceType::EMPTY:
-	case TableReferenceType::PIVOT:
+		root = CreatePlan(ref.Cast<BoundEmptyTableRef>());
+		break;
 	case TableReferenceType::COLUMN_DATA:
+		root = CreatePlan(ref.Cast<BoundColumnDataRef>());
+		break;
 	case TableReferenceType::DELIM_GET:
+		root = CreatePlan(ref.Cast<BoundDelimGetRef>());
+		break;
+	case TableReferenceType::TABLE_FUNCTION:
+	case TableReferenceType::PIVOT:
 		throw NotImplementedException("Planning %s table references is not implemented yet",
 		                              TableRefTypeName(ref.type));
 	default:

@@ -7,11 +7,14 @@
 #include "vellum/planner/operator/logical_any_join.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
 #include "vellum/planner/operator/logical_cross_product.hpp"
+#include "vellum/planner/operator/logical_column_data_get.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
+#include "vellum/planner/operator/logical_cte_ref.hpp"
 #include "vellum/planner/operator/logical_delim_get.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
 #include "vellum/planner/operator/logical_dummy_scan.hpp"
 #include "vellum/planner/operator/logical_empty_result.hpp"
+#include "vellum/planner/operator/logical_expression_get.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
 #include "vellum/planner/operator/logical_get.hpp"
 #include "vellum/planner/operator/logical_limit.hpp"
@@ -63,6 +66,12 @@ unique_ptr<LogicalOperator> DeserializeOperator(LogicalOperatorType type, Deseri
 		return LogicalRecursiveCTE::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_MATERIALIZED_CTE:
 		return LogicalMaterializedCTE::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_CHUNK_GET:
+		return LogicalColumnDataGet::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_EXPRESSION_GET:
+		return LogicalExpressionGet::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_CTE_REF:
+		return LogicalCTERef::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_DELIM_GET:
 		return LogicalDelimGet::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_DUMMY_SCAN:
@@ -81,9 +90,6 @@ unique_ptr<LogicalOperator> DeserializeOperator(LogicalOperatorType type, Deseri
 		return LogicalPositionalJoin::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_COPY_TO_FILE:
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
-	case LogicalOperatorType::LOGICAL_CHUNK_GET:
-	case LogicalOperatorType::LOGICAL_EXPRESSION_GET:
-	case LogicalOperatorType::LOGICAL_CTE_REF:
 	case LogicalOperatorType::LOGICAL_INSERT:
 	case LogicalOperatorType::LOGICAL_DELETE:
 	case LogicalOperatorType::LOGICAL_UPDATE:

@@ -32,6 +32,7 @@ class AttachedDatabase;
 class BufferManager;
 class BufferPool;
 class CastFunctionSet;
+class CollationBinding;
 class ClientContext;
 class DatabaseCacheEntry;
 class DatabaseFilePathManager;
@@ -193,6 +194,8 @@ public:
 	static DBConfig &Get(AttachedDatabase &db);
 
 	CastFunctionSet &GetCastFunctions();
+	//! The collation rules every comparison, ordering and grouping consults.
+	CollationBinding &GetCollationBinding();
 
 	// Defaults taken from the machine.
 
@@ -288,6 +291,7 @@ public:
 
 private:
 	unique_ptr<CastFunctionSet> cast_functions;
+	unique_ptr<CollationBinding> collation_bindings;
 };
 
 } // namespace vellum

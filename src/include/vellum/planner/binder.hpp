@@ -21,7 +21,30 @@
 
 namespace vellum {
 
+class AtClause;
+class BaseTableRef;
+class BoundAtClause;
+class BoundBaseTableRef;
+class BoundColumnDataRef;
 class BoundConstraint;
+class BoundCTERef;
+class BoundDelimGetRef;
+class BoundEmptyTableRef;
+class BoundExpressionListRef;
+class BoundJoinRef;
+class BoundRefWrapper;
+class BoundSubqueryRef;
+class Binding;
+class Catalog;
+class ColumnDataRef;
+class ColumnRefExpression;
+class DelimGetRef;
+class EmptyTableRef;
+class ExpressionListRef;
+class JoinRef;
+class ParsedExpression;
+class SubqueryRef;
+struct CatalogSearchEntry;
 class BoundParameterMap;
 class BoundQueryNode;
 class BoundLimitNode;
@@ -153,6 +176,35 @@ public:
 	//! Registers every CTE of the map, in order.
 	void AddCTEMap(CommonTableExpressionMap &cte_map);
 
+	//! The CTEs named `name` visible from this binder, nearest first; the search does not pass a
+	//! view binder. With `skip` this binder's own CTE counts only when it is recursive.
+	vector<reference<CommonTableExpressionInfo>> FindCTE(const std::string &name, bool skip = false);
+	//! Whether the CTE's query is being bound in this binder or an enclosing regular one.
+	bool CTEIsAlreadyBound(CommonTableExpressionInfo &cte);
+
+	//! A lone qualifier that names an attached database moves from `schema` to `catalog`.
+	//! BinderException "Ambiguous reference to catalog or schema \"%s\" - use a fully qualified
+	//! path like \"%s.%s\"" when the name is also a schema of a catalog the search path offers.
+	static void BindSchemaOrCatalog(CatalogEntryRetriever &retriever, std::string &catalog, std::string &schema);
+	void BindSchemaOrCatalog(std::string &catalog, std::string &schema);
+
+	// Column resolution.
+
+	//! The binding of table.column: the macro parameters when `table_name` is their alias
+	//! (exactly), else the bind context's binding; null with the reason in `error`.
+	optional_ptr<Binding> GetMatchingBinding(const std::string &catalog_name, const std::string &schema_name,
+	                                         const std::string &table_name, const std::string &column_name,
+	                                         ErrorData &error);
+	optional_ptr<Binding> GetMatchingBinding(const std::string &schema_name, const std::string &table_name,
+	                                         const std::string &column_name, ErrorData &error);
+	optional_ptr<Binding> GetMatchingBinding(const std::string &table_name, const std::string &column_name,
+	                                         ErrorData &error);
+	//! Hands the set to the root binder's bind context, which keeps it for the statement.
+	void AddUsingBindingSet(unique_ptr<UsingColumnSet> set);
+	//! The column reference an expression resolves to: itself for a column reference, the first
+	//! child (recursively) for a USING COALESCE; null otherwise.
+	static optional_ptr<ColumnRefExpression> GetResolvedColumnExpression(ParsedExpression &root_expr);
+
 	// Correlated columns.
 
 	//! Adds the column at the front unless the list holds the same binding.
@@ -231,6 +283,46 @@ public:
 	                                            CorrelatedColumns &correlated_columns,
 	                                            JoinType join_type = JoinType::INNER,
 	                                            unique_ptr<Expression> condition = nullptr);
+	// Table references of each kind, and their plans.
+
+	unique_ptr<BoundTableRef> Bind(BaseTableRef &ref);
+	unique_ptr<BoundTableRef> Bind(SubqueryRef &ref);
+	unique_ptr<BoundTableRef> Bind(JoinRef &ref);
+	unique_ptr<BoundTableRef> Bind(ExpressionListRef &ref);
+	unique_ptr<BoundTableRef> Bind(ColumnDataRef &ref);
+	unique_ptr<BoundTableRef> Bind(DelimGetRef &ref);
+	unique_ptr<BoundTableRef> Bind(EmptyTableRef &ref);
+	unique_ptr<BoundTableRef> Bind(BoundRefWrapper &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundBaseTableRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundSubqueryRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundJoinRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundExpressionListRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundColumnDataRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundCTERef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundEmptyTableRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundDelimGetRef &ref);
+
+	//! Binds one side of a join in this (child) binder, carrying the parent's unnamed-subquery
+	//! counter across so that unnamed subqueries are numbered throughout the statement.
+	unique_ptr<BoundTableRef> BindJoin(Binder &parent, TableRef &ref);
+	//! The one binding of this scope that holds the column; false for none. BinderException
+	//! "Column name \"%s\" is ambiguous: it exists more than once on %s side of join..." for two.
+	bool TryFindBinding(const std::string &using_column, const std::string &join_side, BindingAlias &result);
+	//! The same; BinderException "Column \"%s\" does not exist on %s side of join!" for none.
+	BindingAlias FindBinding(const std::string &using_column, const std::string &join_side);
+	//! The side's USING set's primary binding for the column, else the side's binding of it.
+	static BindingAlias RetrieveUsingBinding(Binder &current_binder, optional_ptr<UsingColumnSet> current_set,
+	                                         const std::string &using_column, const std::string &join_side);
+
+	//! A view in FROM: its stored query bound in a view binder as a subquery, checked against
+	//! the view's stored names and types.
+	unique_ptr<BoundTableRef> BindView(BaseTableRef &ref, ViewCatalogEntry &view, optional_ptr<BoundAtClause> at_clause);
+	//! The bound AT clause (its constant value), or null without one.
+	unique_ptr<BoundAtClause> BindAtClause(optional_ptr<AtClause> at_clause);
+	//! The first replacement scan that takes the name, bound; null when none does.
+	unique_ptr<BoundTableRef> BindWithReplacementScan(ClientContext &context, BaseTableRef &ref);
+	//! The search path a view's query binds with: its own catalog and schema first.
+	static vector<CatalogSearchEntry> GetSearchPath(Catalog &catalog, const std::string &schema_name);
 
 	// Table definitions.
 
@@ -267,5 +359,8 @@ private:
 	Binder &root_binder;
 	idx_t depth;
 };
+
+//! The types with every NULL type inside them replaced by INTEGER.
+vector<LogicalType> ExchangeAllNullTypes(const vector<LogicalType> &types);
 
 } // namespace vellum
