@@ -6,6 +6,9 @@
 #include "vellum/planner/expression/bound_subquery_expression.hpp"
 #include "vellum/planner/expression_iterator.hpp"
 #include "vellum/planner/binder.hpp"
+#include "vellum/planner/bound_node_visitor.hpp"
+#include "vellum/planner/tableref/bound_joinref.hpp"
+#include "vellum/common/enums/tableref_type.hpp"
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/planner/logical_operator_visitor.hpp"
 
@@ -17,6 +20,57 @@ bool IsReducedColumn(const CorrelatedColumns &columns, const ColumnBinding &bind
 	return columns.Contains(binding);
 }
 
+void ReduceColumnDepth(BoundColumnRefExpression &expr, const CorrelatedColumns &columns) {
+	if (expr.depth > 0 && IsReducedColumn(columns, expr.binding)) {
+		expr.depth--;
+	}
+}
+
+void ReduceSubqueryDepth(BoundSubqueryExpression &expr, const CorrelatedColumns &columns);
+
+//! Lowers the depths inside a bound (not yet planned) query: its expressions, its joins'
+//! correlated columns and the subqueries nested anywhere in it.
+class ExpressionDepthReducerRecursive : public BoundNodeVisitor {
+public:
+	explicit ExpressionDepthReducerRecursive(const CorrelatedColumns &columns) : correlated_columns(columns) {}
+
+	void VisitExpression(unique_ptr<Expression> &expression) override {
+		if (expression && expression->type == ExpressionType::BOUND_COLUMN_REF) {
+			ReduceColumnDepth(expression->Cast<BoundColumnRefExpression>(), correlated_columns);
+		} else if (expression && expression->type == ExpressionType::SUBQUERY) {
+			ReduceSubqueryDepth(expression->Cast<BoundSubqueryExpression>(), correlated_columns);
+		}
+		BoundNodeVisitor::VisitExpression(expression);
+	}
+
+	void VisitBoundTableRef(BoundTableRef &ref) override {
+		if (ref.type == TableReferenceType::JOIN) {
+			for (auto &column : ref.Cast<BoundJoinRef>().correlated_columns) {
+				if (IsReducedColumn(correlated_columns, column.binding)) {
+					column.depth--;
+				}
+			}
+		}
+		BoundNodeVisitor::VisitBoundTableRef(ref);
+	}
+
+private:
+	const CorrelatedColumns &correlated_columns;
+};
+
+void ReduceSubqueryDepth(BoundSubqueryExpression &expr, const CorrelatedColumns &columns) {
+	if (!expr.binder || !expr.subquery) {
+		throw InternalException("Attempted to dereference a null subquery binder or node");
+	}
+	for (auto &column : expr.binder->correlated_columns) {
+		if (IsReducedColumn(columns, column.binding)) {
+			column.depth--;
+		}
+	}
+	ExpressionDepthReducerRecursive reducer(columns);
+	reducer.VisitBoundQueryNode(*expr.subquery);
+}
+
 //! Lowers the depth of references to the given correlated columns throughout a plan.
 class ExpressionDepthReducer : public LogicalOperatorVisitor {
 public:
@@ -24,22 +78,13 @@ public:
 
 protected:
 	unique_ptr<Expression> VisitReplace(BoundColumnRefExpression &expr, unique_ptr<Expression> *expr_ptr) override {
-		if (expr.depth > 0 && IsReducedColumn(correlated_columns, expr.binding)) {
-			expr.depth--;
-		}
+		ReduceColumnDepth(expr, correlated_columns);
 		return nullptr;
 	}
 
 	unique_ptr<Expression> VisitReplace(BoundSubqueryExpression &expr, unique_ptr<Expression> *expr_ptr) override {
-		for (auto &column : expr.binder->correlated_columns) {
-			if (IsReducedColumn(correlated_columns, column.binding)) {
-				column.depth--;
-			}
-		}
-		// the references inside the bound node would need the same lowering, which needs a walk
-		// over bound query nodes that does not exist yet
-		throw NotImplementedException("Lowering correlation depths inside an unplanned subquery is not "
-		                              "implemented yet");
+		ReduceSubqueryDepth(expr, correlated_columns);
+		return nullptr;
 	}
 
 private:

@@ -1,7 +1,6 @@
 // Plans of the references whose operators are leaves: the empty FROM (a dummy scan), a VALUES
 // list (its rows over a dummy scan) and the duplicate-eliminated columns of a dependent join.
 
-#include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/operator/logical_delim_get.hpp"
@@ -23,12 +22,10 @@ unique_ptr<LogicalOperator> Binder::CreatePlan(BoundDelimGetRef &ref) {
 
 unique_ptr<LogicalOperator> Binder::CreatePlan(BoundExpressionListRef &ref) {
 	unique_ptr<LogicalOperator> root = make_uniq<LogicalDummyScan>(GenerateTableIndex());
+	// subqueries of the rows are planned below the VALUES list, against the dummy scan
 	for (auto &row : ref.values) {
 		for (auto &expression : row) {
-			if (expression->HasSubquery()) {
-				// subquery planning arrives with the query-node planner
-				throw NotImplementedException("Planning subqueries inside VALUES lists is not implemented yet");
-			}
+			PlanSubqueries(expression, root);
 		}
 	}
 	vector<LogicalType> types;
@@ -40,11 +37,6 @@ unique_ptr<LogicalOperator> Binder::CreatePlan(BoundExpressionListRef &ref) {
 	auto expression_get = make_uniq<LogicalExpressionGet>(ref.bind_index, std::move(types), std::move(ref.values));
 	expression_get->AddChild(std::move(root));
 	return std::move(expression_get);
-}
-
-unique_ptr<LogicalOperator> Binder::CreatePlan(BoundJoinRef &ref) {
-	// join planning needs the subquery and lateral join planners, which are not there yet
-	throw NotImplementedException("Planning joins is not implemented yet");
 }
 
 } // namespace vellum
