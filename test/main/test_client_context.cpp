@@ -31,7 +31,7 @@ namespace {
 //! A parsed statement of a chosen kind; planning it fails until its binding exists.
 class TestStatement : public SQLStatement {
 public:
-	explicit TestStatement(StatementType type = StatementType::SELECT_STATEMENT) : SQLStatement(type) {
+	explicit TestStatement(StatementType type = StatementType::VACUUM_STATEMENT) : SQLStatement(type) {
 		query_text = "SELECT 42";
 	}
 	TestStatement(const TestStatement &other) = default;
@@ -61,8 +61,10 @@ public:
 	std::vector<std::string> events;
 };
 
-// The planner stops where statement binding is not built yet.
-const char *PLANNING_NOT_BUILT = "Binding SELECT statements is not implemented yet";
+// Queries stop where the engine is not built yet: SQL text once its plan is bound, at physical
+// planning; the test statement at binding, for its kind.
+const char *PLANNING_NOT_BUILT = "Physical planning is not implemented yet";
+const char *STATEMENT_NOT_BUILT = "Binding VACUUM statements is not implemented yet";
 
 class ClientContextTest : public ::testing::Test {
 protected:
@@ -91,7 +93,7 @@ TEST_F(ClientContextTest, FailedQueriesLeaveTheConnectionUsable) {
 	}
 	auto result = connection.Query(make_uniq<TestStatement>());
 	ASSERT_TRUE(result->HasError());
-	EXPECT_EQ(result->GetErrorObject().RawMessage(), PLANNING_NOT_BUILT);
+	EXPECT_EQ(result->GetErrorObject().RawMessage(), STATEMENT_NOT_BUILT);
 	EXPECT_FALSE(connection.HasActiveTransaction()) << "the query's transaction was rolled back";
 	EXPECT_EQ(connection.GetQueryProgress(), -1);
 	EXPECT_EQ(connection.ExtractStatements("SELECT 1; SELECT 2").size(), 2u);
@@ -107,8 +109,8 @@ TEST_F(ClientContextTest, EveryQueryRunsInItsOwnTransactionAndTellsTheHooks) {
 	auto result = connection.Query(make_uniq<TestStatement>());
 	ASSERT_TRUE(result->HasError());
 	std::vector<std::string> expected{"transaction begin", "query begin",
-	                                  std::string("rollback: ") + PLANNING_NOT_BUILT,
-	                                  std::string("query end: ") + PLANNING_NOT_BUILT};
+	                                  std::string("rollback: ") + STATEMENT_NOT_BUILT,
+	                                  std::string("query end: ") + STATEMENT_NOT_BUILT};
 	EXPECT_EQ(state->events, expected);
 	state->events.clear();
 	context.registered_state->Remove("recorder");
@@ -128,7 +130,7 @@ TEST_F(ClientContextTest, PendingResultsThatFailedCannotBeExecuted) {
 
 	auto statement_pending = connection.PendingQuery(make_uniq<TestStatement>());
 	ASSERT_TRUE(statement_pending->HasError());
-	EXPECT_EQ(statement_pending->GetErrorObject().RawMessage(), PLANNING_NOT_BUILT);
+	EXPECT_EQ(statement_pending->GetErrorObject().RawMessage(), STATEMENT_NOT_BUILT);
 	EXPECT_EQ(PendingQueryResult::IsResultReady(PendingExecutionResult::RESULT_READY), true);
 	EXPECT_EQ(PendingQueryResult::IsResultReady(PendingExecutionResult::BLOCKED), false);
 	EXPECT_EQ(PendingQueryResult::IsExecutionFinished(PendingExecutionResult::EXECUTION_ERROR), true);

@@ -9,6 +9,15 @@
 #include "vellum/parser/query_node.hpp"
 #include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/sql_statement.hpp"
+#include "vellum/parser/statement/call_statement.hpp"
+#include "vellum/parser/statement/copy_statement.hpp"
+#include "vellum/parser/statement/create_statement.hpp"
+#include "vellum/parser/statement/explain_statement.hpp"
+#include "vellum/parser/statement/extension_statement.hpp"
+#include "vellum/parser/statement/insert_statement.hpp"
+#include "vellum/parser/statement/logical_plan_statement.hpp"
+#include "vellum/parser/statement/relation_statement.hpp"
+#include "vellum/parser/statement/select_statement.hpp"
 #include "vellum/parser/tableref.hpp"
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/bound_query_node.hpp"
@@ -56,26 +65,35 @@ BoundStatement Binder::Bind(SQLStatement &statement) {
 	root_statement = &statement;
 	switch (statement.type) {
 	case StatementType::SELECT_STATEMENT:
+		return Bind(statement.Cast<SelectStatement>());
 	case StatementType::INSERT_STATEMENT:
-	case StatementType::UPDATE_STATEMENT:
+		return BindWithCTE(statement.Cast<InsertStatement>());
 	case StatementType::CREATE_STATEMENT:
+		return Bind(statement.Cast<CreateStatement>());
+	case StatementType::COPY_STATEMENT:
+		return Bind(statement.Cast<CopyStatement>(), CopyToType::COPY_TO_FILE);
+	case StatementType::EXPLAIN_STATEMENT:
+		return Bind(statement.Cast<ExplainStatement>());
+	case StatementType::CALL_STATEMENT:
+		return Bind(statement.Cast<CallStatement>());
+	case StatementType::RELATION_STATEMENT:
+		return Bind(statement.Cast<RelationStatement>());
+	case StatementType::EXTENSION_STATEMENT:
+		return Bind(statement.Cast<ExtensionStatement>());
+	case StatementType::LOGICAL_PLAN_STATEMENT:
+		return Bind(statement.Cast<LogicalPlanStatement>());
+	case StatementType::UPDATE_STATEMENT:
 	case StatementType::DELETE_STATEMENT:
 	case StatementType::PREPARE_STATEMENT:
 	case StatementType::EXECUTE_STATEMENT:
 	case StatementType::ALTER_STATEMENT:
 	case StatementType::TRANSACTION_STATEMENT:
-	case StatementType::COPY_STATEMENT:
-	case StatementType::EXPLAIN_STATEMENT:
 	case StatementType::DROP_STATEMENT:
 	case StatementType::EXPORT_STATEMENT:
 	case StatementType::PRAGMA_STATEMENT:
 	case StatementType::VACUUM_STATEMENT:
-	case StatementType::CALL_STATEMENT:
 	case StatementType::SET_STATEMENT:
 	case StatementType::LOAD_STATEMENT:
-	case StatementType::RELATION_STATEMENT:
-	case StatementType::EXTENSION_STATEMENT:
-	case StatementType::LOGICAL_PLAN_STATEMENT:
 	case StatementType::ATTACH_STATEMENT:
 	case StatementType::DETACH_STATEMENT:
 	case StatementType::COPY_DATABASE_STATEMENT:

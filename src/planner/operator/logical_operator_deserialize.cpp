@@ -5,9 +5,11 @@
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/planner/operator/logical_aggregate.hpp"
 #include "vellum/planner/operator/logical_any_join.hpp"
-#include "vellum/planner/operator/logical_comparison_join.hpp"
-#include "vellum/planner/operator/logical_cross_product.hpp"
 #include "vellum/planner/operator/logical_column_data_get.hpp"
+#include "vellum/planner/operator/logical_comparison_join.hpp"
+#include "vellum/planner/operator/logical_create.hpp"
+#include "vellum/planner/operator/logical_create_table.hpp"
+#include "vellum/planner/operator/logical_cross_product.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
 #include "vellum/planner/operator/logical_cte_ref.hpp"
 #include "vellum/planner/operator/logical_delim_get.hpp"
@@ -88,6 +90,14 @@ unique_ptr<LogicalOperator> DeserializeOperator(LogicalOperatorType type, Deseri
 		return LogicalCrossProduct::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_POSITIONAL_JOIN:
 		return LogicalPositionalJoin::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
+		return LogicalCreateTable::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
+	case LogicalOperatorType::LOGICAL_CREATE_VIEW:
+	case LogicalOperatorType::LOGICAL_CREATE_SCHEMA:
+	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
+	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
+		return LogicalCreate::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_COPY_TO_FILE:
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
 	case LogicalOperatorType::LOGICAL_INSERT:
@@ -95,15 +105,9 @@ unique_ptr<LogicalOperator> DeserializeOperator(LogicalOperatorType type, Deseri
 	case LogicalOperatorType::LOGICAL_UPDATE:
 	case LogicalOperatorType::LOGICAL_MERGE_INTO:
 	case LogicalOperatorType::LOGICAL_ALTER:
-	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
 	case LogicalOperatorType::LOGICAL_CREATE_INDEX:
-	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
-	case LogicalOperatorType::LOGICAL_CREATE_VIEW:
-	case LogicalOperatorType::LOGICAL_CREATE_SCHEMA:
-	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
 	case LogicalOperatorType::LOGICAL_DROP:
 	case LogicalOperatorType::LOGICAL_TRANSACTION:
-	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
 	case LogicalOperatorType::LOGICAL_ATTACH:
 	case LogicalOperatorType::LOGICAL_DETACH:
 	case LogicalOperatorType::LOGICAL_EXPLAIN:

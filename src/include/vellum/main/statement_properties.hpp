@@ -8,14 +8,14 @@
 
 namespace vellum {
 
+class Catalog;
+class ClientContext;
+
 //! What a statement returns.
 enum class StatementReturnType : uint8_t { QUERY_RESULT = 0, CHANGED_ROWS = 1, NOTHING = 2 };
 
 //! What a statement needs from its environment, filled while it binds (one record per root
 //! binder) and copied into its prepared form.
-//!
-//! So far only the record itself; the registration of the catalogs read and modified comes
-//! with statement binding.
 struct StatementProperties {
 	//! A catalog as it was when the statement was bound.
 	struct CatalogIdentity {
@@ -35,6 +35,12 @@ struct StatementProperties {
 	idx_t parameter_count = 0;
 	//! Every execution of the prepared statement must bind it again.
 	bool always_require_rebind = false;
+
+public:
+	//! Records the catalog, under its name, with its identity as the client sees it now; an
+	//! earlier entry of the name is replaced.
+	void RegisterDBRead(Catalog &catalog, ClientContext &context);
+	void RegisterDBModify(Catalog &catalog, ClientContext &context);
 };
 
 } // namespace vellum

@@ -3,6 +3,9 @@
 #include "vellum/catalog/catalog_entry_retriever.hpp"
 #include "vellum/common/case_insensitive_map.hpp"
 #include "vellum/common/enums/join_type.hpp"
+#include "vellum/common/column_positions.hpp"
+#include "vellum/common/enums/copy_to_type.hpp"
+#include "vellum/common/index_vector.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/reference_map.hpp"
 #include "vellum/common/shared_ptr.hpp"
@@ -27,6 +30,26 @@ class BoundAtClause;
 class BoundBaseTableRef;
 class BoundColumnDataRef;
 class BoundConstraint;
+class CallStatement;
+class Catalog;
+class ColumnDefinition;
+class CopyFunction;
+struct CopyInfo;
+struct CopyOption;
+enum class CopyOptionMode : uint32_t;
+class CopyStatement;
+class CreateStatement;
+class ExplainStatement;
+class Expression;
+class ExpressionListRef;
+class ExtensionStatement;
+class InsertStatement;
+class LogicalPlanStatement;
+class ParsedExpression;
+class RelationStatement;
+class SelectStatement;
+class TableFunction;
+class Value;
 class BoundCTERef;
 class BoundDelimGetRef;
 class BoundEmptyTableRef;
@@ -34,17 +57,17 @@ class BoundExpressionListRef;
 class BoundJoinRef;
 class BoundRefWrapper;
 class BoundSubqueryRef;
-class Binding;
 class Catalog;
 class ColumnDataRef;
-class ColumnRefExpression;
 class DelimGetRef;
 class EmptyTableRef;
 class ExpressionListRef;
 class JoinRef;
-class ParsedExpression;
 class SubqueryRef;
 struct CatalogSearchEntry;
+class Binding;
+class ColumnRefExpression;
+class ParsedExpression;
 class BoundParameterMap;
 class BoundQueryNode;
 class BoundLimitNode;
@@ -283,6 +306,7 @@ public:
 	                                            CorrelatedColumns &correlated_columns,
 	                                            JoinType join_type = JoinType::INNER,
 	                                            unique_ptr<Expression> condition = nullptr);
+
 	// Table references of each kind, and their plans.
 
 	unique_ptr<BoundTableRef> Bind(BaseTableRef &ref);
@@ -324,22 +348,130 @@ public:
 	//! The search path a view's query binds with: its own catalog and schema first.
 	static vector<CatalogSearchEntry> GetSearchPath(Catalog &catalog, const std::string &schema_name);
 
+	// Statements of each kind. A statement binder takes parts out of its statement, so a
+	// statement is bound once.
+
+	//! The query node bound and planned; the result may stream.
+	BoundStatement Bind(SelectStatement &stmt);
+	//! The inner statement bound, under a LogicalExplain with the rendered unoptimized plan.
+	BoundStatement Bind(ExplainStatement &stmt);
+	//! Bound as SELECT * FROM the function; the result does not stream.
+	BoundStatement Bind(CallStatement &stmt);
+	//! Whatever the relation's own Bind returns.
+	BoundStatement Bind(RelationStatement &stmt);
+	//! Adopts the plan (columns "col0", "col1", ...). InternalException "LogicalPlanStatement should
+	//! be bound in root binder" in a child binder.
+	BoundStatement Bind(LogicalPlanStatement &stmt);
+	//! The extension's plan function, then its table function bound as a scan of every column.
+	BoundStatement Bind(ExtensionStatement &stmt);
+	//! The table function called with positional values only, as its logical operator.
+	unique_ptr<LogicalOperator> BindTableFunction(TableFunction &function, vector<Value> parameters);
+	BoundStatement Bind(CreateStatement &stmt);
+	//! CREATE SECRET: its expressions evaluated and handed to the secret manager, whose bound
+	//! statement is the result.
+	BoundStatement BindCreateSecret(CreateStatement &stmt);
+	BoundStatement Bind(InsertStatement &stmt);
+	BoundStatement Bind(CopyStatement &stmt, CopyToType copy_to_type);
+	//! The data-changing statement bound inside its WITH clause; without one it is bound here.
+	BoundStatement BindWithCTE(InsertStatement &stmt);
+
+	// Catalogs and schemas of new entries.
+
+	//! Completes the record's catalog and schema from the search path, under the rules of the
+	//! temporary catalog. ParserException when a temporary entry names another catalog or a
+	//! lasting entry names "temp".
+	void SearchSchema(CreateInfo &info);
+	//! SearchSchema, then the schema entry (the catalog's error when missing); the record takes
+	//! the schema's own name, and the catalog of a lasting entry is registered as modified.
+	SchemaCatalogEntry &BindSchema(CreateInfo &info);
+	//! BindSchema, refusing the system catalog ("Cannot create entry in system catalog").
+	SchemaCatalogEntry &BindCreateSchema(CreateInfo &info);
+	//! The attached database of that name, else the default database; never fails.
+	std::string BindCatalog(const std::string &catalog);
+	//! BindSchemaOrCatalog with a fresh entry retriever of the context.
+	static void BindSchemaOrCatalog(ClientContext &context, std::string &catalog, std::string &schema);
+	//! Replaces every user type inside the type by the type it names; with a catalog the lookup
+	//! starts in the schema (and the catalog) of the object the type belongs to.
+	void BindLogicalType(LogicalType &type, optional_ptr<Catalog> catalog = nullptr,
+	                     const std::string &schema = std::string());
+	LogicalType BindLogicalTypeInternal(const LogicalType &type, optional_ptr<Catalog> catalog,
+	                                    const std::string &schema);
+
 	// Table definitions.
 
-	//! Binds the CreateTableInfo in the schema it names (catalog and schema of the record; the
-	//! catalog's error when it does not exist).
+	//! Binds the CreateTableInfo in the schema that BindCreateSchema resolves for it.
 	unique_ptr<BoundCreateTableInfo> BindCreateTableInfo(unique_ptr<CreateInfo> info);
 	unique_ptr<BoundCreateTableInfo> BindCreateTableInfo(unique_ptr<CreateInfo> info, SchemaCatalogEntry &schema);
+	//! The full binding; `bound_defaults` receives one bound default per physical column (left
+	//! empty for CREATE TABLE ... AS).
+	unique_ptr<BoundCreateTableInfo> BindCreateTableInfo(unique_ptr<CreateInfo> info, SchemaCatalogEntry &schema,
+	                                                     vector<unique_ptr<Expression>> &bound_defaults);
 	//! Wraps a stored table definition for the schema and builds its generated-column
-	//! dependencies; nothing else is bound.
+	//! dependencies; nothing else is bound or checked.
 	static unique_ptr<BoundCreateTableInfo> BindCreateTableCheckpoint(unique_ptr<CreateInfo> info,
 	                                                                  SchemaCatalogEntry &schema);
+	//! Binds the generated columns in dependency order; a column without a written type takes the
+	//! type of its expression.
+	void BindGeneratedColumns(BoundCreateTableInfo &info);
+
+	// Constraints and defaults.
+
 	//! The table's constraints, bound in order.
-	static vector<unique_ptr<BoundConstraint>> BindConstraints(const TableCatalogEntry &table);
-	static vector<unique_ptr<BoundConstraint>> BindConstraints(const vector<unique_ptr<Constraint>> &constraints,
+	vector<unique_ptr<BoundConstraint>> BindConstraints(const TableCatalogEntry &table);
+	vector<unique_ptr<BoundConstraint>> BindConstraints(const vector<unique_ptr<Constraint>> &constraints,
+	                                                    const std::string &table, const ColumnList &columns);
+	//! The same with a fresh binder of the context.
+	static vector<unique_ptr<BoundConstraint>> BindConstraints(ClientContext &context,
+	                                                           const vector<unique_ptr<Constraint>> &constraints,
 	                                                           const std::string &table, const ColumnList &columns);
-	static unique_ptr<BoundConstraint> BindConstraint(const Constraint &constraint, const std::string &table,
-	                                                  const ColumnList &columns);
+	unique_ptr<BoundConstraint> BindConstraint(const Constraint &constraint, const std::string &table,
+	                                           const ColumnList &columns);
+	unique_ptr<BoundConstraint> BindUniqueConstraint(const Constraint &constraint, const std::string &table,
+	                                                 const ColumnList &columns);
+	//! The constraints of a table being created; appends a NOT NULL constraint for every primary
+	//! key column that has none.
+	vector<unique_ptr<BoundConstraint>> BindNewConstraints(vector<unique_ptr<Constraint>> &constraints,
+	                                                       const std::string &table, const ColumnList &columns);
+	//! Appends one default per physical column, in physical order: the written default bound to
+	//! the column's type (names resolve in the table's schema, then its catalog's "main"), else a
+	//! NULL of the column's type.
+	void BindDefaultValues(const ColumnList &columns, vector<unique_ptr<Expression>> &bound_defaults,
+	                       const std::string &catalog_name = std::string(),
+	                       const std::string &schema_name = std::string());
+
+	// INSERT.
+
+	//! Maps the named (or all stored) columns of the table to the insert's source columns.
+	void BindInsertColumnList(TableCatalogEntry &table, vector<std::string> &columns, bool default_values,
+	                          vector<LogicalIndex> &named_column_map, vector<LogicalType> &expected_types,
+	                          IndexVector<idx_t, PhysicalIndex> &column_index_map);
+	//! BinderException when the numbers of expected and supplied columns differ.
+	static void CheckInsertColumnCountMismatch(idx_t expected_columns, idx_t result_columns, bool columns_provided,
+	                                           const std::string &tname);
+	//! Types and names the VALUES list after the target columns and replaces its DEFAULT entries.
+	void ExpandDefaultInValuesList(InsertStatement &stmt, TableCatalogEntry &table,
+	                               optional_ptr<ExpressionListRef> values_list,
+	                               const vector<LogicalIndex> &named_column_map);
+	//! A DEFAULT in the slot becomes the column's default expression (or a typed NULL).
+	static void TryReplaceDefaultExpression(unique_ptr<ParsedExpression> &expr, const ColumnDefinition &column);
+	//! The RETURNING list bound over the table's columns, as a projection over the child.
+	BoundStatement BindReturning(vector<unique_ptr<ParsedExpression>> returning_list, TableCatalogEntry &table,
+	                             const std::string &alias, idx_t update_table_index,
+	                             unique_ptr<LogicalOperator> child_operator, virtual_column_map_t virtual_columns);
+	//! The plan with each column cast to its target type; the plan itself when nothing differs.
+	unique_ptr<LogicalOperator> CastLogicalOperatorToTypes(const vector<LogicalType> &source_types,
+	                                                       const vector<LogicalType> &target_types,
+	                                                       unique_ptr<LogicalOperator> op);
+
+	// COPY.
+
+	//! Binds the file target and the written options into values and settles the format.
+	void BindCopyOptions(CopyInfo &info);
+	//! The options the copy function declares for the mode, with the generic COPY TO options
+	//! unless the mode is READ_ONLY.
+	case_insensitive_map_t<CopyOption> GetFullCopyOptionsList(const CopyFunction &function, CopyOptionMode mode);
+	BoundStatement BindCopyTo(CopyStatement &stmt, const CopyFunction &function, CopyToType copy_to_type);
+	BoundStatement BindCopyFrom(CopyStatement &stmt, const CopyFunction &function);
 
 private:
 	Binder(ClientContext &context, shared_ptr<Binder> parent, BinderType binder_type);
