@@ -3,6 +3,7 @@
 
 #include "vellum/common/string_util.hpp"
 #include "vellum/parser/parser.hpp"
+#include "vellum/planner/bound_query_node.hpp"
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/planner/planner.hpp"
 
@@ -174,6 +175,78 @@ TEST_F(SelectBindingTest, UnknownFunctionsAndTables) {
 	auto table_error = PlanError("SELECT * FROM tt");
 	EXPECT_TRUE(StringUtil::StartsWith(table_error, "Table with name tt does not exist!")) << table_error;
 	EXPECT_TRUE(StringUtil::Contains(table_error, "\"t\"")) << table_error;
+}
+
+TEST_F(SelectBindingTest, GroupsMatchSelectListEntriesAndAliases) {
+	const ResultCase cases[] = {
+	    // a positional group turns its select-list entry into a reference to the group
+	    {"SELECT a + 1, count(*) FROM t GROUP BY 1", {"(a + 1)", "count_star()"}, {LogicalType::INTEGER, LogicalType::BIGINT}},
+	    // the same expression in the select list reads the group; qualified and unqualified match
+	    {"SELECT t.a + 1 AS x FROM t GROUP BY a + 1", {"x"}, {LogicalType::INTEGER}},
+	    // FROM columns win over select-list aliases in GROUP BY
+	    {"SELECT c AS a FROM t GROUP BY a, c", {"a"}, {LogicalType::DOUBLE}},
+	    // HAVING expands an alias of an aggregate
+	    {"SELECT b, max(c) AS m FROM t GROUP BY b HAVING m > 1", {"b", "m"}, {LogicalType::VARCHAR, LogicalType::DOUBLE}},
+	    // a repeated position adds a constant group and changes nothing
+	    {"SELECT b FROM t GROUP BY 1, 1", {"b"}, {LogicalType::VARCHAR}},
+	    {"SELECT GROUPING(b), b FROM t GROUP BY b", {"GROUPING(b)", "b"}, {LogicalType::BIGINT, LogicalType::VARCHAR}},
+	};
+	for (auto &row : cases) {
+		SCOPED_TRACE(row.query);
+		auto planner = Plan(row.query);
+		EXPECT_EQ(planner->names, row.names);
+		EXPECT_EQ(planner->types, row.types);
+	}
+	EXPECT_EQ(PlanError("SELECT a FROM t GROUP BY 0"), "GROUP BY term out of range - should be between 1 and 1");
+	EXPECT_EQ(PlanError("SELECT b FROM t GROUP BY b HAVING GROUPING(c) = 0"),
+	          "GROUPING child \"c\" must be a grouping column");
+	EXPECT_EQ(PlanError("SELECT GROUPING(b) FROM t"), "GROUPING statement cannot be used without groups");
+}
+
+TEST_F(SelectBindingTest, SubqueriesSeeTheirOuterColumns) {
+	// bound only: correlated subqueries are planned through decorrelation, which is not here yet
+	const ResultCase cases[] = {
+	    {"SELECT a, (SELECT max(u.a) FROM u WHERE u.a > t.a) AS m FROM t",
+	     {"a", "m"},
+	     {LogicalType::INTEGER, LogicalType::BIGINT}},
+	    {"SELECT a FROM t WHERE a IN (SELECT a FROM u)", {"a"}, {LogicalType::INTEGER}},
+	    {"SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.a = t.a)", {"a"}, {LogicalType::INTEGER}},
+	    {"SELECT a > ANY (SELECT a FROM u) AS any_a FROM t", {"any_a"}, {LogicalType::BOOLEAN}},
+	    // an aggregate over outer columns only belongs to the outer query
+	    {"SELECT (SELECT max(t.a) FROM u) FROM t", {"(SELECT max(t.a) FROM u)"}, {LogicalType::INTEGER}},
+	    {"SELECT * FROM t, LATERAL (SELECT t.a + 1 AS z) s", {"a", "b", "c", "z"},
+	     {LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::DOUBLE, LogicalType::INTEGER}},
+	};
+	for (auto &row : cases) {
+		SCOPED_TRACE(row.query);
+		auto node = ParseSelect(row.query);
+		auto query_binder = Binder::CreateBinder(Context());
+		auto bound = query_binder->BindNode(*node);
+		EXPECT_EQ(bound->names, row.names);
+		EXPECT_EQ(bound->types, row.types);
+	}
+	EXPECT_EQ(PlanError("SELECT (SELECT a, b FROM t)"), "Subquery returns 2 columns - expected 1");
+	EXPECT_EQ(PlanError("SELECT (SELECT dd FROM u) FROM t"),
+	          "Referenced column \"dd\" not found in FROM clause!\nCandidate bindings: \"d\"");
+}
+
+TEST_F(SelectBindingTest, JoinsMergeTheirUsingColumns) {
+	CreateTable("w", {{"a", LogicalType::INTEGER}, {"d", LogicalType::DATE}, {"e", LogicalType::BOOLEAN}});
+	const ResultCase cases[] = {
+	    {"SELECT * FROM u NATURAL JOIN w", {"a", "d", "e"}, {LogicalType::BIGINT, LogicalType::DATE, LogicalType::BOOLEAN}},
+	    // a FULL join's USING column is the COALESCE of both sides, in their common type
+	    {"SELECT a FROM t FULL JOIN u USING (a)", {"a"}, {LogicalType::BIGINT}},
+	    {"SELECT t.a, u.a FROM t LEFT JOIN u USING (a)", {"a", "a"}, {LogicalType::INTEGER, LogicalType::BIGINT}},
+	    {"SELECT * FROM t SEMI JOIN u ON t.a = u.a", {"a", "b", "c"},
+	     {LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::DOUBLE}},
+	};
+	for (auto &row : cases) {
+		SCOPED_TRACE(row.query);
+		auto planner = Plan(row.query);
+		EXPECT_EQ(planner->names, row.names);
+		EXPECT_EQ(planner->types, row.types);
+	}
+	EXPECT_EQ(PlanError("SELECT * FROM t JOIN u USING (d)"), "Column \"d\" does not exist on left side of join!");
 }
 
 } // namespace binding_test
