@@ -163,6 +163,9 @@ TEST_F(SelectBindingTest, TypeMismatchesNeedExplicitCasts) {
 	          "Cannot compare values of type DATE and type BIGINT - an explicit cast is required");
 	EXPECT_EQ(PlanError("SELECT coalesce(d, a) FROM u"),
 	          "Cannot mix values of type DATE and BIGINT in COALESCE operator - an explicit cast is required");
+	// a cast names its target through the catalog's types
+	auto cast_error = PlanError("SELECT CAST(a AS no_such_type) FROM u");
+	EXPECT_TRUE(StringUtil::StartsWith(cast_error, "Type with name no_such_type does not exist!")) << cast_error;
 	EXPECT_EQ(PlanError("SELECT CASE WHEN a > 0 THEN d ELSE a END FROM u"),
 	          "Cannot mix values of type BIGINT and DATE in CASE expression - an explicit cast is required");
 }

@@ -18,12 +18,8 @@ BindResult ExpressionBinder::BindExpression(CastExpression &expr, idx_t depth) {
 	if (error.HasError()) {
 		return BindResult(std::move(error));
 	}
-	if (expr.cast_type.id() == LogicalTypeId::USER) {
-		// user type names resolve through the statement binder's type binding, which is not
-		// there yet
-		throw NotImplementedException("Casting to the user type \"%s\" is not implemented yet",
-		                              expr.cast_type.ToString());
-	}
+	// user type names (and user types nested in the written type) resolve through the catalog
+	binder.BindLogicalType(expr.cast_type);
 	auto &child = BoundExpression::GetExpression(*expr.child);
 	if (expr.try_cast) {
 		if (GetExpressionReturnType(*child) == expr.cast_type) {
