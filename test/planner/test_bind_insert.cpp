@@ -5,6 +5,7 @@
 #include "vellum/parser/expression/parameter_expression.hpp"
 #include "vellum/parser/expression/star_expression.hpp"
 #include "vellum/parser/parsed_data/create_view_info.hpp"
+#include "vellum/parser/parser.hpp"
 #include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/statement/insert_statement.hpp"
 #include "vellum/parser/tableref/expression_list_ref.hpp"
@@ -49,6 +50,7 @@ protected:
 	//! SELECT * FROM (VALUES rows...), the form a VALUES source takes.
 	static unique_ptr<SelectStatement> Values(vector<vector<unique_ptr<ParsedExpression>>> rows) {
 		auto values = make_uniq<ExpressionListRef>();
+		values->alias = "valueslist";
 		values->values = std::move(rows);
 		auto node = make_uniq<SelectNode>();
 		node->select_list.push_back(make_uniq<StarExpression>());
@@ -165,6 +167,57 @@ TEST_F(BindInsertTest, ValuesListsAreMeasuredAndTheirDefaultsExpanded) {
 	EXPECT_EQ(values_list->expected_names, (vector<std::string> {"b", "c"}));
 	EXPECT_EQ(values_list->values[0][0]->ToString(), "'x'");
 	EXPECT_EQ(values_list->values[0][1]->ToString(), "NULL");
+}
+
+TEST_F(BindInsertTest, SourcesAreCastToTheColumnTypes) {
+	// INSERT INTO t (c, a) SELECT 1, 2: the INTEGER feeding c becomes a BIGINT
+	auto statement = Insert({"c", "a"});
+	Parser parser;
+	parser.ParseQuery("SELECT 1 AS x, 2 AS y");
+	statement->select_statement = unique_ptr_cast<SelectStatement, SQLStatement>(std::move(parser.statements[0]));
+	auto result = Bind(std::move(statement));
+	auto &insert = result.plan->Cast<LogicalInsert>();
+	EXPECT_EQ(insert.expected_types, (vector<LogicalType> {LogicalType::BIGINT, LogicalType::INTEGER}));
+	EXPECT_EQ(insert.column_index_map.internal_vector, (vector<idx_t> {1, DConstants::INVALID_INDEX, 0}));
+	ASSERT_EQ(insert.children.size(), 1u);
+	auto &projection = insert.children[0]->Cast<LogicalProjection>();
+	ASSERT_EQ(projection.expressions.size(), 2u);
+	EXPECT_EQ(projection.expressions[0]->return_type, LogicalType::BIGINT);
+	EXPECT_EQ(projection.expressions[1]->return_type, LogicalType::INTEGER);
+	EXPECT_EQ(Properties().return_type, StatementReturnType::CHANGED_ROWS);
+
+	// the source is measured after binding
+	auto wide = Insert({"a"});
+	Parser wide_parser;
+	wide_parser.ParseQuery("SELECT 1, 2");
+	wide->select_statement = unique_ptr_cast<SelectStatement, SQLStatement>(std::move(wide_parser.statements[0]));
+	EXPECT_EQ(BindError(std::move(wide)),
+	          "Column name/value mismatch for insert on t: expected 1 columns but 2 values were supplied");
+}
+
+TEST_F(BindInsertTest, ValuesWithDefaultsBindToTheColumnTypes) {
+	// INSERT INTO t VALUES (1, DEFAULT, 3), (4, 'y', DEFAULT)
+	vector<vector<unique_ptr<ParsedExpression>>> rows;
+	vector<unique_ptr<ParsedExpression>> first;
+	first.push_back(Constant(Value::INTEGER(1)));
+	first.push_back(make_uniq<DefaultExpression>());
+	first.push_back(Constant(Value::INTEGER(3)));
+	rows.push_back(std::move(first));
+	vector<unique_ptr<ParsedExpression>> second;
+	second.push_back(Constant(Value::INTEGER(4)));
+	second.push_back(Constant(Value("y")));
+	second.push_back(make_uniq<DefaultExpression>());
+	rows.push_back(std::move(second));
+	auto statement = Insert();
+	statement->select_statement = Values(std::move(rows));
+	auto result = Bind(std::move(statement));
+	auto &insert = result.plan->Cast<LogicalInsert>();
+	EXPECT_EQ(insert.expected_types,
+	          (vector<LogicalType> {LogicalType::INTEGER, LogicalType::VARCHAR, LogicalType::BIGINT}));
+	EXPECT_TRUE(insert.column_index_map.empty()) << "without a column list, source column i feeds column i";
+	ASSERT_EQ(insert.children.size(), 1u);
+	insert.children[0]->ResolveOperatorTypes();
+	EXPECT_EQ(insert.children[0]->types, insert.expected_types);
 }
 
 TEST_F(BindInsertTest, TargetsMustBeTables) {
