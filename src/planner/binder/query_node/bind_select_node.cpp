@@ -229,7 +229,8 @@ unique_ptr<BoundQueryNode> Binder::BindSelectNode(SelectNode &statement, unique_
 	for (auto index : group_by_all_indexes) {
 		auto &expr = result->select_list[index];
 		auto group_reference = make_uniq<BoundColumnRefExpression>(
-		    expr->return_type, ColumnBinding(result->group_index, result->groups.group_expressions.size()));
+		    expr->GetName(), expr->return_type,
+		    ColumnBinding(result->group_index, result->groups.group_expressions.size()));
 		result->groups.group_expressions.push_back(std::move(expr));
 		expr = std::move(group_reference);
 	}
