@@ -2,6 +2,10 @@
 // operators of the unoptimized plan and the messages of the binding errors users meet.
 
 #include "vellum/common/string_util.hpp"
+#include "vellum/main/config.hpp"
+#include "vellum/main/replacement_scan.hpp"
+#include "vellum/parser/parsed_data/create_view_info.hpp"
+#include "vellum/parser/tableref/subquery_ref.hpp"
 #include "vellum/parser/parser.hpp"
 #include "vellum/planner/bound_query_node.hpp"
 #include "vellum/planner/logical_operator.hpp"
@@ -53,6 +57,18 @@ protected:
 		return ErrorMessage([&]() { Plan(query); });
 	}
 };
+
+//! Stands a one-column subquery in for every name that ends in ".fake".
+unique_ptr<TableRef> FakeFileScan(ClientContext &context, ReplacementScanInput &input,
+                                  optional_ptr<ReplacementScanData> data) {
+	if (!StringUtil::EndsWith(input.table_name, ".fake")) {
+		return nullptr;
+	}
+	Parser parser;
+	parser.ParseQuery("SELECT 1 AS one");
+	auto statement = unique_ptr_cast<SelectStatement, SQLStatement>(std::move(parser.statements[0]));
+	return make_uniq<SubqueryRef>(std::move(statement));
+}
 
 struct ResultCase {
 	const char *query;
@@ -250,6 +266,43 @@ TEST_F(SelectBindingTest, JoinsMergeTheirUsingColumns) {
 		EXPECT_EQ(planner->types, row.types);
 	}
 	EXPECT_EQ(PlanError("SELECT * FROM t JOIN u USING (d)"), "Column \"d\" does not exist on left side of join!");
+}
+
+TEST_F(SelectBindingTest, ViewsBindTheirStoredQueryAndCheckItsShape) {
+	auto create_view = [&](const std::string &name, const std::string &query, vector<std::string> names,
+	                       vector<LogicalType> types) {
+		CreateViewInfo view(Schema(), name);
+		Parser parser;
+		parser.ParseQuery(query);
+		view.query = unique_ptr_cast<SelectStatement, SQLStatement>(std::move(parser.statements[0]));
+		view.names = std::move(names);
+		view.types = std::move(types);
+		Schema().CreateView(Transaction(), view);
+	};
+	create_view("v", "SELECT a, b FROM t", {"a", "b"}, {LogicalType::INTEGER, LogicalType::VARCHAR});
+	auto planner = Plan("SELECT * FROM v AS w(x)");
+	EXPECT_EQ(planner->names, (vector<std::string> {"x", "b"}));
+	EXPECT_EQ(planner->types, (vector<LogicalType> {LogicalType::INTEGER, LogicalType::VARCHAR}));
+
+	// a view whose tables changed since it was created no longer matches its stored shape
+	create_view("stale_types", "SELECT a, b FROM t", {"a", "b"}, {LogicalType::BIGINT, LogicalType::VARCHAR});
+	EXPECT_EQ(PlanError("SELECT * FROM stale_types"),
+	          "Contents of view were altered: types don't match! Expected [BIGINT, VARCHAR], but found [INTEGER, "
+	          "VARCHAR] instead");
+	create_view("stale_names", "SELECT a, b FROM t", {"a", "bb"}, {LogicalType::INTEGER, LogicalType::VARCHAR});
+	EXPECT_EQ(PlanError("SELECT * FROM stale_names"),
+	          "Contents of view were altered: names don't match! Expected [a, bb], but found [a, b] instead");
+}
+
+TEST_F(SelectBindingTest, ReplacementScansStandInForUnknownNames) {
+	DBConfig::GetConfig(Context()).replacement_scans.emplace_back(FakeFileScan);
+	auto planner = Plan("SELECT one FROM 'data.fake'");
+	EXPECT_EQ(planner->names, vector<std::string> {"one"});
+	EXPECT_EQ(planner->types, vector<LogicalType> {LogicalType::INTEGER});
+	// the alias of a replaced name is the name itself
+	EXPECT_EQ(Plan("SELECT \"data.fake\".one FROM 'data.fake'")->names, vector<std::string> {"one"});
+	auto error = PlanError("SELECT * FROM 'data.other'");
+	EXPECT_TRUE(StringUtil::StartsWith(error, "Table with name data.other does not exist!")) << error;
 }
 
 } // namespace binding_test
