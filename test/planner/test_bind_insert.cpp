@@ -1,6 +1,7 @@
 #include "planner_test_helpers.hpp"
 
 #include "vellum/catalog/catalog_entry/table_catalog_entry.hpp"
+#include "vellum/parser/common_table_expression_info.hpp"
 #include "vellum/parser/expression/default_expression.hpp"
 #include "vellum/parser/expression/parameter_expression.hpp"
 #include "vellum/parser/expression/star_expression.hpp"
@@ -73,6 +74,11 @@ protected:
 		return ErrorMessage([&]() { Bind(std::move(statement)); });
 	}
 	StatementProperties &Properties() { return binder->GetStatementProperties(); }
+	static unique_ptr<SelectStatement> ParseSelect(const std::string &query) {
+		Parser parser;
+		parser.ParseQuery(query);
+		return unique_ptr_cast<SelectStatement, SQLStatement>(std::move(parser.statements[0]));
+	}
 
 	shared_ptr<Binder> binder;
 	unique_ptr<InsertStatement> held;
@@ -218,6 +224,16 @@ TEST_F(BindInsertTest, ValuesWithDefaultsBindToTheColumnTypes) {
 	ASSERT_EQ(insert.children.size(), 1u);
 	insert.children[0]->ResolveOperatorTypes();
 	EXPECT_EQ(insert.children[0]->types, insert.expected_types);
+}
+
+TEST_F(BindInsertTest, WithClausesWaitForCteNodes) {
+	// WITH x AS (SELECT 5 AS v) INSERT INTO t (a) SELECT v FROM x
+	auto cte = make_uniq<CommonTableExpressionInfo>();
+	cte->query = ParseSelect("SELECT 5 AS v");
+	auto statement = Insert({"a"});
+	statement->cte_map.map.insert("x", std::move(cte));
+	statement->select_statement = ParseSelect("SELECT v FROM x");
+	EXPECT_EQ(BindError(std::move(statement)), "Binding WITH clauses of INSERT statements is not implemented yet");
 }
 
 TEST_F(BindInsertTest, TargetsMustBeTables) {
