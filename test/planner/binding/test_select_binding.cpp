@@ -167,6 +167,15 @@ TEST_F(SelectBindingTest, MisplacedAggregatesAreRefused) {
 	    {"SELECT count(DISTINCT a ORDER BY c) FROM t",
 	     "In a DISTINCT aggregate, ORDER BY expressions must appear in the argument list"},
 	    {"SELECT a FROM t WHERE GROUPING(a) = 0", "GROUPING function is not supported here"},
+	    {"SELECT count(row_number() OVER ()) FROM t", "aggregate function calls cannot contain window function calls"},
+	    {"SELECT a FROM t WHERE row_number() OVER () > 1", "WHERE clause cannot contain window functions!"},
+	    {"SELECT count(*) FROM t GROUP BY row_number() OVER ()", "GROUP BY clause cannot contain window functions!"},
+	    {"SELECT b FROM t GROUP BY b HAVING row_number() OVER () > 1", "HAVING clause cannot contain window functions!"},
+	    {"SELECT count(*) FROM t GROUP BY $1", "Parameter not supported in GROUP BY clause"},
+	    {"SELECT count(a ORDER BY 'x') FROM t",
+	     "ORDER BY non-integer literal has no effect.\n* SET order_by_non_integer_literal=true to allow this "
+	     "behavior.\n\nPerhaps you misplaced ORDER BY; ORDER BY must appear after all regular arguments of the "
+	     "aggregate."},
 	};
 	for (auto &row : cases) {
 		SCOPED_TRACE(row.first);
