@@ -5,6 +5,9 @@
 
 #include "vellum/common/enums/optimizer_type.hpp"
 #include "vellum/main/config.hpp"
+#include "vellum/planner/operator/logical_distinct.hpp"
+#include "vellum/planner/operator/logical_limit.hpp"
+#include "vellum/planner/operator/logical_order.hpp"
 
 namespace vellum {
 
@@ -133,6 +136,80 @@ TEST_F(SelectPlanningTest, OptimizerKeepsTheResultOfEveryPlan) {
 	CheckPlans(*this, SelectBlockCases(), [&](const std::string &sql) { return Plan(sql, true); });
 }
 
+namespace {
+
+//! The first operator of the type, depth first.
+LogicalOperator &Find(LogicalOperator &op, LogicalOperatorType type) {
+	if (op.type == type) {
+		return op;
+	}
+	for (auto &child : op.children) {
+		try {
+			return Find(*child, type);
+		} catch (std::out_of_range &) {
+		}
+	}
+	throw std::out_of_range("operator not in plan");
+}
+
+} // namespace
+
+TEST_F(SelectPlanningTest, ModifiersResolveTheirDefaultsAndConstants) {
+	Context().config.set_variables["default_null_order"] = Value("NULLS_FIRST_ON_ASC_LAST_ON_DESC");
+	auto ordered = BindStatement("SELECT a, b FROM t1 ORDER BY a DESC, b, a NULLS LAST");
+	auto &order = Find(*ordered.plan, LogicalOperatorType::LOGICAL_ORDER_BY).Cast<LogicalOrder>();
+	ASSERT_EQ(order.orders.size(), 3u);
+	EXPECT_EQ(order.orders[0].type, OrderType::DESCENDING);
+	EXPECT_EQ(order.orders[0].null_order, OrderByNullType::NULLS_LAST);
+	EXPECT_EQ(order.orders[1].type, OrderType::ASCENDING);
+	EXPECT_EQ(order.orders[1].null_order, OrderByNullType::NULLS_FIRST);
+	EXPECT_EQ(order.orders[2].null_order, OrderByNullType::NULLS_LAST);
+
+	// ORDER BY ALL DESC: every result column, descending, under its result name
+	auto all = BindStatement("SELECT a AS x, b FROM t1 ORDER BY ALL DESC");
+	auto &all_order = Find(*all.plan, LogicalOperatorType::LOGICAL_ORDER_BY).Cast<LogicalOrder>();
+	ASSERT_EQ(all_order.orders.size(), 2u);
+	EXPECT_EQ(all_order.orders[0].expression->alias, "x");
+	EXPECT_EQ(all_order.orders[1].type, OrderType::DESCENDING);
+
+	// a plain DISTINCT is DISTINCT ON every result column
+	auto distinct = BindStatement("SELECT DISTINCT a, b FROM t1");
+	auto &distinct_op = Find(*distinct.plan, LogicalOperatorType::LOGICAL_DISTINCT).Cast<LogicalDistinct>();
+	EXPECT_EQ(distinct_op.distinct_type, DistinctType::DISTINCT);
+	EXPECT_EQ(distinct_op.distinct_targets.size(), 2u);
+
+	struct LimitCase {
+		const char *sql;
+		LimitNodeType limit_type;
+		LimitNodeType offset_type;
+	};
+	const LimitCase limits[] = {
+	    {"SELECT a FROM t1 LIMIT NULL OFFSET NULL", LimitNodeType::CONSTANT_VALUE, LimitNodeType::CONSTANT_VALUE},
+	    {"SELECT a FROM t1 LIMIT 0", LimitNodeType::CONSTANT_VALUE, LimitNodeType::UNSET},
+	    {"SELECT a FROM t1 LIMIT 100%", LimitNodeType::CONSTANT_PERCENTAGE, LimitNodeType::UNSET},
+	    {"SELECT a FROM t1 LIMIT (SELECT 5)", LimitNodeType::EXPRESSION_VALUE, LimitNodeType::UNSET},
+	    {"SELECT a FROM t1 OFFSET 3", LimitNodeType::UNSET, LimitNodeType::CONSTANT_VALUE},
+	};
+	for (auto &entry : limits) {
+		SCOPED_TRACE(entry.sql);
+		auto bound = BindStatement(entry.sql);
+		auto &limit = Find(*bound.plan, LogicalOperatorType::LOGICAL_LIMIT).Cast<LogicalLimit>();
+		EXPECT_EQ(limit.limit_val.Type(), entry.limit_type);
+		EXPECT_EQ(limit.offset_val.Type(), entry.offset_type);
+	}
+	auto null_limit = BindStatement("SELECT a FROM t1 LIMIT NULL OFFSET NULL");
+	auto &no_limit = Find(*null_limit.plan, LogicalOperatorType::LOGICAL_LIMIT).Cast<LogicalLimit>();
+	// NULL means no limit and no offset
+	EXPECT_EQ(no_limit.limit_val.GetConstantValue(), 9223372036854775807ULL);
+	EXPECT_EQ(no_limit.offset_val.GetConstantValue(), 0u);
+	auto subquery_limit = BindStatement("SELECT a FROM t1 LIMIT (SELECT 5)");
+	auto &expression_limit = Find(*subquery_limit.plan, LogicalOperatorType::LOGICAL_LIMIT).Cast<LogicalLimit>();
+	// a reference to the subquery's select-list entry, with the entry's own type
+	auto &limit_expression = expression_limit.limit_val.GetValueExpression();
+	EXPECT_EQ(limit_expression.type, ExpressionType::BOUND_COLUMN_REF);
+	EXPECT_EQ(limit_expression.return_type, LogicalType::INTEGER);
+}
+
 TEST_F(SelectPlanningTest, SelectLevelErrorsNameTheirCause) {
 	struct ErrorCase {
 		const char *sql;
@@ -140,6 +217,7 @@ TEST_F(SelectPlanningTest, SelectLevelErrorsNameTheirCause) {
 	};
 	const ErrorCase cases[] = {
 	    {"SELECT a FROM t1 ORDER BY 5", "ORDER term out of range - should be between 1 and 1"},
+	    {"SELECT a, b, a FROM t1 ORDER BY 0", "ORDER term out of range - should be between 1 and 3"},
 	    {"SELECT a FROM t1 LIMIT -1", "LIMIT/OFFSET cannot be negative"},
 	    {"SELECT a FROM t1 OFFSET -2", "LIMIT/OFFSET cannot be negative"},
 	    {"SELECT a FROM t1 LIMIT 150%", "Limit percent out of range, should be between 0% and 100%"},
