@@ -4,6 +4,8 @@
 #include "vellum/parser/parsed_data/create_type_info.hpp"
 #include "vellum/parser/parsed_data/create_view_info.hpp"
 #include "vellum/parser/statement/create_statement.hpp"
+#include "vellum/parser/parser.hpp"
+#include "vellum/parser/statement/select_statement.hpp"
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/bound_parameter_map.hpp"
 #include "vellum/planner/constraints/bound_constraints.hpp"
@@ -288,6 +290,44 @@ TEST_F(BindCreateTableTest, CreateTableBindsToTheCreateTableOperator) {
 	auto &properties = binder->GetStatementProperties();
 	EXPECT_EQ(properties.return_type, StatementReturnType::NOTHING);
 	EXPECT_EQ(properties.modified_databases.count("memdb"), 1u);
+}
+
+TEST_F(BindCreateTableTest, CreateTableAsTakesTheColumnsOfItsQuery) {
+	auto as_query = [&](vector<std::string> names) {
+		auto info = TableInfo("q");
+		for (auto &name : names) {
+			info->columns.AddColumn(ColumnDefinition(name, LogicalType::ANY));
+		}
+		Parser parser;
+		parser.ParseQuery("SELECT 1 AS x, 'a' AS y");
+		info->query = unique_ptr_cast<SelectStatement, SQLStatement>(std::move(parser.statements[0]));
+		return info;
+	};
+	auto bound = Bind(as_query({}));
+	auto &columns = bound->Base().columns;
+	EXPECT_EQ(columns.GetColumnNames(), (vector<std::string> {"x", "y"}));
+	EXPECT_EQ(columns.GetColumn(LogicalIndex(1)).Type(), LogicalType::VARCHAR);
+	ASSERT_NE(bound->query, nullptr);
+	EXPECT_EQ(bound->Base().query, nullptr) << "the query moved into the plan";
+
+	// names written in the statement rename the first columns; their types come from the query
+	binder = Binder::CreateBinder(Context());
+	auto renamed = Bind(as_query({"first"}));
+	EXPECT_EQ(renamed->Base().columns.GetColumnNames(), (vector<std::string> {"first", "y"}));
+	EXPECT_EQ(renamed->Base().columns.GetColumn(LogicalIndex(0)).Type(), LogicalType::INTEGER);
+	EXPECT_EQ(BindError(as_query({"a", "b", "c"})), "Target table has more colum names than query result.");
+	EXPECT_EQ(BindError(as_query({"y"})), "Column with name y already exists!");
+
+	// as a statement, the query's plan is the operator's only child
+	binder = Binder::CreateBinder(Context());
+	CreateStatement statement;
+	statement.info = as_query({});
+	auto result = binder->Bind(static_cast<SQLStatement &>(statement));
+	auto &create = result.plan->Cast<LogicalCreateTable>();
+	ASSERT_EQ(create.children.size(), 1u);
+	EXPECT_EQ(create.children[0]->type, LogicalOperatorType::LOGICAL_PROJECTION);
+	EXPECT_EQ(binder->GetStatementProperties().return_type, StatementReturnType::NOTHING);
+	EXPECT_FALSE(binder->GetStatementProperties().allow_stream_result);
 }
 
 TEST(ColumnListDuplicates, AreRenamedWhenAllowed) {
