@@ -121,6 +121,14 @@ TEST_F(SelectBindingTest, PlansHoldTheOperatorsOfEachClause) {
 	    {"SELECT * FROM t LEFT JOIN u ON t.a < u.a", "PROJECTION(COMPARISON_JOIN(SEQ_SCAN,SEQ_SCAN))"},
 	    {"SELECT * FROM t JOIN u ON t.a + u.a = 1 OR t.c > 1", "PROJECTION(ANY_JOIN(SEQ_SCAN,SEQ_SCAN))"},
 	    {"SELECT * FROM t POSITIONAL JOIN u", "PROJECTION(POSITIONAL_JOIN(SEQ_SCAN,SEQ_SCAN))"},
+	    // a LEFT join's term on the right side alone filters the right input
+	    {"SELECT * FROM t LEFT JOIN u ON t.a = u.a AND u.a > 2",
+	     "PROJECTION(COMPARISON_JOIN(SEQ_SCAN,FILTER(SEQ_SCAN)))"},
+	    {"SELECT * FROM t ASOF JOIN u ON t.a >= u.a", "PROJECTION(ASOF_JOIN(SEQ_SCAN,SEQ_SCAN))"},
+	    // subqueries in an inner join's condition are planned over the product of both sides
+	    {"SELECT * FROM t JOIN u ON t.a = (SELECT 1)",
+	     "PROJECTION(FILTER(CROSS_PRODUCT(CROSS_PRODUCT(SEQ_SCAN,SEQ_SCAN),PROJECTION(AGGREGATE(PROJECTION(DUMMY_"
+	     "SCAN))))))"},
 	};
 	for (auto &row : cases) {
 		SCOPED_TRACE(row.first);
@@ -136,6 +144,8 @@ TEST_F(SelectBindingTest, UnknownNamesListTheirCandidates) {
 	EXPECT_EQ(PlanError("SELECT v.a FROM t"), "Referenced table \"v\" not found!\nCandidate tables: \"t\"");
 	EXPECT_EQ(PlanError("SELECT a FROM t, u"), "Ambiguous reference to column name \"a\" (use: \"t.a\" or \"u.a\")");
 	EXPECT_EQ(PlanError("SELECT * FROM t JOIN u USING (zz)"), "Column \"zz\" does not exist on left side of join!");
+	EXPECT_EQ(PlanError("SELECT * FROM t ASOF JOIN u ON t.a = u.a"), "Missing ASOF JOIN inequality");
+	EXPECT_EQ(PlanError("SELECT * FROM t ASOF JOIN u ON t.a >= u.a AND t.c < u.a"), "Multiple ASOF JOIN inequalities");
 }
 
 TEST_F(SelectBindingTest, SelectListAliasesBindInOrder) {
