@@ -2,6 +2,10 @@
 
 #include "vellum/catalog/catalog_entry/type_catalog_entry.hpp"
 #include "vellum/parser/expression/cast_expression.hpp"
+#include "vellum/parser/parsed_data/create_index_info.hpp"
+#include "vellum/parser/parsed_data/create_view_info.hpp"
+#include "vellum/parser/parser.hpp"
+#include "vellum/parser/statement/select_statement.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"
 #include "vellum/parser/expression/parameter_expression.hpp"
 #include "vellum/parser/parsed_data/create_schema_info.hpp"
@@ -259,6 +263,44 @@ TEST_F(BindCreateTest, TheObjectsOwnSchemaComesFirstForItsTypes) {
 	auto qualified = LogicalType::USER("", "db2", "u", {});
 	binder->BindLogicalType(qualified);
 	EXPECT_EQ(qualified, LogicalType::DOUBLE);
+}
+
+TEST_F(BindCreateTest, IndexesFindTheirTableBeforeTheCatalogBindsThem) {
+	auto table = TableInfo("t");
+	table->columns.AddColumn(ColumnDefinition("a", LogicalType::INTEGER));
+	CreateTable(std::move(table));
+	Parser parser;
+	parser.ParseQuery("SELECT 1 AS x");
+	CreateViewInfo view(Schema(), "v");
+	view.query = unique_ptr_cast<SelectStatement, SQLStatement>(std::move(parser.statements[0]));
+	view.names = {"x"};
+	view.types = {LogicalType::INTEGER};
+	Schema().CreateView(Transaction(), view);
+
+	auto index_on = [](const std::string &table_name) {
+		auto info = make_uniq<CreateIndexInfo>();
+		info->name = "i";
+		info->table = table_name;
+		return info;
+	};
+	CreateStatement on_table;
+	on_table.info = index_on("t");
+	// the index itself is bound by the table's catalog, whose index binding is not built yet
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->Bind(static_cast<SQLStatement &>(on_table)); }),
+	          "Binding CREATE INDEX is not supported yet");
+	EXPECT_EQ(Properties().modified_databases.count("memdb"), 1u);
+
+	binder = Binder::CreateBinder(Context());
+	CreateStatement on_view;
+	on_view.info = index_on("v");
+	EXPECT_EQ(ErrorMessage<BinderException>([&]() { binder->Bind(static_cast<SQLStatement &>(on_view)); }),
+	          "can only create an index on a base table");
+	binder = Binder::CreateBinder(Context());
+	CreateStatement on_nothing;
+	on_nothing.info = index_on("nosuch");
+	EXPECT_EQ(TypedErrorMessage(ExceptionType::CATALOG, [&]() { binder->Bind(static_cast<SQLStatement &>(on_nothing)); })
+	              .rfind("Table with name nosuch does not exist!", 0),
+	          0u);
 }
 
 TEST_F(BindCreateTest, SecretExpressionsAreCheckedBeforeTheSecretManagerSeesThem) {
