@@ -263,6 +263,8 @@ TEST_F(SelectBindingTest, SubqueriesSeeTheirOuterColumns) {
 		EXPECT_EQ(bound->names, row.names);
 		EXPECT_EQ(bound->types, row.types);
 	}
+	// what the left side of a LATERAL join may not contribute
+	EXPECT_EQ(PlanError("SELECT * FROM t, LATERAL (SELECT count(t.a)) s"), "LATERAL join cannot contain aggregates!");
 	EXPECT_EQ(PlanError("SELECT (SELECT a, b FROM t)"), "Subquery returns 2 columns - expected 1");
 	EXPECT_EQ(PlanError("SELECT (SELECT dd FROM u) FROM t"),
 	          "Referenced column \"dd\" not found in FROM clause!\nCandidate bindings: \"d\"");
