@@ -54,4 +54,9 @@ BindResult SelectBinder::BindColumnRef(unique_ptr<ParsedExpression> &expr_ptr, i
 	return BindExpression(copy, depth, false);
 }
 
+BindResult SelectBinder::BindUnnest(FunctionExpression &expr, idx_t depth, bool root_expression) {
+	// the select list is where UNNEST is allowed; its binding has not been built yet
+	throw NotImplementedException("Binding UNNEST in the select list is not implemented yet");
+}
+
 } // namespace vellum

@@ -14,6 +14,8 @@ protected:
 	bool QualifyColumnAlias(const ColumnRefExpression &colref) override;
 	unique_ptr<ParsedExpression> GetSQLValueFunction(const std::string &column_name) override;
 	BindResult BindColumnRef(unique_ptr<ParsedExpression> &expr_ptr, idx_t depth, bool root_expression) override;
+	//! UNNEST belongs in the select list; NotImplementedException until its binding exists.
+	BindResult BindUnnest(FunctionExpression &expr, idx_t depth, bool root_expression) override;
 
 	//! The nesting of UNNEST calls, used by UNNEST binding.
 	idx_t unnest_level = 0;
