@@ -17,6 +17,7 @@
 #include "vellum/main/replacement_scan.hpp"
 #include "vellum/main/secret/secret_manager.hpp"
 #include "vellum/parser/parser_extension.hpp"
+#include "vellum/planner/collation_binding.hpp"
 #include "vellum/planner/operator_extension.hpp"
 #include "vellum/storage/buffer_manager.hpp"
 #include "vellum/storage/open_file_storage_extension.hpp"
@@ -34,6 +35,7 @@ DBConfig::DBConfig() {
 	storage_extensions["__open_file__"] = OpenFileStorageExtension::Create();
 	http_util = make_shared_ptr<HTTPUtil>();
 	cast_functions = make_uniq<CastFunctionSet>(*this);
+	collation_bindings = make_uniq<CollationBinding>();
 }
 
 DBConfig::DBConfig(bool read_only) : DBConfig() {
@@ -102,6 +104,10 @@ DBConfig &DBConfig::Get(AttachedDatabase &db) {
 
 CastFunctionSet &DBConfig::GetCastFunctions() {
 	return *cast_functions;
+}
+
+CollationBinding &DBConfig::GetCollationBinding() {
+	return *collation_bindings;
 }
 
 SettingCallbackInfo::SettingCallbackInfo(DBConfig &config, optional_ptr<DatabaseInstance> db)

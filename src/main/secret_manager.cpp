@@ -2,12 +2,23 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/file_system.hpp"
+#include "vellum/catalog/catalog_transaction.hpp"
+#include "vellum/main/database.hpp"
+#include "vellum/planner/bound_statement.hpp"
 
 namespace vellum {
 
 SecretManager::SecretManager() = default;
 
 SecretManager::~SecretManager() = default;
+
+SecretManager &SecretManager::Get(ClientContext &context) {
+	return DatabaseInstance::GetDatabase(context).GetSecretManager();
+}
+
+BoundStatement SecretManager::BindCreateSecret(CatalogTransaction transaction, CreateSecretInput &input) {
+	throw NotImplementedException("Creating secrets is not implemented yet");
+}
 
 void SecretManager::Initialize(DatabaseInstance &db) {
 	std::lock_guard<std::mutex> guard(manager_lock);

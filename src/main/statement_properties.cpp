@@ -5,12 +5,24 @@
 
 namespace vellum {
 
-void StatementProperties::RegisterDBModify(Catalog &catalog, ClientContext &context) {
-	CatalogIdentity identity;
-	identity.catalog_oid = catalog.GetOid();
+namespace {
+
+StatementProperties::CatalogIdentity GetIdentity(Catalog &catalog, ClientContext &context) {
+	// a catalog that keeps no version is recorded with the invalid index, which later checks
+	// read as "cannot tell", never as "unchanged"
 	auto version = catalog.GetCatalogVersion(context);
-	identity.catalog_version = version.IsValid() ? version.GetIndex() : DConstants::INVALID_INDEX;
-	modified_databases[catalog.GetName()] = identity;
+	return StatementProperties::CatalogIdentity{catalog.GetOid(),
+	                                            version.IsValid() ? version.GetIndex() : DConstants::INVALID_INDEX};
+}
+
+} // namespace
+
+void StatementProperties::RegisterDBRead(Catalog &catalog, ClientContext &context) {
+	read_databases[catalog.GetName()] = GetIdentity(catalog, context);
+}
+
+void StatementProperties::RegisterDBModify(Catalog &catalog, ClientContext &context) {
+	modified_databases[catalog.GetName()] = GetIdentity(catalog, context);
 }
 
 } // namespace vellum

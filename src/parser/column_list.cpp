@@ -5,6 +5,8 @@
 
 namespace vellum {
 
+ColumnList::ColumnList(bool allow_duplicate_names_p) : allow_duplicate_names(allow_duplicate_names_p) {}
+
 ColumnList::ColumnList(vector<ColumnDefinition> column_definitions) {
 	for (auto &column : column_definitions) {
 		AddColumn(std::move(column));
@@ -14,7 +16,15 @@ ColumnList::ColumnList(vector<ColumnDefinition> column_definitions) {
 void ColumnList::AddColumn(ColumnDefinition column) {
 	// The name is checked first so that a refused column leaves the list as it was.
 	if (name_map.find(column.Name()) != name_map.end()) {
-		throw CatalogException("Column with name %s already exists!", column.Name());
+		if (!allow_duplicate_names) {
+			throw CatalogException("Column with name %s already exists!", column.Name());
+		}
+		auto base_name = column.Name();
+		idx_t counter = 1;
+		while (name_map.find(base_name + "_" + std::to_string(counter)) != name_map.end()) {
+			counter++;
+		}
+		column.SetName(base_name + "_" + std::to_string(counter));
 	}
 	auto logical_index = columns.size();
 	if (column.Generated()) {
@@ -116,7 +126,7 @@ vector<LogicalType> ColumnList::GetColumnTypes() const {
 }
 
 ColumnList ColumnList::Copy() const {
-	ColumnList result;
+	ColumnList result(allow_duplicate_names);
 	for (auto &column : columns) {
 		result.AddColumn(column.Copy());
 	}

@@ -11,6 +11,7 @@
 #include "vellum/parser/tableref.hpp"
 #include "vellum/parser/tableref/at_clause.hpp"
 #include "vellum/parser/tableref/base_table_ref.hpp"
+#include "vellum/parser/tableref/delim_get_ref.hpp"
 #include "vellum/parser/tableref/empty_table_ref.hpp"
 #include "vellum/parser/tableref/join_ref.hpp"
 #include "vellum/parser/tableref/subquery_ref.hpp"
@@ -50,6 +51,9 @@ unique_ptr<TableRef> TableRef::Deserialize(Deserializer &deserializer) {
 		break;
 	case TableReferenceType::EMPTY:
 		result = EmptyTableRef::Deserialize(deserializer);
+		break;
+	case TableReferenceType::DELIM_GET:
+		result = DelimGetRef::Deserialize(deserializer);
 		break;
 	default:
 		throw SerializationException("Unsupported type for deserialization of TableRef!");

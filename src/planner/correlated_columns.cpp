@@ -5,7 +5,6 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/string_util.hpp"
-#include "vellum/parser/expression/column_ref_expression.hpp"
 #include "vellum/parser/parsed_expression_iterator.hpp"
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/expression/bound_columnref_expression.hpp"
@@ -126,18 +125,6 @@ void ExpressionBinder::ExtractCorrelatedExpressions(Binder &binder, Expression &
 	}
 	ExpressionIterator::EnumerateChildren(expr,
 	                                      [&](Expression &child) { ExtractCorrelatedExpressions(binder, child); });
-}
-
-void ExpressionBinder::QualifyColumnNames(Binder &binder, unique_ptr<ParsedExpression> &expr) {
-	// Qualifying a bare name against an enclosing scope needs the column-reference binding of
-	// the clause binders; references that are qualified already need nothing.
-	ParsedExpressionIterator::VisitExpressionClass(
-	    *expr, ExpressionClass::COLUMN_REF, [&](const ParsedExpression &node) {
-		    if (!node.Cast<ColumnRefExpression>().IsQualified()) {
-			    throw NotImplementedException("Qualifying column names against an enclosing query "
-			                                  "is not implemented yet");
-		    }
-	    });
 }
 
 } // namespace vellum

@@ -3,7 +3,17 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/main/client_config.hpp"
+#include "vellum/parser/expression/between_expression.hpp"
+#include "vellum/parser/expression/case_expression.hpp"
+#include "vellum/parser/expression/cast_expression.hpp"
+#include "vellum/parser/expression/collate_expression.hpp"
+#include "vellum/parser/expression/column_ref_expression.hpp"
+#include "vellum/parser/expression/comparison_expression.hpp"
+#include "vellum/parser/expression/conjunction_expression.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"
+#include "vellum/parser/expression/lambdaref_expression.hpp"
+#include "vellum/parser/expression/operator_expression.hpp"
+#include "vellum/parser/expression/subquery_expression.hpp"
 #include "vellum/parser/expression/function_expression.hpp"
 #include "vellum/parser/expression/parameter_expression.hpp"
 #include "vellum/parser/parsed_expression.hpp"
@@ -134,35 +144,44 @@ BindResult ExpressionBinder::BindExpression(unique_ptr<ParsedExpression> &expr_p
 	auto stack_checker = StackCheck(*expr_ptr);
 	auto &expr = *expr_ptr;
 	switch (expr.expression_class) {
+	case ExpressionClass::CASE:
+		return BindExpression(expr.Cast<CaseExpression>(), depth);
+	case ExpressionClass::CAST:
+		return BindExpression(expr.Cast<CastExpression>(), depth);
+	case ExpressionClass::COLUMN_REF:
+		return BindExpression(expr.Cast<ColumnRefExpression>(), depth, root_expression);
+	case ExpressionClass::COMPARISON:
+		return BindExpression(expr.Cast<ComparisonExpression>(), depth);
+	case ExpressionClass::CONJUNCTION:
+		return BindExpression(expr.Cast<ConjunctionExpression>(), depth);
 	case ExpressionClass::CONSTANT:
 		return BindExpression(expr.Cast<ConstantExpression>(), depth);
-	case ExpressionClass::PARAMETER:
-		return BindExpression(expr.Cast<ParameterExpression>(), depth);
-	case ExpressionClass::STAR:
-		return BindResult(ErrorData(BinderException::Unsupported(expr, "STAR expression is not supported here")));
 	case ExpressionClass::FUNCTION: {
 		auto &function = expr.Cast<FunctionExpression>();
 		if (IsUnnestFunction(function.function_name)) {
 			return BindUnnest(function, depth, root_expression);
 		}
-		return BindResult(ErrorData(NotImplementedException("Binding function calls is not implemented yet")));
+		return BindExpression(function, depth, expr_ptr);
 	}
-	case ExpressionClass::CASE:
-	case ExpressionClass::CAST:
-	case ExpressionClass::COLUMN_REF:
-	case ExpressionClass::COMPARISON:
-	case ExpressionClass::CONJUNCTION:
 	case ExpressionClass::OPERATOR:
+		return BindExpression(expr.Cast<OperatorExpression>(), depth);
+	case ExpressionClass::STAR:
+		return BindResult(ErrorData(BinderException::Unsupported(expr, "STAR expression is not supported here")));
 	case ExpressionClass::SUBQUERY:
+		return BindExpression(expr.Cast<SubqueryExpression>(), depth);
+	case ExpressionClass::PARAMETER:
+		return BindExpression(expr.Cast<ParameterExpression>(), depth);
 	case ExpressionClass::COLLATE:
+		return BindExpression(expr.Cast<CollateExpression>(), depth);
 	case ExpressionClass::LAMBDA:
+		// lambdas bind as arguments of the functions that take them, which arrive with lambda binding
+		return BindResult(ErrorData(NotImplementedException("Binding lambda expressions is not implemented yet")));
 	case ExpressionClass::POSITIONAL_REFERENCE:
+		return BindPositionalReference(expr_ptr, depth, root_expression);
 	case ExpressionClass::BETWEEN:
+		return BindExpression(expr.Cast<BetweenExpression>(), depth);
 	case ExpressionClass::LAMBDA_REF:
-		// each class has its routine, which arrives with expression binding
-		return BindResult(
-		    ErrorData(NotImplementedException("Binding %s expressions is not implemented yet",
-		                                      EnumUtil::ToChars<ExpressionClass>(expr.expression_class))));
+		return BindExpression(expr.Cast<LambdaRefExpression>(), depth);
 	default:
 		return BindResult(
 		    ErrorData(NotImplementedException("Unimplemented expression class in ExpressionBinder::BindExpression: %s",
@@ -301,11 +320,6 @@ LogicalType ExpressionBinder::GetExpressionReturnType(const Expression &expr) {
 		}
 	}
 	return expr.return_type;
-}
-
-bool ExpressionBinder::PushCollation(ClientContext &context, unique_ptr<Expression> &source,
-                                     const LogicalType &sql_type, CollationType type) {
-	return false;
 }
 
 } // namespace vellum

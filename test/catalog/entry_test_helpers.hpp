@@ -12,6 +12,7 @@
 #include "vellum/parser/constraints/not_null_constraint.hpp"
 #include "vellum/parser/constraints/unique_constraint.hpp"
 #include "vellum/parser/expression/column_ref_expression.hpp"
+#include "vellum/parser/expression/comparison_expression.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"
 #include "vellum/parser/expression/function_expression.hpp"
 #include "vellum/parser/parsed_data/create_table_info.hpp"
@@ -47,9 +48,19 @@ inline unique_ptr<ParsedExpression> Constant(Value value) {
 	return make_uniq<ConstantExpression>(std::move(value));
 }
 
-//! left op right, printed as (left op right).
+//! left op right, printed as (left op right): a comparison for the comparison operators, as the
+//! parser builds them, otherwise a call of the operator function.
 inline unique_ptr<ParsedExpression> Operator(const std::string &op, unique_ptr<ParsedExpression> left,
                                              unique_ptr<ParsedExpression> right) {
+	static const std::pair<const char *, ExpressionType> COMPARISONS[] = {
+	    {"=", ExpressionType::COMPARE_EQUAL},          {"!=", ExpressionType::COMPARE_NOTEQUAL},
+	    {"<", ExpressionType::COMPARE_LESSTHAN},       {">", ExpressionType::COMPARE_GREATERTHAN},
+	    {"<=", ExpressionType::COMPARE_LESSTHANOREQUALTO}, {">=", ExpressionType::COMPARE_GREATERTHANOREQUALTO}};
+	for (auto &comparison : COMPARISONS) {
+		if (op == comparison.first) {
+			return make_uniq<ComparisonExpression>(comparison.second, std::move(left), std::move(right));
+		}
+	}
 	vector<unique_ptr<ParsedExpression>> children;
 	children.push_back(std::move(left));
 	children.push_back(std::move(right));

@@ -127,7 +127,10 @@ TEST_F(TableCatalogEntryTest, ToSQLRendersColumnsAndConstraints) {
 		SCOPED_TRACE(test_case.label);
 		auto info = TableInfo("t");
 		test_case.build(*info);
-		auto &entry = Create(std::move(info));
+		// the definition is rendered as stored, without binding it: binding would type the
+		// generated column and look the collation up
+		auto bound = Binder::BindCreateTableCheckpoint(std::move(info), Schema());
+		auto &entry = Schema().CreateTable(Transaction(), *bound)->Cast<TableCatalogEntry>();
 		EXPECT_EQ(entry.ToSQL(), test_case.expected);
 		connection.Rollback();
 		connection.Begin();
@@ -148,7 +151,8 @@ TEST_F(TableCatalogEntryTest, ToSQLOfForeignKeysShowsOnlyTheReferencingSide) {
 	EXPECT_EQ(child.ToSQL(), "CREATE TABLE memdb.main.c(x INTEGER, FOREIGN KEY (x) REFERENCES p(id));");
 	// the referenced table now records the key, but its text does not change
 	auto &parent = Lookup(CatalogType::TABLE_ENTRY, "p")->Cast<TableCatalogEntry>();
-	EXPECT_EQ(parent.GetConstraints().size(), 3u);
+	// the primary key, the unique key, the NOT NULL its binding added and the record of the key
+	EXPECT_EQ(parent.GetConstraints().size(), 4u);
 	EXPECT_EQ(parent.ToSQL(), "CREATE TABLE memdb.main.p(id INTEGER PRIMARY KEY, code INTEGER UNIQUE);");
 }
 

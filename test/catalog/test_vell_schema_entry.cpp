@@ -220,7 +220,17 @@ TEST_F(VellSchemaEntryTest, ForeignKeysAreRecordedOnTheReferencedTable) {
 }
 
 TEST_F(VellSchemaEntryTest, ForeignKeysMustStayInTheSchema) {
-	CreateTable(SimpleTable("p"));
+	CreateSchemaInfo schema_info;
+	schema_info.schema = "elsewhere";
+	catalog.CreateSchema(Context(), schema_info);
+	auto &elsewhere = Schema("elsewhere");
+	auto referenced = make_uniq<CreateTableInfo>(elsewhere, "p");
+	referenced->columns.AddColumn(ColumnDefinition("id", LogicalType::INTEGER));
+	referenced->constraints.push_back(make_uniq<UniqueConstraint>(LogicalIndex(0), true));
+	auto binder = Binder::CreateBinder(Context());
+	auto bound = binder->BindCreateTableInfo(std::move(referenced), elsewhere);
+	elsewhere.CreateTable(Transaction(), *bound);
+
 	auto info = ReferencingTable("c", "p");
 	info->constraints.back()->Cast<ForeignKeyConstraint>().info.schema = "elsewhere";
 	EXPECT_EQ(ErrorMessage<BinderException>([&]() { CreateTable(std::move(info)); }),

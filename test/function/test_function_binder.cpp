@@ -12,6 +12,7 @@
 #include "vellum/main/database.hpp"
 #include "vellum/main/database_manager.hpp"
 #include "vellum/main/extension_helper.hpp"
+#include "vellum/parser/parsed_data/create_collation_info.hpp"
 #include "vellum/parser/parsed_data/create_scalar_function_info.hpp"
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/expression/bound_aggregate_expression.hpp"
@@ -405,12 +406,16 @@ TEST_F(FunctionBinding, Collations) {
 	auto ignored = binder.BindScalarFunction(ignoring, Arguments(Column(nocase), Column(noaccent)));
 	EXPECT_EQ(StringType::GetCollation(ignored->return_type), "");
 
+	// pushing applies the collation's function to every argument; nocase is built in
 	auto pushing = concat;
 	pushing.collation_handling = FunctionCollationHandling::PUSH_COMBINABLE_COLLATIONS;
 	auto pushed = binder.BindScalarFunction(pushing, Arguments(Column(LogicalType::VARCHAR), Column(nocase)));
 	auto &pushed_call = pushed->Cast<BoundFunctionExpression>();
 	EXPECT_EQ(StringType::GetCollation(pushed_call.return_type), "nocase");
-	EXPECT_EQ(StringType::GetCollation(pushed_call.children[0]->return_type), "nocase");
+	ASSERT_EQ(pushed_call.children[0]->expression_class, ExpressionClass::BOUND_FUNCTION);
+	auto &collated_argument = pushed_call.children[0]->Cast<BoundFunctionExpression>();
+	EXPECT_EQ(collated_argument.function.name, "lower");
+	EXPECT_EQ(StringType::GetCollation(collated_argument.children[0]->return_type), "nocase");
 
 	auto not_varchar = ScalarFunction("len", {LogicalType::VARCHAR}, LogicalType::BIGINT, EmptyBody);
 	EXPECT_EQ(binder.BindScalarFunction(not_varchar, Arguments(Column(nocase)))->return_type, LogicalType::BIGINT);

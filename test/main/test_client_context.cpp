@@ -31,7 +31,7 @@ namespace {
 //! A parsed statement of a chosen kind; planning it fails until its binding exists.
 class TestStatement : public SQLStatement {
 public:
-	explicit TestStatement(StatementType type = StatementType::SELECT_STATEMENT) : SQLStatement(type) {
+	explicit TestStatement(StatementType type = StatementType::VACUUM_STATEMENT) : SQLStatement(type) {
 		query_text = "SELECT 42";
 	}
 	TestStatement(const TestStatement &other) = default;
@@ -61,8 +61,12 @@ public:
 	std::vector<std::string> events;
 };
 
-// The planner stops where statement binding is not built yet.
-const char *PLANNING_NOT_BUILT = "Binding SELECT statements is not implemented yet";
+// Queries stop where the engine is not built yet: SQL text once its plan is bound, at physical
+// planning; the test statement at binding, for its kind.
+//! A query that fails while it is planned, leaving a transaction to roll back.
+const char *FAILING_QUERY = "SELECT x FROM missing_table";
+const char *FAILING_QUERY_ERROR = "Table with name missing_table does not exist!";
+const char *STATEMENT_NOT_BUILT = "Binding VACUUM statements is not implemented yet";
 
 class ClientContextTest : public ::testing::Test {
 protected:
@@ -83,15 +87,15 @@ protected:
 
 TEST_F(ClientContextTest, FailedQueriesLeaveTheConnectionUsable) {
 	for (int attempt = 0; attempt < 2; attempt++) {
-		auto result = connection.Query("SELECT 42");
+		auto result = connection.Query(FAILING_QUERY);
 		ASSERT_TRUE(result->HasError());
-		EXPECT_EQ(result->GetErrorType(), ExceptionType::NOT_IMPLEMENTED);
-		EXPECT_EQ(result->GetError(), std::string("Not implemented Error: ") + PLANNING_NOT_BUILT);
+		EXPECT_EQ(result->GetErrorType(), ExceptionType::CATALOG);
+		EXPECT_EQ(result->GetErrorObject().RawMessage().rfind(FAILING_QUERY_ERROR, 0), 0u);
 		EXPECT_FALSE(connection.HasActiveTransaction());
 	}
 	auto result = connection.Query(make_uniq<TestStatement>());
 	ASSERT_TRUE(result->HasError());
-	EXPECT_EQ(result->GetErrorObject().RawMessage(), PLANNING_NOT_BUILT);
+	EXPECT_EQ(result->GetErrorObject().RawMessage(), STATEMENT_NOT_BUILT);
 	EXPECT_FALSE(connection.HasActiveTransaction()) << "the query's transaction was rolled back";
 	EXPECT_EQ(connection.GetQueryProgress(), -1);
 	EXPECT_EQ(connection.ExtractStatements("SELECT 1; SELECT 2").size(), 2u);
@@ -99,16 +103,16 @@ TEST_F(ClientContextTest, FailedQueriesLeaveTheConnectionUsable) {
 	ASSERT_TRUE(syntax_error->HasError());
 	EXPECT_EQ(syntax_error->GetErrorType(), ExceptionType::PARSER);
 	EXPECT_FALSE(connection.HasActiveTransaction());
-	auto after = connection.Query("SELECT 42");
-	EXPECT_EQ(after->GetErrorObject().RawMessage(), PLANNING_NOT_BUILT) << "a syntax error leaves the connection usable";
+	auto after = connection.Query(FAILING_QUERY);
+	EXPECT_EQ(after->GetErrorObject().RawMessage().rfind(FAILING_QUERY_ERROR, 0), 0u) << "a syntax error leaves the connection usable";
 }
 
 TEST_F(ClientContextTest, EveryQueryRunsInItsOwnTransactionAndTellsTheHooks) {
 	auto result = connection.Query(make_uniq<TestStatement>());
 	ASSERT_TRUE(result->HasError());
 	std::vector<std::string> expected{"transaction begin", "query begin",
-	                                  std::string("rollback: ") + PLANNING_NOT_BUILT,
-	                                  std::string("query end: ") + PLANNING_NOT_BUILT};
+	                                  std::string("rollback: ") + STATEMENT_NOT_BUILT,
+	                                  std::string("query end: ") + STATEMENT_NOT_BUILT};
 	EXPECT_EQ(state->events, expected);
 	state->events.clear();
 	context.registered_state->Remove("recorder");
@@ -117,18 +121,17 @@ TEST_F(ClientContextTest, EveryQueryRunsInItsOwnTransactionAndTellsTheHooks) {
 }
 
 TEST_F(ClientContextTest, PendingResultsThatFailedCannotBeExecuted) {
-	auto pending = connection.PendingQuery("SELECT 42");
+	auto pending = connection.PendingQuery(FAILING_QUERY);
 	ASSERT_TRUE(pending->HasError());
 	EXPECT_EQ(pending->type, QueryResultType::PENDING_RESULT);
-	auto expected = std::string("Attempting to execute an unsuccessful or closed pending query result\nError: Not "
-	                            "implemented Error: ") +
-	                PLANNING_NOT_BUILT;
+	auto expected = std::string("Attempting to execute an unsuccessful or closed pending query result\nError: ") +
+	                pending->GetError();
 	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { pending->ExecuteTask(); }), expected);
 	EXPECT_EQ(ErrorMessage<InvalidInputException>([&]() { pending->Execute(); }), expected);
 
 	auto statement_pending = connection.PendingQuery(make_uniq<TestStatement>());
 	ASSERT_TRUE(statement_pending->HasError());
-	EXPECT_EQ(statement_pending->GetErrorObject().RawMessage(), PLANNING_NOT_BUILT);
+	EXPECT_EQ(statement_pending->GetErrorObject().RawMessage(), STATEMENT_NOT_BUILT);
 	EXPECT_EQ(PendingQueryResult::IsResultReady(PendingExecutionResult::RESULT_READY), true);
 	EXPECT_EQ(PendingQueryResult::IsResultReady(PendingExecutionResult::BLOCKED), false);
 	EXPECT_EQ(PendingQueryResult::IsExecutionFinished(PendingExecutionResult::EXECUTION_ERROR), true);
@@ -171,10 +174,13 @@ TEST_F(ClientContextTest, QueriesAreLoggedBeforeTheyRun) {
 
 TEST_F(ClientContextTest, ErrorsCanBeReportedAsJSON) {
 	context.config.errors_as_json = true;
-	auto result = connection.Query("SELECT 42");
+	auto result = connection.Query(FAILING_QUERY);
 	ASSERT_TRUE(result->HasError());
-	EXPECT_EQ(result->GetError(), std::string("{\"exception_type\":\"Not implemented\",\"exception_message\":\"") +
-	                                  PLANNING_NOT_BUILT + "\"}");
+	EXPECT_EQ(result->GetError().rfind(std::string("{\"exception_type\":\"Catalog\",\"exception_message\":\"") +
+	                                       FAILING_QUERY_ERROR + "\"",
+	                                   0),
+	          0u)
+	    << result->GetError();
 }
 
 TEST_F(ClientContextTest, InterruptBetweenQueriesDoesNotReachTheNextOne) {

@@ -318,7 +318,7 @@ TEST(SerializeQueryNode, SelectStatementKeepsNodeAndNamedParameters) {
 }
 
 TEST(SerializeQueryNode, TableReferencesWithoutReaderAreRefused) {
-	auto bytes = Concat({NodeHead(QueryNodeType::SELECT_NODE), Field(201), PRESENT, ByteProperty(100, 12), END,
+	auto bytes = Concat({NodeHead(QueryNodeType::SELECT_NODE), Field(201), PRESENT, ByteProperty(100, 13), END,
 	                     ByteProperty(205, 0), END});
 	EXPECT_EQ(ErrorMessage<SerializationException>([&]() { FromBytes<QueryNode>(bytes); }),
 	          "Unsupported type for deserialization of TableRef!");

@@ -153,7 +153,7 @@ TEST(SerializeTableRef, DefaultsAreLeftOut) {
 }
 
 TEST(SerializeTableRef, KindsWithoutReaderAreRefused) {
-	for (uint8_t kind : {0, 7, 12, 13}) {
+	for (uint8_t kind : {0, 7, 13}) {
 		SCOPED_TRACE(std::to_string(kind));
 		EXPECT_EQ(ErrorMessage<SerializationException>([&]() {
 			          FromBytes<TableRef>(Concat({ByteProperty(100, kind), END}));

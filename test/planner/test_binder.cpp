@@ -41,6 +41,17 @@ public:
 	unique_ptr<SQLStatement> Copy() const override { return make_uniq<KindStatement>(type); }
 };
 
+//! A query node of a chosen kind with nothing in it.
+class KindQueryNode : public QueryNode {
+public:
+	explicit KindQueryNode(QueryNodeType type) : QueryNode(type) {}
+	const vector<unique_ptr<ParsedExpression>> &GetSelectList() const override { return select_list; }
+	std::string ToString() const override { return "node"; }
+	unique_ptr<QueryNode> Copy() const override { return make_uniq<KindQueryNode>(type); }
+
+	vector<unique_ptr<ParsedExpression>> select_list;
+};
+
 class KindTableRef : public TableRef {
 public:
 	explicit KindTableRef(TableReferenceType type) : TableRef(type) {}
@@ -192,7 +203,7 @@ TEST_F(BinderTest, DispatchersReportWhatIsNotBound) {
 		std::string message;
 	};
 	vector<StatementCase> statements = {
-	    {StatementType::SELECT_STATEMENT, "Binding SELECT statements is not implemented yet"},
+	    {StatementType::UPDATE_STATEMENT, "Binding UPDATE statements is not implemented yet"},
 	    {StatementType::MERGE_INTO_STATEMENT, "Binding MERGE_INTO statements is not implemented yet"},
 	    {StatementType::MULTI_STATEMENT, "Unimplemented statement type \"MULTI\" for Bind"},
 	    {StatementType::ANALYZE_STATEMENT, "Unimplemented statement type \"ANALYZE\" for Bind"},
@@ -203,18 +214,18 @@ TEST_F(BinderTest, DispatchersReportWhatIsNotBound) {
 		EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->Bind(statement); }), c.message);
 	}
 
-	FixedTextQueryNode select("SELECT 1");
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->BindNode(select); }),
-	          "Binding SELECT nodes is not implemented yet");
+	KindQueryNode set_operation(QueryNodeType::SET_OPERATION_NODE);
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->BindNode(set_operation); }),
+	          "Binding set operation nodes is not implemented yet");
 	BoundQueryNode bound_subquery(QueryNodeType::BOUND_SUBQUERY_NODE);
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { binder->CreatePlan(bound_subquery); }),
 	          "Unsupported bound query node type");
 
 	KindTableRef cte(TableReferenceType::CTE);
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { binder->Bind(cte); }), "Unknown table ref type (CTE)");
-	KindTableRef base(TableReferenceType::BASE_TABLE);
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->Bind(base); }),
-	          "Binding BASE_TABLE table references is not implemented yet");
+	KindTableRef function(TableReferenceType::TABLE_FUNCTION);
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->Bind(function); }),
+	          "Binding TABLE_FUNCTION table references is not implemented yet");
 	BoundTableRef show(TableReferenceType::SHOW_REF);
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { binder->CreatePlan(show); }),
 	          "Unsupported bound table ref type (SHOW_REF)");

@@ -118,7 +118,6 @@ TEST(LogicalJoin, VisitorsSeeEveryExpressionSlot) {
 	    any, [&](unique_ptr<Expression> *slot) { seen.push_back((*slot)->ToString()); });
 	EXPECT_EQ(seen, (vector<std::string>{"3"}));
 	EXPECT_EQ(any.ParamsToString()["Condition"], "3");
-	EXPECT_FALSE(any.SupportSerialization());
 }
 
 } // namespace

@@ -27,7 +27,7 @@ physical_index_set_t AllPhysicalColumns(const ColumnList &columns) {
 void TableCatalogEntry::BindUpdateConstraints(Binder &binder, LogicalGet &get, LogicalProjection &proj,
                                               LogicalUpdate &update, ClientContext &context) {
 	// A CHECK over several columns must see all of them, not only the updated ones.
-	auto bound_constraints = Binder::BindConstraints(constraints, name, columns);
+	auto bound_constraints = binder.BindConstraints(*this);
 	for (auto &constraint : bound_constraints) {
 		if (!constraint) {
 			throw InternalException("BindUpdateConstraints met an empty bound constraint");

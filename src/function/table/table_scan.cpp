@@ -50,12 +50,25 @@ bool TableScanBindData::Equals(const FunctionData &other_p) const {
 	return other && &other->table == &table;
 }
 
+namespace {
+
+BindInfo TableScanGetBindInfo(const optional_ptr<FunctionData> bind_data) {
+	if (bind_data) {
+		return BindInfo(static_cast<TableScanBindData &>(*bind_data).table);
+	}
+	return BindInfo(ScanType::TABLE);
+}
+
+} // namespace
+
 TableFunction TableScanFunction::GetFunction() {
 	TableFunction function("seq_scan", {}, TableScanFunc, nullptr, TableScanInitGlobal);
 	function.get_partition_data = TableScanGetPartitionData;
 	function.projection_pushdown = true;
 	function.filter_pushdown = true;
 	function.filter_prune = true;
+	// planning needs the scanned table: bindings, column origins and statistics come from it
+	function.get_bind_info = TableScanGetBindInfo;
 	return function;
 }
 

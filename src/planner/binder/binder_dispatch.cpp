@@ -7,13 +7,40 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/parser/query_node.hpp"
+#include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/sql_statement.hpp"
+#include "vellum/parser/statement/call_statement.hpp"
+#include "vellum/parser/statement/copy_statement.hpp"
+#include "vellum/parser/statement/create_statement.hpp"
+#include "vellum/parser/statement/explain_statement.hpp"
+#include "vellum/parser/statement/extension_statement.hpp"
+#include "vellum/parser/statement/insert_statement.hpp"
+#include "vellum/parser/statement/logical_plan_statement.hpp"
+#include "vellum/parser/statement/relation_statement.hpp"
+#include "vellum/parser/statement/select_statement.hpp"
 #include "vellum/parser/tableref.hpp"
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/bound_query_node.hpp"
 #include "vellum/planner/bound_tableref.hpp"
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/planner/operator/logical_sample.hpp"
+#include "vellum/planner/query_node/bound_select_node.hpp"
+#include "vellum/parser/tableref/base_table_ref.hpp"
+#include "vellum/parser/tableref/bound_ref_wrapper.hpp"
+#include "vellum/parser/tableref/column_data_ref.hpp"
+#include "vellum/parser/tableref/delim_get_ref.hpp"
+#include "vellum/parser/tableref/empty_table_ref.hpp"
+#include "vellum/parser/tableref/expression_list_ref.hpp"
+#include "vellum/parser/tableref/join_ref.hpp"
+#include "vellum/parser/tableref/subquery_ref.hpp"
+#include "vellum/planner/tableref/bound_basetableref.hpp"
+#include "vellum/planner/tableref/bound_column_data_ref.hpp"
+#include "vellum/planner/tableref/bound_cteref.hpp"
+#include "vellum/planner/tableref/bound_delimgetref.hpp"
+#include "vellum/planner/tableref/bound_emptytableref.hpp"
+#include "vellum/planner/tableref/bound_expressionlistref.hpp"
+#include "vellum/planner/tableref/bound_joinref.hpp"
+#include "vellum/planner/tableref/bound_subqueryref.hpp"
 
 namespace vellum {
 
@@ -38,26 +65,35 @@ BoundStatement Binder::Bind(SQLStatement &statement) {
 	root_statement = &statement;
 	switch (statement.type) {
 	case StatementType::SELECT_STATEMENT:
+		return Bind(statement.Cast<SelectStatement>());
 	case StatementType::INSERT_STATEMENT:
-	case StatementType::UPDATE_STATEMENT:
+		return BindWithCTE(statement.Cast<InsertStatement>());
 	case StatementType::CREATE_STATEMENT:
+		return Bind(statement.Cast<CreateStatement>());
+	case StatementType::COPY_STATEMENT:
+		return Bind(statement.Cast<CopyStatement>(), CopyToType::COPY_TO_FILE);
+	case StatementType::EXPLAIN_STATEMENT:
+		return Bind(statement.Cast<ExplainStatement>());
+	case StatementType::CALL_STATEMENT:
+		return Bind(statement.Cast<CallStatement>());
+	case StatementType::RELATION_STATEMENT:
+		return Bind(statement.Cast<RelationStatement>());
+	case StatementType::EXTENSION_STATEMENT:
+		return Bind(statement.Cast<ExtensionStatement>());
+	case StatementType::LOGICAL_PLAN_STATEMENT:
+		return Bind(statement.Cast<LogicalPlanStatement>());
+	case StatementType::UPDATE_STATEMENT:
 	case StatementType::DELETE_STATEMENT:
 	case StatementType::PREPARE_STATEMENT:
 	case StatementType::EXECUTE_STATEMENT:
 	case StatementType::ALTER_STATEMENT:
 	case StatementType::TRANSACTION_STATEMENT:
-	case StatementType::COPY_STATEMENT:
-	case StatementType::EXPLAIN_STATEMENT:
 	case StatementType::DROP_STATEMENT:
 	case StatementType::EXPORT_STATEMENT:
 	case StatementType::PRAGMA_STATEMENT:
 	case StatementType::VACUUM_STATEMENT:
-	case StatementType::CALL_STATEMENT:
 	case StatementType::SET_STATEMENT:
 	case StatementType::LOAD_STATEMENT:
-	case StatementType::RELATION_STATEMENT:
-	case StatementType::EXTENSION_STATEMENT:
-	case StatementType::LOGICAL_PLAN_STATEMENT:
 	case StatementType::ATTACH_STATEMENT:
 	case StatementType::DETACH_STATEMENT:
 	case StatementType::COPY_DATABASE_STATEMENT:
@@ -84,7 +120,7 @@ unique_ptr<BoundQueryNode> Binder::BindNode(QueryNode &node) {
 	AddCTEMap(node.cte_map);
 	switch (node.type) {
 	case QueryNodeType::SELECT_NODE:
-		ThrowNotBuilt("SELECT nodes");
+		return BindNode(node.Cast<SelectNode>());
 	case QueryNodeType::SET_OPERATION_NODE:
 		ThrowNotBuilt("set operation nodes");
 	case QueryNodeType::RECURSIVE_CTE_NODE:
@@ -99,6 +135,7 @@ unique_ptr<BoundQueryNode> Binder::BindNode(QueryNode &node) {
 unique_ptr<LogicalOperator> Binder::CreatePlan(BoundQueryNode &node) {
 	switch (node.type) {
 	case QueryNodeType::SELECT_NODE:
+		return CreatePlan(node.Cast<BoundSelectNode>());
 	case QueryNodeType::SET_OPERATION_NODE:
 	case QueryNodeType::RECURSIVE_CTE_NODE:
 	case QueryNodeType::CTE_NODE:
@@ -113,16 +150,32 @@ unique_ptr<BoundTableRef> Binder::Bind(TableRef &ref) {
 	unique_ptr<BoundTableRef> result;
 	switch (ref.type) {
 	case TableReferenceType::BASE_TABLE:
+		result = Bind(ref.Cast<BaseTableRef>());
+		break;
 	case TableReferenceType::SUBQUERY:
+		result = Bind(ref.Cast<SubqueryRef>());
+		break;
 	case TableReferenceType::JOIN:
-	case TableReferenceType::TABLE_FUNCTION:
+		result = Bind(ref.Cast<JoinRef>());
+		break;
 	case TableReferenceType::EXPRESSION_LIST:
+		result = Bind(ref.Cast<ExpressionListRef>());
+		break;
 	case TableReferenceType::EMPTY:
+		result = Bind(ref.Cast<EmptyTableRef>());
+		break;
+	case TableReferenceType::COLUMN_DATA:
+		result = Bind(ref.Cast<ColumnDataRef>());
+		break;
+	case TableReferenceType::DELIM_GET:
+		result = Bind(ref.Cast<DelimGetRef>());
+		break;
+	case TableReferenceType::BOUND_TABLE_REF:
+		result = Bind(ref.Cast<BoundRefWrapper>());
+		break;
+	case TableReferenceType::TABLE_FUNCTION:
 	case TableReferenceType::PIVOT:
 	case TableReferenceType::SHOW_REF:
-	case TableReferenceType::COLUMN_DATA:
-	case TableReferenceType::DELIM_GET:
-	case TableReferenceType::BOUND_TABLE_REF:
 		ThrowNotBuilt(TableRefTypeName(ref.type) + " table references");
 	default:
 		throw InternalException("Unknown table ref type (%s)", TableRefTypeName(ref.type));
@@ -135,15 +188,31 @@ unique_ptr<LogicalOperator> Binder::CreatePlan(BoundTableRef &ref) {
 	unique_ptr<LogicalOperator> root;
 	switch (ref.type) {
 	case TableReferenceType::BASE_TABLE:
+		root = CreatePlan(ref.Cast<BoundBaseTableRef>());
+		break;
 	case TableReferenceType::SUBQUERY:
+		root = CreatePlan(ref.Cast<BoundSubqueryRef>());
+		break;
 	case TableReferenceType::JOIN:
-	case TableReferenceType::TABLE_FUNCTION:
+		root = CreatePlan(ref.Cast<BoundJoinRef>());
+		break;
 	case TableReferenceType::EXPRESSION_LIST:
+		root = CreatePlan(ref.Cast<BoundExpressionListRef>());
+		break;
 	case TableReferenceType::CTE:
+		root = CreatePlan(ref.Cast<BoundCTERef>());
+		break;
 	case TableReferenceType::EMPTY:
-	case TableReferenceType::PIVOT:
+		root = CreatePlan(ref.Cast<BoundEmptyTableRef>());
+		break;
 	case TableReferenceType::COLUMN_DATA:
+		root = CreatePlan(ref.Cast<BoundColumnDataRef>());
+		break;
 	case TableReferenceType::DELIM_GET:
+		root = CreatePlan(ref.Cast<BoundDelimGetRef>());
+		break;
+	case TableReferenceType::TABLE_FUNCTION:
+	case TableReferenceType::PIVOT:
 		throw NotImplementedException("Planning %s table references is not implemented yet",
 		                              TableRefTypeName(ref.type));
 	default:

@@ -3,7 +3,6 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/function/cast/cast_function_set.hpp"
-#include "vellum/planner/expression_binder.hpp"
 
 namespace vellum {
 
@@ -13,19 +12,6 @@ void CheckNotNull(const unique_ptr<Expression> &expr) {
 	if (!expr) {
 		throw InternalException("Attempted to dereference unique_ptr that is NULL!");
 	}
-}
-
-//! Whether a list-typed expression already fits a list target whose element type is ANY or
-//! equal to its own.
-bool ListFitsTarget(const LogicalType &source, const LogicalType &target) {
-	if (source.id() != LogicalTypeId::LIST || target.id() != LogicalTypeId::LIST) {
-		return false;
-	}
-	if (!source.AuxInfo() || !target.AuxInfo()) {
-		return false;
-	}
-	auto &target_element = ListType::GetChildType(target);
-	return target_element.id() == LogicalTypeId::ANY || target_element == ListType::GetChildType(source);
 }
 
 } // namespace
@@ -50,18 +36,6 @@ bool BoundCastExpression::IsFoldable() const {
 	return child->IsFoldable();
 }
 
-bool BoundCastExpression::CanThrow() const {
-	auto &source = child->return_type;
-	if (source.id() != return_type.id()) {
-		// a cast into a type narrower than its source may fail on some value
-		auto max_type = LogicalType::ForceMaxLogicalType(return_type, source);
-		if (max_type == LogicalType(source.id())) {
-			return true;
-		}
-	}
-	return child->CanThrow();
-}
-
 std::string BoundCastExpression::ToString() const {
 	return (try_cast ? "TRY_CAST(" : "CAST(") + child->ToString() + " AS " + return_type.ToString() + ")";
 }
@@ -80,30 +54,6 @@ unique_ptr<Expression> BoundCastExpression::Copy() const {
 	auto copy = make_uniq<BoundCastExpression>(child->Copy(), return_type, bound_cast.Copy(), try_cast);
 	CopyProperties(*copy);
 	return std::move(copy);
-}
-
-unique_ptr<Expression> BoundCastExpression::AddCastToType(ClientContext &context, unique_ptr<Expression> expr,
-                                                          const LogicalType &target_type, bool try_cast) {
-	CheckNotNull(expr);
-	auto &source_type = expr->return_type;
-	if (!target_type.IsValid()) {
-		return expr;
-	}
-	// a literal reports its literal type here, so that it is always given a cast to the type
-	// it was chosen for
-	if (ExpressionBinder::GetExpressionReturnType(*expr) == target_type) {
-		return expr;
-	}
-	if (ListFitsTarget(source_type, target_type)) {
-		return expr;
-	}
-	GetCastFunctionInput input(context);
-	input.query_location = expr->query_location;
-	auto bound_cast = CastFunctionSet::Get(context).GetCastFunction(source_type, target_type, input);
-	auto query_location = expr->query_location;
-	auto result = make_uniq<BoundCastExpression>(std::move(expr), target_type, std::move(bound_cast), try_cast);
-	result->query_location = query_location;
-	return std::move(result);
 }
 
 } // namespace vellum

@@ -3,6 +3,7 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/common/string_util.hpp"
 #include "vellum/common/types/hash.hpp"
+#include "vellum/planner/expression_iterator.hpp"
 
 namespace vellum {
 
@@ -66,6 +67,26 @@ unique_ptr<Expression> BoundParameterExpression::Copy() const {
 	copy->parameter_data = parameter_data;
 	CopyProperties(*copy);
 	return std::move(copy);
+}
+
+void BoundParameterExpression::Invalidate(Expression &expr) {
+	if (expr.GetExpressionType() != ExpressionType::VALUE_PARAMETER) {
+		throw InternalException("BoundParameterExpression::Invalidate requires a parameter as input");
+	}
+	auto &parameter = expr.Cast<BoundParameterExpression>();
+	parameter.return_type = LogicalType::SQLNULL;
+	if (!parameter.parameter_data) {
+		throw InternalException("Attempted to dereference shared_ptr that is NULL!");
+	}
+	parameter.parameter_data->return_type = LogicalType(LogicalTypeId::INVALID);
+}
+
+void BoundParameterExpression::InvalidateRecursive(Expression &expr) {
+	if (expr.GetExpressionType() == ExpressionType::VALUE_PARAMETER) {
+		Invalidate(expr);
+		return;
+	}
+	ExpressionIterator::EnumerateChildren(expr, [](Expression &child) { InvalidateRecursive(child); });
 }
 
 } // namespace vellum

@@ -1,27 +1,31 @@
 #include "vellum/planner/operator/logical_join.hpp"
 
-#include "vellum/common/exception.hpp"
+#include "vellum/storage/statistics/base_statistics.hpp"
+#include "vellum/planner/expression/bound_columnref_expression.hpp"
+#include "vellum/planner/expression_iterator.hpp"
 
 namespace vellum {
 
-LogicalJoin::LogicalJoin(JoinType join_type, LogicalOperatorType logical_type)
-    : LogicalOperator(logical_type), join_type(join_type) {}
+LogicalJoin::LogicalJoin(JoinType join_type_p, LogicalOperatorType logical_type)
+    : LogicalOperator(logical_type), join_type(join_type_p), mark_index(0) {}
+
+LogicalJoin::~LogicalJoin() = default;
 
 vector<ColumnBinding> LogicalJoin::GetColumnBindings() {
-	auto left = MapBindings(children[0]->GetColumnBindings(), left_projection_map);
+	auto left_bindings = MapBindings(children[0]->GetColumnBindings(), left_projection_map);
 	if (join_type == JoinType::SEMI || join_type == JoinType::ANTI) {
-		return left;
+		return left_bindings;
 	}
 	if (join_type == JoinType::MARK) {
-		left.emplace_back(mark_index, 0);
-		return left;
+		left_bindings.emplace_back(mark_index, 0);
+		return left_bindings;
 	}
-	auto right = MapBindings(children[1]->GetColumnBindings(), right_projection_map);
+	auto right_bindings = MapBindings(children[1]->GetColumnBindings(), right_projection_map);
 	if (join_type == JoinType::RIGHT_SEMI || join_type == JoinType::RIGHT_ANTI) {
-		return right;
+		return right_bindings;
 	}
-	left.insert(left.end(), right.begin(), right.end());
-	return left;
+	left_bindings.insert(left_bindings.end(), right_bindings.begin(), right_bindings.end());
+	return left_bindings;
 }
 
 void LogicalJoin::ResolveTypes() {
@@ -41,8 +45,18 @@ void LogicalJoin::ResolveTypes() {
 	types.insert(types.end(), right_types.begin(), right_types.end());
 }
 
-void LogicalJoin::Serialize(Serializer &serializer) const {
-	throw NotImplementedException("Storing join operators is not implemented yet");
+void LogicalJoin::GetTableReferences(LogicalOperator &op, std::unordered_set<idx_t> &bindings) {
+	for (auto &binding : op.GetColumnBindings()) {
+		bindings.insert(binding.table_index);
+	}
+}
+
+void LogicalJoin::GetExpressionBindings(Expression &expression, std::unordered_set<idx_t> &bindings) {
+	ExpressionIterator::VisitExpressionClass(expression, ExpressionClass::BOUND_COLUMN_REF,
+	                                         [&](const Expression &child) {
+		                                         auto &colref = child.Cast<BoundColumnRefExpression>();
+		                                         bindings.insert(colref.binding.table_index);
+	                                         });
 }
 
 } // namespace vellum

@@ -4,13 +4,25 @@
 #include "vellum/common/serializer/deserializer.hpp"
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/planner/operator/logical_aggregate.hpp"
+#include "vellum/planner/operator/logical_any_join.hpp"
+#include "vellum/planner/operator/logical_column_data_get.hpp"
+#include "vellum/planner/operator/logical_comparison_join.hpp"
+#include "vellum/planner/operator/logical_create.hpp"
+#include "vellum/planner/operator/logical_create_table.hpp"
+#include "vellum/planner/operator/logical_cross_product.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
+#include "vellum/planner/operator/logical_cte_ref.hpp"
+#include "vellum/planner/operator/logical_delim_get.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
+#include "vellum/planner/operator/logical_dummy_scan.hpp"
+#include "vellum/planner/operator/logical_empty_result.hpp"
+#include "vellum/planner/operator/logical_expression_get.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
 #include "vellum/planner/operator/logical_get.hpp"
 #include "vellum/planner/operator/logical_limit.hpp"
 #include "vellum/planner/operator/logical_order.hpp"
 #include "vellum/planner/operator/logical_pivot.hpp"
+#include "vellum/planner/operator/logical_positional_join.hpp"
 #include "vellum/planner/operator/logical_projection.hpp"
 #include "vellum/planner/operator/logical_sample.hpp"
 #include "vellum/planner/operator/logical_set_operation.hpp"
@@ -56,34 +68,46 @@ unique_ptr<LogicalOperator> DeserializeOperator(LogicalOperatorType type, Deseri
 		return LogicalRecursiveCTE::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_MATERIALIZED_CTE:
 		return LogicalMaterializedCTE::Deserialize(deserializer);
-	case LogicalOperatorType::LOGICAL_COPY_TO_FILE:
-	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
 	case LogicalOperatorType::LOGICAL_CHUNK_GET:
-	case LogicalOperatorType::LOGICAL_DELIM_GET:
+		return LogicalColumnDataGet::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_EXPRESSION_GET:
-	case LogicalOperatorType::LOGICAL_DUMMY_SCAN:
-	case LogicalOperatorType::LOGICAL_EMPTY_RESULT:
+		return LogicalExpressionGet::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_CTE_REF:
+		return LogicalCTERef::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_DELIM_GET:
+		return LogicalDelimGet::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_DUMMY_SCAN:
+		return LogicalDummyScan::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_EMPTY_RESULT:
+		return LogicalEmptyResult::Deserialize(deserializer);
 	case LogicalOperatorType::LOGICAL_DELIM_JOIN:
 	case LogicalOperatorType::LOGICAL_COMPARISON_JOIN:
-	case LogicalOperatorType::LOGICAL_ANY_JOIN:
-	case LogicalOperatorType::LOGICAL_CROSS_PRODUCT:
-	case LogicalOperatorType::LOGICAL_POSITIONAL_JOIN:
 	case LogicalOperatorType::LOGICAL_ASOF_JOIN:
+		return LogicalComparisonJoin::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_ANY_JOIN:
+		return LogicalAnyJoin::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_CROSS_PRODUCT:
+		return LogicalCrossProduct::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_POSITIONAL_JOIN:
+		return LogicalPositionalJoin::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
+		return LogicalCreateTable::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
+	case LogicalOperatorType::LOGICAL_CREATE_VIEW:
+	case LogicalOperatorType::LOGICAL_CREATE_SCHEMA:
+	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
+	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
+		return LogicalCreate::Deserialize(deserializer);
+	case LogicalOperatorType::LOGICAL_COPY_TO_FILE:
+	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
 	case LogicalOperatorType::LOGICAL_INSERT:
 	case LogicalOperatorType::LOGICAL_DELETE:
 	case LogicalOperatorType::LOGICAL_UPDATE:
 	case LogicalOperatorType::LOGICAL_MERGE_INTO:
 	case LogicalOperatorType::LOGICAL_ALTER:
-	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
 	case LogicalOperatorType::LOGICAL_CREATE_INDEX:
-	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
-	case LogicalOperatorType::LOGICAL_CREATE_VIEW:
-	case LogicalOperatorType::LOGICAL_CREATE_SCHEMA:
-	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
 	case LogicalOperatorType::LOGICAL_DROP:
 	case LogicalOperatorType::LOGICAL_TRANSACTION:
-	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
 	case LogicalOperatorType::LOGICAL_ATTACH:
 	case LogicalOperatorType::LOGICAL_DETACH:
 	case LogicalOperatorType::LOGICAL_EXPLAIN:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/case_insensitive_map.hpp"
 #include "vellum/common/optional_idx.hpp"
 #include "vellum/function/table_function.hpp"
 
@@ -22,7 +23,6 @@ struct BoundStatement;
 struct CopyFromFunctionBindInput;
 struct CopyFunctionBindInput;
 struct CopyFunctionFileStatistics;
-struct CopyOptionsInput;
 struct CopyToSelectInput;
 
 //! Which result columns a COPY statement returns.
@@ -56,6 +56,13 @@ struct CopyOption {
 
 	LogicalType type;
 	CopyOptionMode mode;
+};
+
+//! The argument of a copy function's `copy_options`: the map of option declarations to fill.
+struct CopyOptionsInput {
+	explicit CopyOptionsInput(case_insensitive_map_t<CopyOption> &options) : options(options) {}
+
+	case_insensitive_map_t<CopyOption> &options;
 };
 
 //! The state of one written file, shared by the threads that write it.

@@ -19,6 +19,7 @@
 #include "vellum/main/configuration_option.hpp"
 #include "vellum/main/serialization_compatibility.hpp"
 #include "vellum/main/setting_info.hpp"
+#include "vellum/optimizer/optimizer_extension.hpp"
 
 #include <mutex>
 #include <set>
@@ -32,6 +33,7 @@ class AttachedDatabase;
 class BufferManager;
 class BufferPool;
 class CastFunctionSet;
+class CollationBinding;
 class ClientContext;
 class CompressionFunction;
 class DatabaseCacheEntry;
@@ -161,6 +163,8 @@ struct DBConfig {
 	vector<ParserExtension> parser_extensions;
 	//! Operator extensions in registration order; they may plan statements the binder cannot.
 	vector<unique_ptr<OperatorExtension>> operator_extensions;
+	//! Optimizer extensions in registration order; their callbacks run around the built-in passes.
+	vector<OptimizerExtension> optimizer_extensions;
 	unique_ptr<ErrorManager> error_manager;
 	shared_ptr<Allocator> default_allocator;
 	//! Storage back ends by type name; "__open_file__" opens a data file as a database.
@@ -199,6 +203,8 @@ public:
 	//! The storage method registered for (method, physical type); null when there is none.
 	//! Defined with the storage methods (storage/compression).
 	optional_ptr<CompressionFunction> GetCompressionFunction(CompressionType type, PhysicalType physical_type) const;
+	//! The collation rules every comparison, ordering and grouping consults.
+	CollationBinding &GetCollationBinding();
 
 	// Defaults taken from the machine.
 
@@ -294,6 +300,7 @@ public:
 
 private:
 	unique_ptr<CastFunctionSet> cast_functions;
+	unique_ptr<CollationBinding> collation_bindings;
 };
 
 } // namespace vellum

@@ -16,9 +16,6 @@ enum class StatementReturnType : uint8_t { QUERY_RESULT = 0, CHANGED_ROWS = 1, N
 
 //! What a statement needs from its environment, filled while it binds (one record per root
 //! binder) and copied into its prepared form.
-//!
-//! So far only the record itself; the registration of the catalogs read and modified comes
-//! with statement binding.
 struct StatementProperties {
 	//! A catalog as it was when the statement was bound.
 	struct CatalogIdentity {
@@ -39,8 +36,11 @@ struct StatementProperties {
 	//! Every execution of the prepared statement must bind it again.
 	bool always_require_rebind = false;
 
-	//! Records that the statement writes the catalog: its oid and its version for the client
-	//! (all bits set when it keeps none), under its name; a second call overwrites the first.
+public:
+	//! Records the catalog, under its name, with its identity as the client sees it now; an
+	//! earlier entry of the name is replaced.
+	void RegisterDBRead(Catalog &catalog, ClientContext &context);
+	//! Records that the statement writes the catalog, the same way; a second call overwrites the first.
 	void RegisterDBModify(Catalog &catalog, ClientContext &context);
 };
 

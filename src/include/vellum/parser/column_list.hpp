@@ -22,14 +22,19 @@ public:
 
 public:
 	ColumnList() = default;
+	//! With `allow_duplicate_names` a name that is taken is made unique instead of refused.
+	explicit ColumnList(bool allow_duplicate_names);
 	explicit ColumnList(vector<ColumnDefinition> columns);
 
 	ColumnList(ColumnList &&other) noexcept = default;
 	ColumnList &operator=(ColumnList &&other) noexcept = default;
 
 	//! Appends the column; CatalogException "Column with name %s already
-	//! exists!" when its name is taken (ASCII case ignored).
+	//! exists!" when its name is taken (ASCII case ignored), unless the list
+	//! allows duplicates: then the column is renamed to its name, "_" and the
+	//! smallest counter from 1 that is free.
 	void AddColumn(ColumnDefinition column);
+	void SetAllowDuplicates(bool allow_duplicates) { allow_duplicate_names = allow_duplicates; }
 
 	//! InternalException for an index out of range or an unknown name.
 	const ColumnDefinition &GetColumn(LogicalIndex index) const;
@@ -68,6 +73,7 @@ private:
 	case_insensitive_map_t<column_t> name_map;
 	//! For each physical index, the logical index of its column.
 	vector<idx_t> physical_columns;
+	bool allow_duplicate_names = false;
 
 public:
 	//! Iterates the columns in logical order (all of them) or in physical

@@ -3,13 +3,16 @@
 #include "vellum/common/optional_idx.hpp"
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/unique_ptr.hpp"
+#include "vellum/common/vector.hpp"
+#include "vellum/common/types/value.hpp"
+#include "vellum/function/table_function.hpp"
+#include "vellum/main/statement_properties.hpp"
 
 #include <string>
 
 namespace vellum {
 
 class ClientContext;
-struct ParserExtensionPlanResult;
 
 //! What a parser extension says about a statement offered to it.
 enum class ParserExtensionResultType : uint8_t {
@@ -50,6 +53,20 @@ struct ParserExtensionOutcome {
 	//! Set with DISPLAY_EXTENSION_ERROR.
 	std::string error;
 	optional_idx error_location;
+};
+
+//! What an extension's plan function makes of a statement it parsed: a table function that
+//! carries the statement out, with its arguments, and the properties the statement has.
+struct ParserExtensionPlanResult {
+	ParserExtensionPlanResult() : requires_valid_transaction(true), return_type(StatementReturnType::QUERY_RESULT) {}
+
+	//! Bound with `parameters` as the statement's plan.
+	TableFunction function;
+	vector<Value> parameters;
+	//! The catalogs the statement modifies.
+	std::unordered_map<std::string, StatementProperties::CatalogIdentity> modified_databases;
+	bool requires_valid_transaction;
+	StatementReturnType return_type;
 };
 
 typedef ParserExtensionOutcome (*parse_function_t)(ParserExtensionContext *info, const std::string &query);

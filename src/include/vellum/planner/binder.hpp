@@ -2,6 +2,10 @@
 
 #include "vellum/catalog/catalog_entry_retriever.hpp"
 #include "vellum/common/case_insensitive_map.hpp"
+#include "vellum/common/enums/join_type.hpp"
+#include "vellum/common/column_positions.hpp"
+#include "vellum/common/enums/copy_to_type.hpp"
+#include "vellum/common/index_vector.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/reference_map.hpp"
 #include "vellum/common/shared_ptr.hpp"
@@ -20,9 +24,61 @@
 
 namespace vellum {
 
+class AtClause;
+class BaseTableRef;
+class BoundAtClause;
+class BoundBaseTableRef;
+class BoundColumnDataRef;
 class BoundConstraint;
+class CallStatement;
+class Catalog;
+class ColumnDefinition;
+class CopyFunction;
+struct CopyInfo;
+struct CopyOption;
+enum class CopyOptionMode : uint32_t;
+class CopyStatement;
+class CreateStatement;
+class ExplainStatement;
+class Expression;
+class ExpressionListRef;
+class ExtensionStatement;
+class InsertStatement;
+class LogicalPlanStatement;
+class ParsedExpression;
+class RelationStatement;
+class SelectStatement;
+class TableFunction;
+class Value;
+class BoundCTERef;
+class BoundDelimGetRef;
+class BoundEmptyTableRef;
+class BoundExpressionListRef;
+class BoundJoinRef;
+class BoundRefWrapper;
+class BoundSubqueryRef;
+class Catalog;
+class ColumnDataRef;
+class DelimGetRef;
+class EmptyTableRef;
+class ExpressionListRef;
+class JoinRef;
+class SubqueryRef;
+struct CatalogSearchEntry;
+class Binding;
+class ColumnRefExpression;
+class ParsedExpression;
 class BoundParameterMap;
 class BoundQueryNode;
+class BoundLimitNode;
+class BoundResultModifier;
+class BoundSelectNode;
+class BoundSubqueryExpression;
+class LimitModifier;
+class LimitPercentModifier;
+class OrderBinder;
+class SelectBindState;
+class SelectNode;
 class BoundTableRef;
 struct BoundCreateTableInfo;
 class ClientContext;
@@ -137,22 +193,41 @@ public:
 	//! Calls the callback for every catalog entry this binder looks up.
 	void SetCatalogLookupCallback(catalog_entry_callback_t callback);
 
-	//! Lets a one-part qualifier name an attached database instead of a schema: with an empty
-	//! catalog and a schema that names an attached database, the name moves into the catalog
-	//! and the schema becomes empty, unless a catalog of the search path (the default database
-	//! when the path names none) has a schema of that name, which raises BinderException
-	//! "Ambiguous reference to catalog or schema ...". Otherwise both stay unchanged.
-	static void BindSchemaOrCatalog(CatalogEntryRetriever &retriever, std::string &catalog, std::string &schema);
-	//! The same with a fresh retriever for the client.
-	static void BindSchemaOrCatalog(ClientContext &context, std::string &catalog, std::string &schema);
-	//! The same with this binder's client (not its retriever, whose callback stays silent).
-	void BindSchemaOrCatalog(std::string &catalog, std::string &schema);
 
 	//! Registers the CTE under its name in this scope. InternalException "Duplicate CTE \"%s\" in
 	//! query!" for a name registered here already.
 	void AddCTE(const std::string &name, CommonTableExpressionInfo &info);
 	//! Registers every CTE of the map, in order.
 	void AddCTEMap(CommonTableExpressionMap &cte_map);
+
+	//! The CTEs named `name` visible from this binder, nearest first; the search does not pass a
+	//! view binder. With `skip` this binder's own CTE counts only when it is recursive.
+	vector<reference<CommonTableExpressionInfo>> FindCTE(const std::string &name, bool skip = false);
+	//! Whether the CTE's query is being bound in this binder or an enclosing regular one.
+	bool CTEIsAlreadyBound(CommonTableExpressionInfo &cte);
+
+	//! A lone qualifier that names an attached database moves from `schema` to `catalog`.
+	//! BinderException "Ambiguous reference to catalog or schema \"%s\" - use a fully qualified
+	//! path like \"%s.%s\"" when the name is also a schema of a catalog the search path offers.
+	static void BindSchemaOrCatalog(CatalogEntryRetriever &retriever, std::string &catalog, std::string &schema);
+	void BindSchemaOrCatalog(std::string &catalog, std::string &schema);
+
+	// Column resolution.
+
+	//! The binding of table.column: the macro parameters when `table_name` is their alias
+	//! (exactly), else the bind context's binding; null with the reason in `error`.
+	optional_ptr<Binding> GetMatchingBinding(const std::string &catalog_name, const std::string &schema_name,
+	                                         const std::string &table_name, const std::string &column_name,
+	                                         ErrorData &error);
+	optional_ptr<Binding> GetMatchingBinding(const std::string &schema_name, const std::string &table_name,
+	                                         const std::string &column_name, ErrorData &error);
+	optional_ptr<Binding> GetMatchingBinding(const std::string &table_name, const std::string &column_name,
+	                                         ErrorData &error);
+	//! Hands the set to the root binder's bind context, which keeps it for the statement.
+	void AddUsingBindingSet(unique_ptr<UsingColumnSet> set);
+	//! The column reference an expression resolves to: itself for a column reference, the first
+	//! child (recursively) for a USING COALESCE; null otherwise.
+	static optional_ptr<ColumnRefExpression> GetResolvedColumnExpression(ParsedExpression &root_expr);
 
 	// Correlated columns.
 
@@ -176,22 +251,228 @@ public:
 	//! Plans the bound reference, under a sample operator when it has a sample clause.
 	unique_ptr<LogicalOperator> CreatePlan(BoundTableRef &ref);
 
+	// Query nodes (SELECT blocks and their result modifiers).
+
+	unique_ptr<BoundQueryNode> BindNode(SelectNode &node);
+	//! The SELECT block over its bound FROM clause. The parsed node changes: its WHERE clause,
+	//! sample and grouping sets move out, and its select list becomes the star-expanded list
+	//! followed by the extra entries of ORDER BY, DISTINCT ON and LIMIT subqueries.
+	unique_ptr<BoundQueryNode> BindSelectNode(SelectNode &statement, unique_ptr<BoundTableRef> from_table);
+	//! Expands COLUMNS(...) inside a WHERE clause into an AND of its expansions, in place.
+	//! ParserException for a plain star and for an expansion without columns.
+	void BindWhereStarExpression(unique_ptr<ParsedExpression> &expr);
+	//! The select list with every star and COLUMNS entry replaced by the expressions it stands for.
+	void ExpandStarExpressions(vector<unique_ptr<ParsedExpression>> &select_list,
+	                           vector<unique_ptr<ParsedExpression>> &new_select_list);
+	//! The expansion of one expression; an expression without stars yields itself.
+	void ExpandStarExpression(unique_ptr<ParsedExpression> expr, vector<unique_ptr<ParsedExpression>> &new_select_list);
+
+	//! The first half of result-modifier binding, before the select list is bound: ORDER BY and
+	//! DISTINCT ON terms become select-list placeholders, LIMIT/OFFSET values constants or
+	//! expressions. Appends the bound modifiers to `result` in the node's order.
+	void PrepareModifiers(OrderBinder &order_binder, QueryNode &statement, BoundQueryNode &result);
+	//! The second half, once the final select list is known: placeholders become column
+	//! references of (table_index, output position); `types` has one entry per select-list column,
+	//! extra columns included.
+	void BindModifiers(BoundQueryNode &result, idx_t table_index, const vector<std::string> &names,
+	                   const vector<LogicalType> &types, const SelectBindState &bind_state);
+	unique_ptr<BoundResultModifier> BindLimit(OrderBinder &order_binder, LimitModifier &limit_mod);
+	unique_ptr<BoundResultModifier> BindLimitPercent(OrderBinder &order_binder, LimitPercentModifier &limit_mod);
+	//! BinderException "LIMIT/OFFSET cannot be negative", "Correlated columns not supported in
+	//! LIMIT/OFFSET", "Subquery in LIMIT/OFFSET not supported in set operation";
+	//! OutOfRangeException for a percentage outside 0..100.
+	BoundLimitNode BindLimitValue(OrderBinder &order_binder, unique_ptr<ParsedExpression> limit_val,
+	                              bool is_percentage, bool is_offset);
+	//! The order binder's placeholder, or null when the term is dropped.
+	unique_ptr<Expression> BindOrderExpression(OrderBinder &order_binder, unique_ptr<ParsedExpression> expr);
+
+	//! The plan of a bound SELECT block; the node is consumed.
+	unique_ptr<LogicalOperator> CreatePlan(BoundSelectNode &statement);
+	//! Stacks one operator per bound result modifier, in the node's order, on `root`.
+	unique_ptr<LogicalOperator> VisitQueryNode(BoundQueryNode &node, unique_ptr<LogicalOperator> root);
+
+	// Subqueries.
+
+	//! Plans every subquery of the expression tree against `root`, deepest and leftmost first;
+	//! each becomes a column reference to the operator that now computes it below `root`.
+	void PlanSubqueries(unique_ptr<Expression> &expr, unique_ptr<LogicalOperator> &root);
+	//! The condition's subqueries planned against `root`, then a filter with the condition.
+	unique_ptr<LogicalOperator> PlanFilter(unique_ptr<Expression> condition, unique_ptr<LogicalOperator> root);
+	//! Plans one subquery against `root` (which is replaced by the extended plan) and returns the
+	//! column reference that stands for its value.
+	unique_ptr<Expression> PlanSubquery(BoundSubqueryExpression &expr, unique_ptr<LogicalOperator> &root);
+	//! The dependent join of a LATERAL join. BinderException "Subqueries are not supported in
+	//! LATERAL join conditions" at a condition holding a subquery.
+	unique_ptr<LogicalOperator> PlanLateralJoin(unique_ptr<LogicalOperator> left, unique_ptr<LogicalOperator> right,
+	                                            CorrelatedColumns &correlated_columns,
+	                                            JoinType join_type = JoinType::INNER,
+	                                            unique_ptr<Expression> condition = nullptr);
+
+	// Table references of each kind, and their plans.
+
+	unique_ptr<BoundTableRef> Bind(BaseTableRef &ref);
+	unique_ptr<BoundTableRef> Bind(SubqueryRef &ref);
+	unique_ptr<BoundTableRef> Bind(JoinRef &ref);
+	unique_ptr<BoundTableRef> Bind(ExpressionListRef &ref);
+	unique_ptr<BoundTableRef> Bind(ColumnDataRef &ref);
+	unique_ptr<BoundTableRef> Bind(DelimGetRef &ref);
+	unique_ptr<BoundTableRef> Bind(EmptyTableRef &ref);
+	unique_ptr<BoundTableRef> Bind(BoundRefWrapper &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundBaseTableRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundSubqueryRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundJoinRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundExpressionListRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundColumnDataRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundCTERef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundEmptyTableRef &ref);
+	unique_ptr<LogicalOperator> CreatePlan(BoundDelimGetRef &ref);
+
+	//! Binds one side of a join in this (child) binder, carrying the parent's unnamed-subquery
+	//! counter across so that unnamed subqueries are numbered throughout the statement.
+	unique_ptr<BoundTableRef> BindJoin(Binder &parent, TableRef &ref);
+	//! The one binding of this scope that holds the column; false for none. BinderException
+	//! "Column name \"%s\" is ambiguous: it exists more than once on %s side of join..." for two.
+	bool TryFindBinding(const std::string &using_column, const std::string &join_side, BindingAlias &result);
+	//! The same; BinderException "Column \"%s\" does not exist on %s side of join!" for none.
+	BindingAlias FindBinding(const std::string &using_column, const std::string &join_side);
+	//! The side's USING set's primary binding for the column, else the side's binding of it.
+	static BindingAlias RetrieveUsingBinding(Binder &current_binder, optional_ptr<UsingColumnSet> current_set,
+	                                         const std::string &using_column, const std::string &join_side);
+
+	//! A view in FROM: its stored query bound in a view binder as a subquery, checked against
+	//! the view's stored names and types.
+	unique_ptr<BoundTableRef> BindView(BaseTableRef &ref, ViewCatalogEntry &view, optional_ptr<BoundAtClause> at_clause);
+	//! The bound AT clause (its constant value), or null without one.
+	unique_ptr<BoundAtClause> BindAtClause(optional_ptr<AtClause> at_clause);
+	//! The first replacement scan that takes the name, bound; null when none does.
+	unique_ptr<BoundTableRef> BindWithReplacementScan(ClientContext &context, BaseTableRef &ref);
+	//! The search path a view's query binds with: its own catalog and schema first.
+	static vector<CatalogSearchEntry> GetSearchPath(Catalog &catalog, const std::string &schema_name);
+
+	// Statements of each kind. A statement binder takes parts out of its statement, so a
+	// statement is bound once.
+
+	//! The query node bound and planned; the result may stream.
+	BoundStatement Bind(SelectStatement &stmt);
+	//! The inner statement bound, under a LogicalExplain with the rendered unoptimized plan.
+	BoundStatement Bind(ExplainStatement &stmt);
+	//! Bound as SELECT * FROM the function; the result does not stream.
+	BoundStatement Bind(CallStatement &stmt);
+	//! Whatever the relation's own Bind returns.
+	BoundStatement Bind(RelationStatement &stmt);
+	//! Adopts the plan (columns "col0", "col1", ...). InternalException "LogicalPlanStatement should
+	//! be bound in root binder" in a child binder.
+	BoundStatement Bind(LogicalPlanStatement &stmt);
+	//! The extension's plan function, then its table function bound as a scan of every column.
+	BoundStatement Bind(ExtensionStatement &stmt);
+	//! The table function called with positional values only, as its logical operator.
+	unique_ptr<LogicalOperator> BindTableFunction(TableFunction &function, vector<Value> parameters);
+	BoundStatement Bind(CreateStatement &stmt);
+	//! CREATE SECRET: its expressions evaluated and handed to the secret manager, whose bound
+	//! statement is the result.
+	BoundStatement BindCreateSecret(CreateStatement &stmt);
+	BoundStatement Bind(InsertStatement &stmt);
+	BoundStatement Bind(CopyStatement &stmt, CopyToType copy_to_type);
+	//! The data-changing statement bound inside its WITH clause; without one it is bound here.
+	BoundStatement BindWithCTE(InsertStatement &stmt);
+
+	// Catalogs and schemas of new entries.
+
+	//! Completes the record's catalog and schema from the search path, under the rules of the
+	//! temporary catalog. ParserException when a temporary entry names another catalog or a
+	//! lasting entry names "temp".
+	void SearchSchema(CreateInfo &info);
+	//! SearchSchema, then the schema entry (the catalog's error when missing); the record takes
+	//! the schema's own name, and the catalog of a lasting entry is registered as modified.
+	SchemaCatalogEntry &BindSchema(CreateInfo &info);
+	//! BindSchema, refusing the system catalog ("Cannot create entry in system catalog").
+	SchemaCatalogEntry &BindCreateSchema(CreateInfo &info);
+	//! The attached database of that name, else the default database; never fails.
+	std::string BindCatalog(const std::string &catalog);
+	//! BindSchemaOrCatalog with a fresh entry retriever of the context.
+	static void BindSchemaOrCatalog(ClientContext &context, std::string &catalog, std::string &schema);
+	//! Replaces every user type inside the type by the type it names; with a catalog the lookup
+	//! starts in the schema (and the catalog) of the object the type belongs to.
+	void BindLogicalType(LogicalType &type, optional_ptr<Catalog> catalog = nullptr,
+	                     const std::string &schema = std::string());
+	LogicalType BindLogicalTypeInternal(const LogicalType &type, optional_ptr<Catalog> catalog,
+	                                    const std::string &schema);
+
 	// Table definitions.
 
-	//! Binds the CreateTableInfo in the schema it names (catalog and schema of the record; the
-	//! catalog's error when it does not exist).
+	//! Binds the CreateTableInfo in the schema that BindCreateSchema resolves for it.
 	unique_ptr<BoundCreateTableInfo> BindCreateTableInfo(unique_ptr<CreateInfo> info);
 	unique_ptr<BoundCreateTableInfo> BindCreateTableInfo(unique_ptr<CreateInfo> info, SchemaCatalogEntry &schema);
+	//! The full binding; `bound_defaults` receives one bound default per physical column (left
+	//! empty for CREATE TABLE ... AS).
+	unique_ptr<BoundCreateTableInfo> BindCreateTableInfo(unique_ptr<CreateInfo> info, SchemaCatalogEntry &schema,
+	                                                     vector<unique_ptr<Expression>> &bound_defaults);
 	//! Wraps a stored table definition for the schema and builds its generated-column
-	//! dependencies; nothing else is bound.
+	//! dependencies; nothing else is bound or checked.
 	static unique_ptr<BoundCreateTableInfo> BindCreateTableCheckpoint(unique_ptr<CreateInfo> info,
 	                                                                  SchemaCatalogEntry &schema);
+	//! Binds the generated columns in dependency order; a column without a written type takes the
+	//! type of its expression.
+	void BindGeneratedColumns(BoundCreateTableInfo &info);
+
+	// Constraints and defaults.
+
 	//! The table's constraints, bound in order.
-	static vector<unique_ptr<BoundConstraint>> BindConstraints(const TableCatalogEntry &table);
-	static vector<unique_ptr<BoundConstraint>> BindConstraints(const vector<unique_ptr<Constraint>> &constraints,
+	vector<unique_ptr<BoundConstraint>> BindConstraints(const TableCatalogEntry &table);
+	vector<unique_ptr<BoundConstraint>> BindConstraints(const vector<unique_ptr<Constraint>> &constraints,
+	                                                    const std::string &table, const ColumnList &columns);
+	//! The same with a fresh binder of the context.
+	static vector<unique_ptr<BoundConstraint>> BindConstraints(ClientContext &context,
+	                                                           const vector<unique_ptr<Constraint>> &constraints,
 	                                                           const std::string &table, const ColumnList &columns);
-	static unique_ptr<BoundConstraint> BindConstraint(const Constraint &constraint, const std::string &table,
-	                                                  const ColumnList &columns);
+	unique_ptr<BoundConstraint> BindConstraint(const Constraint &constraint, const std::string &table,
+	                                           const ColumnList &columns);
+	unique_ptr<BoundConstraint> BindUniqueConstraint(const Constraint &constraint, const std::string &table,
+	                                                 const ColumnList &columns);
+	//! The constraints of a table being created; appends a NOT NULL constraint for every primary
+	//! key column that has none.
+	vector<unique_ptr<BoundConstraint>> BindNewConstraints(vector<unique_ptr<Constraint>> &constraints,
+	                                                       const std::string &table, const ColumnList &columns);
+	//! Appends one default per physical column, in physical order: the written default bound to
+	//! the column's type (names resolve in the table's schema, then its catalog's "main"), else a
+	//! NULL of the column's type.
+	void BindDefaultValues(const ColumnList &columns, vector<unique_ptr<Expression>> &bound_defaults,
+	                       const std::string &catalog_name = std::string(),
+	                       const std::string &schema_name = std::string());
+
+	// INSERT.
+
+	//! Maps the named (or all stored) columns of the table to the insert's source columns.
+	void BindInsertColumnList(TableCatalogEntry &table, vector<std::string> &columns, bool default_values,
+	                          vector<LogicalIndex> &named_column_map, vector<LogicalType> &expected_types,
+	                          IndexVector<idx_t, PhysicalIndex> &column_index_map);
+	//! BinderException when the numbers of expected and supplied columns differ.
+	static void CheckInsertColumnCountMismatch(idx_t expected_columns, idx_t result_columns, bool columns_provided,
+	                                           const std::string &tname);
+	//! Types and names the VALUES list after the target columns and replaces its DEFAULT entries.
+	void ExpandDefaultInValuesList(InsertStatement &stmt, TableCatalogEntry &table,
+	                               optional_ptr<ExpressionListRef> values_list,
+	                               const vector<LogicalIndex> &named_column_map);
+	//! A DEFAULT in the slot becomes the column's default expression (or a typed NULL).
+	static void TryReplaceDefaultExpression(unique_ptr<ParsedExpression> &expr, const ColumnDefinition &column);
+	//! The RETURNING list bound over the table's columns, as a projection over the child.
+	BoundStatement BindReturning(vector<unique_ptr<ParsedExpression>> returning_list, TableCatalogEntry &table,
+	                             const std::string &alias, idx_t update_table_index,
+	                             unique_ptr<LogicalOperator> child_operator, virtual_column_map_t virtual_columns);
+	//! The plan with each column cast to its target type; the plan itself when nothing differs.
+	unique_ptr<LogicalOperator> CastLogicalOperatorToTypes(const vector<LogicalType> &source_types,
+	                                                       const vector<LogicalType> &target_types,
+	                                                       unique_ptr<LogicalOperator> op);
+
+	// COPY.
+
+	//! Binds the file target and the written options into values and settles the format.
+	void BindCopyOptions(CopyInfo &info);
+	//! The options the copy function declares for the mode, with the generic COPY TO options
+	//! unless the mode is READ_ONLY.
+	case_insensitive_map_t<CopyOption> GetFullCopyOptionsList(const CopyFunction &function, CopyOptionMode mode);
+	BoundStatement BindCopyTo(CopyStatement &stmt, const CopyFunction &function, CopyToType copy_to_type);
+	BoundStatement BindCopyFrom(CopyStatement &stmt, const CopyFunction &function);
 
 private:
 	Binder(ClientContext &context, shared_ptr<Binder> parent, BinderType binder_type);
@@ -211,5 +492,8 @@ private:
 	Binder &root_binder;
 	idx_t depth;
 };
+
+//! The types with every NULL type inside them replaced by INTEGER.
+vector<LogicalType> ExchangeAllNullTypes(const vector<LogicalType> &types);
 
 } // namespace vellum

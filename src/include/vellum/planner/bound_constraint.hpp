@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/unique_ptr.hpp"
 #include "vellum/parser/constraint.hpp"
 
 namespace vellum {
@@ -13,6 +14,9 @@ public:
 	ConstraintType type;
 
 public:
+	//! An owned deep copy.
+	virtual unique_ptr<BoundConstraint> Copy() const = 0;
+
 	//! InternalException "Failed to cast constraint to type - bound constraint
 	//! type mismatch" when the constraint is not of the class.
 	template <class TARGET>

@@ -25,6 +25,12 @@ public:
 	vector<LogicalType> types;
 
 public:
+	//! The table index under which the node's output columns are bound; each kind of node
+	//! answers it (InternalException for the base).
+	virtual idx_t GetRootIndex() {
+		throw InternalException("GetRootIndex of a bound query node without a kind");
+	}
+
 	//! InternalException "Failed to cast bound query node to type - query node type mismatch"
 	//! when the node is not of the class.
 	template <class TARGET>

@@ -7,25 +7,32 @@
 
 namespace vellum {
 
-//! One condition of a comparison join: an expression over the left input compared with one
-//! over the right input. Owns both expressions; movable, not copyable.
-//!
-//! So far what plans and their resolution need; the stored form comes with join serialization.
+class Deserializer;
+class Serializer;
+
+//! One condition of a comparison join: `left` is evaluated on the left input, `right` on the
+//! right input, and the pair is compared with `comparison`. Owns both sides; movable only.
 struct JoinCondition {
-	JoinCondition() = default;
+	JoinCondition() : comparison(ExpressionType::INVALID) {}
 	JoinCondition(unique_ptr<Expression> left, unique_ptr<Expression> right, ExpressionType comparison)
 	    : left(std::move(left)), right(std::move(right)), comparison(comparison) {}
+	JoinCondition(JoinCondition &&other) noexcept = default;
+	JoinCondition &operator=(JoinCondition &&other) noexcept = default;
 
 	unique_ptr<Expression> left;
 	unique_ptr<Expression> right;
-	ExpressionType comparison = ExpressionType::INVALID;
+	ExpressionType comparison;
 
 public:
-	//! The comparison of the condition, consuming it.
+	//! The comparison of the two sides as one expression; the condition is consumed.
 	static unique_ptr<Expression> CreateExpression(JoinCondition condition);
-	//! The comparisons of all conditions: c1 alone, or AND(cn, AND(..., AND(c2, c1))); null for
-	//! no condition. Consumes the list.
+	//! The conditions joined by AND, each new one in front of the conjunction built so far:
+	//! c1, c2, c3 give AND(c3, AND(c2, c1)). Null for an empty list; the list is consumed.
 	static unique_ptr<Expression> CreateExpression(vector<JoinCondition> conditions);
+
+	//! 100 "left", 101 "right", 102 "comparison".
+	void Serialize(Serializer &serializer) const;
+	static JoinCondition Deserialize(Deserializer &deserializer);
 };
 
 } // namespace vellum

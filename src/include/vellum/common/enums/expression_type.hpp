@@ -164,6 +164,9 @@ ExpressionType OperatorToExpressionType(const std::string &op);
 //! The comparison that holds exactly when the given one does not hold on
 //! non-NULL input; InternalException for anything but =, <>, <, >, <=, >=.
 ExpressionType NegateComparisonExpression(ExpressionType type);
+//! The comparison with its operands swapped (a < b is b > a). InternalException "Unsupported
+//! comparison type in flip" for anything but the six ordering/equality kinds and DISTINCT FROM.
+ExpressionType FlipComparisonExpression(ExpressionType type);
 
 template <>
 const char *EnumUtil::ToChars<ExpressionType>(ExpressionType value);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "vellum/common/enum_util.hpp"
+#include "vellum/common/vector.hpp"
+
 #include <cstdint>
+#include <string>
 
 namespace vellum {
 
@@ -37,5 +41,19 @@ enum class OptimizerType : uint32_t {
 	LATE_MATERIALIZATION = 27,
 	CTE_INLINING = 28
 };
+
+//! The lower-case name users write in `disabled_optimizers` ("expression_rewriter").
+//! InternalException for INVALID and values without a name.
+std::string OptimizerTypeToString(OptimizerType type);
+//! The type of a lower-case name, compared exactly. ParserException "Optimizer type \"%s\" not
+//! recognized\n%s" with the closest names after "Candidate optimizers" for an unknown name.
+OptimizerType OptimizerTypeFromString(const std::string &name);
+//! Every name, in the order of the names table.
+vector<std::string> ListAllOptimizers();
+
+template <>
+const char *EnumUtil::ToChars<OptimizerType>(OptimizerType value);
+template <>
+OptimizerType EnumUtil::FromString<OptimizerType>(const char *value);
 
 } // namespace vellum

@@ -11,7 +11,15 @@ namespace vellum {
 class Deserializer;
 class Serializer;
 
-struct BindLogicalTypeInput;
+class ClientContext;
+
+//! What a type's modifier-binding function is given: the client, the underlying type (already
+//! bound) and the modifier values written after the type's name.
+struct BindLogicalTypeInput {
+	ClientContext &context;
+	const LogicalType &base_type;
+	const vector<Value> &modifiers;
+};
 
 //! Binds the modifiers written after a type name (as in NAME(10, 2)).
 typedef LogicalType (*bind_logical_type_function_t)(const BindLogicalTypeInput &input);

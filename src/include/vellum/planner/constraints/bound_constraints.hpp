@@ -18,7 +18,7 @@ public:
 	PhysicalIndex index;
 
 public:
-	unique_ptr<BoundConstraint> Copy() const { return make_uniq<BoundNotNullConstraint>(index); }
+	unique_ptr<BoundConstraint> Copy() const override;
 };
 
 //! CHECK with its bound expression and the physical columns it reads.
@@ -28,9 +28,14 @@ public:
 
 	BoundCheckConstraint() : BoundConstraint(TYPE) {}
 
-	//! The bound condition; null until expression binding exists.
+	//! The bound condition.
 	unique_ptr<Expression> expression;
+	//! The stored columns the condition reads.
 	physical_index_set_t bound_columns;
+
+public:
+	//! InternalException "Attempted to dereference unique_ptr that is NULL!" without expression.
+	unique_ptr<BoundConstraint> Copy() const override;
 };
 
 //! UNIQUE or PRIMARY KEY over a set of physical columns.
@@ -41,9 +46,13 @@ public:
 	BoundUniqueConstraint(vector<PhysicalIndex> keys, physical_index_set_t key_set, bool is_primary_key)
 	    : BoundConstraint(TYPE), keys(std::move(keys)), key_set(std::move(key_set)), is_primary_key(is_primary_key) {}
 
+	//! In constraint order.
 	vector<PhysicalIndex> keys;
 	physical_index_set_t key_set;
 	bool is_primary_key;
+
+public:
+	unique_ptr<BoundConstraint> Copy() const override;
 };
 
 //! FOREIGN KEY with the physical columns of both sides.
@@ -58,6 +67,9 @@ public:
 	ForeignKeyInfo info;
 	physical_index_set_t pk_key_set;
 	physical_index_set_t fk_key_set;
+
+public:
+	unique_ptr<BoundConstraint> Copy() const override;
 };
 
 } // namespace vellum

@@ -29,9 +29,6 @@ public:
 public:
 	//! Foldable when the child is.
 	bool IsFoldable() const override;
-	//! True when the target is narrower than the source (of another type id); otherwise
-	//! whether the child can throw.
-	bool CanThrow() const override;
 	//! "CAST(child AS type)", or TRY_CAST.
 	std::string ToString() const override;
 	//! Children and TRY_CAST flag equal; the cast function is not compared.
@@ -43,15 +40,28 @@ public:
 	void Serialize(Serializer &serializer) const override;
 	static unique_ptr<Expression> Deserialize(Deserializer &deserializer);
 
-	//! The expression converted to the target type with the database's casts: the expression
-	//! itself when it already has that type (a literal never has: it counts as its literal
-	//! type), when the target is INVALID or UNKNOWN, or when both are lists and the target's
-	//! element type is ANY or the same; otherwise a new cast node that carries the
-	//! expression's query location.
+	//! Whether the cast can raise an error: when the source type is the larger of the two
+	//! types of different kinds, or else when the child can.
+	bool CanThrow() const override;
+
+	//! The expression converted to the target type with the database's casts. A parameter is
+	//! never wrapped: it takes the target type and its shared data records it (INVALID once two
+	//! uses disagree or the target is INVALID or UNKNOWN); a DEFAULT placeholder takes the target
+	//! type. Otherwise the expression itself when the target is INVALID or UNKNOWN, when it
+	//! already has the target type (a literal never has: it counts as its literal type), or
+	//! when both are lists and the target's element type is ANY or the same; else a new cast
+	//! node that carries the expression's query location.
 	//! Throws InternalException "Attempted to dereference unique_ptr that is NULL!" for a null
-	//! expression.
+	//! expression and the cast lookup's error when no cast exists.
 	static unique_ptr<Expression> AddCastToType(ClientContext &context, unique_ptr<Expression> expr,
 	                                            const LogicalType &target_type, bool try_cast = false);
+	//! As AddCastToType with the built-in casts only, for callers without a client context.
+	static unique_ptr<Expression> AddDefaultCastToType(unique_ptr<Expression> expr, const LogicalType &target_type,
+	                                                   bool try_cast = false);
+	//! An ARRAY expression cast to the LIST of its element type; any other expression unchanged.
+	static unique_ptr<Expression> AddArrayCastToList(ClientContext &context, unique_ptr<Expression> expr);
+	//! Whether converting a value of `source_type` to `target_type` and back yields it again.
+	static bool CastIsInvertible(const LogicalType &source_type, const LogicalType &target_type);
 };
 
 } // namespace vellum

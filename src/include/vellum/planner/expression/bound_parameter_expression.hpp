@@ -37,6 +37,13 @@ public:
 
 	void Serialize(Serializer &serializer) const override;
 	static unique_ptr<Expression> Deserialize(Deserializer &deserializer);
+
+	//! Makes the parameter untyped: the node becomes SQLNULL and the shared data INVALID, so the
+	//! statement binds again on its next execution. InternalException "BoundParameterExpression::
+	//! Invalidate requires a parameter as input" for any other expression.
+	static void Invalidate(Expression &expr);
+	//! Invalidates every parameter in the tree.
+	static void InvalidateRecursive(Expression &expr);
 };
 
 } // namespace vellum

@@ -1,39 +1,82 @@
 #pragma once
 
+#include "vellum/common/enums/joinref_type.hpp"
 #include "vellum/planner/join_condition.hpp"
 #include "vellum/planner/operator/logical_join.hpp"
 
 namespace vellum {
 
-//! A join whose condition is a list of comparisons between the two inputs, all of which must
-//! hold; also the duplicate-eliminated (delim) join and the AsOf join.
+//! A join whose predicate is a list of comparisons between the two inputs (all must hold),
+//! with an optional extra predicate. Also the form of a duplicate-eliminated join
+//! (LOGICAL_DELIM_JOIN, which passes the distinct values of `duplicate_eliminated_columns` to
+//! its other side) and of an AS OF join.
 class LogicalComparisonJoin : public LogicalJoin {
 public:
+	//! Stands for several operator kinds; Cast does not check the kind.
 	static constexpr const LogicalOperatorType TYPE = LogicalOperatorType::LOGICAL_INVALID;
 
-	//! The type is LOGICAL_COMPARISON_JOIN, LOGICAL_DELIM_JOIN or LOGICAL_ASOF_JOIN.
-	LogicalComparisonJoin(JoinType join_type,
-	                      LogicalOperatorType logical_type = LogicalOperatorType::LOGICAL_COMPARISON_JOIN);
+	explicit LogicalComparisonJoin(JoinType join_type,
+	                               LogicalOperatorType logical_type = LogicalOperatorType::LOGICAL_COMPARISON_JOIN);
+	~LogicalComparisonJoin() override;
 
 	vector<JoinCondition> conditions;
-	//! Types of the duplicate-eliminated columns.
+	//! The types of the duplicate-eliminated columns, one per entry below.
 	vector<LogicalType> mark_types;
-	//! Of a delim join: the columns whose distinct values are passed to the other side.
 	vector<unique_ptr<Expression>> duplicate_eliminated_columns;
-	//! The inputs of a delim join were swapped.
-	bool delim_flipped = false;
-	//! Cleared when the marker of a MARK join is read above it; not persisted.
-	bool convert_mark_to_semi = true;
-	//! An extra predicate over both inputs (read when AsOf joins are planned); may be null.
+	//! Set when the inputs of a duplicate-eliminated join were swapped.
+	bool delim_flipped;
+	//! Cleared when the marker column is read above the join, which keeps a MARK join from
+	//! becoming a SEMI join; not stored.
+	bool convert_mark_to_semi;
+	//! A predicate over both inputs held apart from `conditions`; may be null.
 	unique_ptr<Expression> predicate;
 
 public:
-	//! "Join Type" and "Conditions" (one comparison per line, then the predicate).
+	//! "Join Type" and "Conditions" (one comparison per line, then the predicate), then the
+	//! estimate.
 	InsertionOrderPreservingMap<std::string> ParamsToString() const override;
-	//! Whether some condition is an equality (= or IS NOT DISTINCT FROM); adds one to
-	//! range_count per <, >, <=, >=. NotImplementedException "Unimplemented comparison join"
-	//! for any other comparison.
+	//! Whether a condition is an equality (= or IS NOT DISTINCT FROM); adds the number of range
+	//! comparisons (<, >, <=, >=) to `range_count`. NotImplementedException "Unimplemented
+	//! comparison join" for another comparison.
 	bool HasEquality(idx_t &range_count) const;
+
+	// Building a join from a predicate; defined with the planning of join references.
+
+	//! Splits the condition into comparisons between the two sides (`conditions`) and the other
+	//! terms (`arbitrary_expressions`). The right child may be replaced by a filter above it.
+	static void ExtractJoinConditions(ClientContext &context, JoinType type, JoinRefType ref_type,
+	                                  unique_ptr<LogicalOperator> &left_child,
+	                                  unique_ptr<LogicalOperator> &right_child, unique_ptr<Expression> condition,
+	                                  vector<JoinCondition> &conditions,
+	                                  vector<unique_ptr<Expression>> &arbitrary_expressions);
+	static void ExtractJoinConditions(ClientContext &context, JoinType type, JoinRefType ref_type,
+	                                  unique_ptr<LogicalOperator> &left_child,
+	                                  unique_ptr<LogicalOperator> &right_child,
+	                                  vector<unique_ptr<Expression>> &expressions, vector<JoinCondition> &conditions,
+	                                  vector<unique_ptr<Expression>> &arbitrary_expressions);
+	static void ExtractJoinConditions(ClientContext &context, JoinType type, JoinRefType ref_type,
+	                                  unique_ptr<LogicalOperator> &left_child,
+	                                  unique_ptr<LogicalOperator> &right_child,
+	                                  const std::unordered_set<idx_t> &left_bindings,
+	                                  const std::unordered_set<idx_t> &right_bindings,
+	                                  vector<unique_ptr<Expression>> &expressions, vector<JoinCondition> &conditions,
+	                                  vector<unique_ptr<Expression>> &arbitrary_expressions);
+	//! The join operator for the predicate.
+	static unique_ptr<LogicalOperator> CreateJoin(ClientContext &context, JoinType type, JoinRefType ref_type,
+	                                              unique_ptr<LogicalOperator> left_child,
+	                                              unique_ptr<LogicalOperator> right_child,
+	                                              unique_ptr<Expression> condition);
+	static unique_ptr<LogicalOperator> CreateJoin(ClientContext &context, JoinType type, JoinRefType ref_type,
+	                                              unique_ptr<LogicalOperator> left_child,
+	                                              unique_ptr<LogicalOperator> right_child,
+	                                              vector<JoinCondition> conditions,
+	                                              vector<unique_ptr<Expression>> arbitrary_expressions);
+
+	//! 200 "join_type", 201 "mark_index", 202 "left_projection_map", 203 "right_projection_map",
+	//! 204 "conditions", 205 "mark_types", 206 "duplicate_eliminated_columns", 207
+	//! "delim_flipped", 208 "predicate".
+	void Serialize(Serializer &serializer) const override;
+	static unique_ptr<LogicalOperator> Deserialize(Deserializer &deserializer);
 };
 
 } // namespace vellum

@@ -19,9 +19,9 @@ class SchemaCatalogEntry;
 
 //! The bound form of CREATE TABLE (or of a table read back from storage):
 //! the table definition, the schema it goes into, its generated-column
-//! dependencies, bound constraints and defaults, its dependencies and, for a
-//! loaded table, its persisted data and stored index descriptions. The
-//! table entry takes the definition, the dependency manager and the
+//! dependencies, its dependencies and, for a loaded table, its persisted data
+//! and stored index descriptions; for CREATE TABLE ... AS the plan of the
+//! query. The table entry takes the definition, the dependency manager and the
 //! persisted data out of it.
 struct BoundCreateTableInfo {
 	BoundCreateTableInfo(SchemaCatalogEntry &schema, unique_ptr<CreateInfo> base);
@@ -31,9 +31,6 @@ struct BoundCreateTableInfo {
 	//! The CreateTableInfo.
 	unique_ptr<CreateInfo> base;
 	ColumnDependencyManager column_dependency_manager;
-	vector<unique_ptr<BoundConstraint>> bound_constraints;
-	//! One bound default per physical column; empty until expression binding exists.
-	vector<unique_ptr<Expression>> bound_defaults;
 	LogicalDependencyList dependencies;
 	//! The persisted rows of a table read from a database file; null for a new table.
 	unique_ptr<PersistentTableData> data;
