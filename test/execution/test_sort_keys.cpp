@@ -68,7 +68,7 @@ TEST(SortKeyRecords, FormsWithoutPayloadRefusePayloadAccess) {
 }
 
 //! Random records of one form, sorted by the kernel, match std::stable_sort by key, and keep
-//! every payload word.
+//! every payload word (the kernel need not be stable).
 template <SortKeyType TYPE>
 void CheckKernel(idx_t count, uint64_t key_range) {
 	using TRAITS = SortKeyTraits<TYPE>;
@@ -116,24 +116,35 @@ TEST(SortKeyKernels, EveryFixedFormSortsLikeAComparisonSort) {
 	}
 }
 
-TEST(SortKeyKernels, EqualKeysAndPresortedInputKeepTheirOrder) {
+TEST(SortKeyKernels, ReversedInputAndLongTiesOfVariableRecords) {
 	using KEY = SortKey<SortKeyType::PAYLOAD_FIXED_16>;
 	vector<KEY> keys(1000);
-	for (idx_t i = 0; i < keys.size(); i++) {
-		keys[i].words[0] = 42;
-		keys[i].words[1] = i;
-	}
-	SortKeys<SortKeyType::PAYLOAD_FIXED_16>(keys.data(), keys.size());
-	for (idx_t i = 0; i < keys.size(); i++) {
-		ASSERT_EQ(keys[i].words[1], i);
-	}
-	// descending input comes out ascending
 	for (idx_t i = 0; i < keys.size(); i++) {
 		keys[i].words[0] = keys.size() - i;
 	}
 	SortKeys<SortKeyType::PAYLOAD_FIXED_16>(keys.data(), keys.size());
 	for (idx_t i = 0; i < keys.size(); i++) {
 		ASSERT_EQ(keys[i].words[0], i + 1);
+	}
+	// equal inline words everywhere: the heap keys decide, after every radix byte tied
+	vector<std::string> texts;
+	for (idx_t i = 0; i < 500; i++) {
+		texts.push_back("prefix--" + std::to_string((i * 7919) % 500));
+	}
+	using VARIABLE = SortKey<SortKeyType::NO_PAYLOAD_VARIABLE_32>;
+	vector<VARIABLE> variable(texts.size());
+	for (idx_t i = 0; i < texts.size(); i++) {
+		variable[i].words[0] = 1;
+		variable[i].words[1] = 2;
+		variable[i].words[2] = texts[i].size();
+		variable[i].words[3] = reinterpret_cast<uint64_t>(texts[i].data());
+	}
+	SortKeys<SortKeyType::NO_PAYLOAD_VARIABLE_32>(variable.data(), variable.size());
+	auto expected = texts;
+	std::sort(expected.begin(), expected.end());
+	for (idx_t i = 0; i < variable.size(); i++) {
+		auto data = reinterpret_cast<const char *>(variable[i].words[3]);
+		ASSERT_EQ(std::string(data, variable[i].words[2]), expected[i]);
 	}
 }
 

@@ -8,74 +8,71 @@
 
 namespace vellum {
 
-//! Below this many records a comparison sort beats setting up the radix histograms.
-static constexpr idx_t SORT_KEY_RADIX_THRESHOLD = 256;
+//! Below this many records a comparison sort beats another radix pass.
+static constexpr idx_t SORT_KEY_RADIX_THRESHOLD = 64;
 
-//! Stable LSD radix sort of fixed-form records over their key bytes: one histogram pass over
-//! every key byte at once, then one scatter pass per byte position that is not the same in
-//! every record (padding and NULL markers of NULL-free columns cost nothing). Uses a scratch
-//! array of count records.
+//! The key byte at position byte (0 = first) of a record.
 template <SortKeyType TYPE>
-void RadixSortKeys(SortKey<TYPE> *records, idx_t count) {
-	using TRAITS = SortKeyTraits<TYPE>;
-	static_assert(!TRAITS::VARIABLE, "variable records sort by comparison");
-	constexpr idx_t KEY_BYTES = TRAITS::KEY_WORDS * 8;
-	vector<idx_t> counts(KEY_BYTES * 256, 0);
-	for (idx_t i = 0; i < count; i++) {
-		for (idx_t w = 0; w < TRAITS::KEY_WORDS; w++) {
-			auto word = records[i].words[w];
-			auto base = counts.data() + w * 8 * 256;
-			for (idx_t b = 0; b < 8; b++) {
-				base[b * 256 + ((word >> (b * 8)) & 0xFF)]++;
-			}
+inline uint8_t SortKeyByte(const SortKey<TYPE> &record, idx_t byte) {
+	return static_cast<uint8_t>(record.words[byte / 8] >> ((7 - byte % 8) * 8));
+}
+
+//! In-place MSD radix sort over the inline key bytes from position byte on: one histogram per
+//! byte position, positions where every record holds the same byte cost one counting pass and
+//! no move, records are permuted into their buckets by following cycles (no scratch memory),
+//! and each bucket goes on with the next byte. Buckets below the threshold, and ties over all
+//! inline bytes (which variable records settle through their heap keys), are sorted by
+//! comparison. Not stable.
+template <SortKeyType TYPE>
+void RadixSortKeys(SortKey<TYPE> *records, idx_t count, idx_t byte = 0) {
+	constexpr idx_t KEY_BYTES = SortKeyTraits<TYPE>::KEY_WORDS * 8;
+	while (true) {
+		if (count < SORT_KEY_RADIX_THRESHOLD || byte >= KEY_BYTES) {
+			std::sort(records, records + count);
+			return;
 		}
-	}
-	vector<SortKey<TYPE>> scratch(count);
-	auto source = records;
-	auto target = scratch.data();
-	// least significant position first: the last key word, its lowest byte
-	for (idx_t w = TRAITS::KEY_WORDS; w-- > 0;) {
-		for (idx_t b = 0; b < 8; b++) {
-			auto histogram = counts.data() + (w * 8 + b) * 256;
-			bool constant = false;
-			for (idx_t v = 0; v < 256; v++) {
-				if (histogram[v] != 0) {
-					constant = histogram[v] == count;
-					break;
+		idx_t counts[256] = {0};
+		for (idx_t i = 0; i < count; i++) {
+			counts[SortKeyByte<TYPE>(records[i], byte)]++;
+		}
+		if (counts[SortKeyByte<TYPE>(records[0], byte)] == count) {
+			byte++;
+			continue;
+		}
+		idx_t next[256];
+		idx_t ends[256];
+		idx_t offset = 0;
+		for (idx_t v = 0; v < 256; v++) {
+			next[v] = offset;
+			offset += counts[v];
+			ends[v] = offset;
+		}
+		for (idx_t v = 0; v < 256; v++) {
+			while (next[v] < ends[v]) {
+				auto record = records[next[v]];
+				auto digit = SortKeyByte<TYPE>(record, byte);
+				while (digit != v) {
+					std::swap(record, records[next[digit]++]);
+					digit = SortKeyByte<TYPE>(record, byte);
 				}
+				records[next[v]++] = record;
 			}
-			if (constant) {
-				continue;
-			}
-			idx_t offset = 0;
-			for (idx_t v = 0; v < 256; v++) {
-				auto bucket = histogram[v];
-				histogram[v] = offset;
-				offset += bucket;
-			}
-			const auto shift = b * 8;
-			for (idx_t i = 0; i < count; i++) {
-				auto &record = source[i];
-				target[histogram[(record.words[w] >> shift) & 0xFF]++] = record;
-			}
-			std::swap(source, target);
 		}
-	}
-	if (source != records) {
-		memcpy(static_cast<void *>(records), source, count * sizeof(SortKey<TYPE>));
+		idx_t start = 0;
+		for (idx_t v = 0; v < 256; v++) {
+			if (counts[v] > 1) {
+				RadixSortKeys<TYPE>(records + start, counts[v], byte + 1);
+			}
+			start += counts[v];
+		}
+		return;
 	}
 }
 
 //! Sorts an array of records of any form in key order.
 template <SortKeyType TYPE>
 void SortKeys(SortKey<TYPE> *records, idx_t count) {
-	if constexpr (!SortKeyTraits<TYPE>::VARIABLE) {
-		if (count >= SORT_KEY_RADIX_THRESHOLD) {
-			RadixSortKeys<TYPE>(records, count);
-			return;
-		}
-	}
-	std::sort(records, records + count);
+	RadixSortKeys<TYPE>(records, count);
 }
 
 } // namespace vellum
