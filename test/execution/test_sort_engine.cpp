@@ -1,9 +1,11 @@
+#include "../helpers/error_capture.hpp"
 #include "operator_test_helpers.hpp"
 #include "vellum/common/sorting/sort.hpp"
 #include "vellum/common/types/row/tuple_data_layout.hpp"
 #include "vellum/execution/execution_context.hpp"
 #include "vellum/parallel/interrupt.hpp"
 #include "vellum/parallel/thread_context.hpp"
+#include "vellum/storage/buffer_manager.hpp"
 
 #include <algorithm>
 #include <random>
@@ -220,6 +222,18 @@ TEST(SortEngine, EmptyAndSingleRowInputs) {
 	EXPECT_TRUE(SortIds(db.Context(), {}, keys, 3, SinkFinalizeType::NO_OUTPUT_POSSIBLE).empty());
 	auto one = MakeRows(1, 3);
 	EXPECT_EQ(SortIds(db.Context(), one, keys, 3), (vector<int64_t>{0}));
+}
+
+TEST(SortEngine, BeyondTheMemoryLimitTheSortFailsCleanly) {
+	// runs stay pinned until the external sort exists: past the limit the sort reports that
+	// memory ran out instead of losing or corrupting rows
+	OperatorTestDatabase db(2);
+	auto &context = db.Context();
+	BufferManager::GetBufferManager(context).SetMemoryLimit(8 * 262144);
+	auto rows = MakeRows(200000, 5);
+	vector<SortKeySpec> keys{{2, OrderType::ASCENDING, OrderByNullType::NULLS_LAST}};
+	auto message = ErrorMessage<OutOfMemoryException>([&]() { SortIds(context, rows, keys, 2); });
+	EXPECT_EQ(message.rfind("could not allocate block of size 256.0 KiB", 0), 0u) << message;
 }
 
 TEST(SortEngine, KeyLayoutFollowsTheOrderByKeys) {
