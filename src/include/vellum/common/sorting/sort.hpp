@@ -1,85 +1,102 @@
 #pragma once
 
-#include "vellum/common/types/column/column_data_collection.hpp"
+#include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/types/data_chunk.hpp"
-#include "vellum/common/types/value.hpp"
+#include "vellum/common/types/row/tuple_data_states.hpp"
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
 #include "vellum/execution/expression_executor.hpp"
 #include "vellum/execution/physical_operator_states.hpp"
 #include "vellum/execution/progress_data.hpp"
+#include "vellum/function/create_sort_key.hpp"
 #include "vellum/planner/bound_result_modifier.hpp"
 
 #include <atomic>
 #include <cstdint>
-#include <utility>
 
 namespace vellum {
 
 class ClientContext;
 class ExecutionContext;
+class SortedRun;
+class SortedRunMerger;
+class TupleDataLayout;
 
-// Stand-in for the sort engine: the interface of the engine's one general sort with a least
-// implementation behind it. It gathers every row in memory, orders the rows with a stable
-// comparison sort over the ORDER BY values and reads them back in parallel, one output chunk
-// per batch index. It does not spill and is far slower than the engine it stands in for (sort
-// keys, sorted runs, parallel merges), which replaces this file's implementation.
-
-//! The rows gathered by all threads and, after Finalize, their order.
+//! The finished runs of all threads.
 class SortGlobalSinkState : public GlobalSinkState {
 public:
+	explicit SortGlobalSinkState(ClientContext &context);
 	~SortGlobalSinkState() override;
 
-	//! Every combined row: the ORDER BY values, then the output columns. Guarded by `lock`.
-	unique_ptr<ColumnDataCollection> rows;
-	//! Rows combined so far; read by the sink progress.
+	//! Hands a finished, sorted run over. Takes the lock.
+	void AddSortedRun(unique_ptr<SortedRun> run);
+
+	//! The scheduler's thread count when the state was made.
+	idx_t thread_count;
+	//! The finished runs, in the order they were handed over. Guarded by `lock`.
+	vector<unique_ptr<SortedRun>> runs;
+	//! Rows in `runs` so far; read by the sink progress.
 	std::atomic<idx_t> sunk_rows{0};
-	//! After Finalize: the stored chunks, and the rows in sorted order as (chunk, row) pairs.
-	vector<unique_ptr<DataChunk>> chunks;
-	vector<std::pair<uint32_t, uint32_t>> sorted_rows;
+	//! Rows of all runs, set by Finalize.
+	idx_t total_rows = 0;
 };
 
-//! One thread's rows, appended without a lock.
+//! One thread's run and its scratch chunks.
 class SortLocalSinkState : public LocalSinkState {
 public:
 	SortLocalSinkState(ClientContext &context, const vector<unique_ptr<Expression>> &key_expressions);
 	~SortLocalSinkState() override;
 
-	unique_ptr<ColumnDataCollection> rows;
-	ColumnDataAppendState append_state;
+	//! Null until the thread's first chunk.
+	unique_ptr<SortedRun> run;
 	ExpressionExecutor key_executor;
+	//! The ORDER BY values of one input chunk.
+	DataChunk key_input;
+	//! The binary sort keys (BIGINT or BLOB) of one input chunk.
 	DataChunk key_chunk;
-	//! The ORDER BY values followed by the output columns of one input chunk.
-	DataChunk row_chunk;
+	//! References to the input columns that travel as payload.
+	DataChunk payload_chunk;
 };
 
-//! The read-back: threads claim output chunks in order; chunk k holds the sorted rows from
+//! The merged runs; readers claim output chunks in order: chunk k holds the sorted rows from
 //! k * 2048 on and has batch index k.
 class SortGlobalSourceState : public GlobalSourceState {
 public:
-	explicit SortGlobalSourceState(SortGlobalSinkState &sink);
+	SortGlobalSourceState(ClientContext &context, SortGlobalSinkState &sink);
 	~SortGlobalSourceState() override;
 
 	//! One thread when there is nothing to read, else one per output chunk.
 	idx_t MaxThreads() override;
 
 	SortGlobalSinkState &sink;
+	//! Null when the sort holds no rows.
+	unique_ptr<SortedRunMerger> merger;
 	std::atomic<idx_t> next_chunk{0};
 	std::atomic<idx_t> rows_read{0};
 };
 
 class SortLocalSourceState : public LocalSourceState {
 public:
+	SortLocalSourceState();
 	~SortLocalSourceState() override;
 
 	//! The batch index of the chunk just produced.
 	idx_t batch_index = 0;
+	//! Payload addresses of the rows of one output chunk.
+	Vector payload_locations;
+	//! Scratch of the payload gather.
+	TupleDataChunkState gather_state;
 };
 
 //! The engine's general sort: rows of the input types ordered by the ORDER BY keys, handed back
-//! with the columns the projection map names. Not an operator: its methods mirror the sink and
-//! source interface, its owner creates the states through it and passes them back. Immutable
-//! after construction; any number of threads may sink and read with their own local states.
+//! with the columns the projection map names. The whole ORDER BY list becomes one binary key per
+//! row (create_sort_key's encoding) held in a fixed-width record; threads sort their own runs
+//! when they combine, Finalize merges the runs, and readers gather the payload rows of the
+//! merged records in parallel.
+//!
+//! Not an operator: its methods mirror the sink and source interface, its owner creates the
+//! states through it and passes them back. Immutable after construction; any number of threads
+//! may sink and read with their own local states.
 class Sort {
 public:
 	//! An empty projection map means every input column in order.
@@ -93,15 +110,16 @@ public:
 public:
 	unique_ptr<SortGlobalSinkState> GetGlobalSinkState(ClientContext &context) const;
 	unique_ptr<SortLocalSinkState> GetLocalSinkState(ExecutionContext &context) const;
-	//! Adds a chunk of input rows; always NEED_MORE_INPUT.
+	//! Adds a chunk of input rows to the thread's run; always NEED_MORE_INPUT.
 	SinkResultType Sink(ExecutionContext &context, DataChunk &chunk, OperatorSinkInput &input) const;
-	//! Hands the thread's rows to the global state; always FINISHED.
+	//! Sorts the thread's run and hands it to the global state; always FINISHED.
 	SinkCombineResultType Combine(ExecutionContext &context, OperatorSinkCombineInput &input) const;
-	//! Orders the rows: NO_OUTPUT_POSSIBLE when none was sunk, else READY.
+	//! NO_OUTPUT_POSSIBLE when no row was sunk, else READY.
 	SinkFinalizeType Finalize(ClientContext &context, OperatorSinkFinalizeInput &input) const;
 	//! Half of the input's progress plus half of the rows already combined.
 	ProgressData GetSinkProgress(ClientContext &context, GlobalSinkState &gstate, ProgressData input) const;
 
+	//! Takes the runs over and merges them.
 	unique_ptr<SortGlobalSourceState> GetGlobalSourceState(ClientContext &context, GlobalSinkState &gstate) const;
 	unique_ptr<SortLocalSourceState> GetLocalSourceState(ExecutionContext &context, GlobalSourceState &gstate) const;
 	//! The next chunk of sorted output.
@@ -112,14 +130,19 @@ public:
 	//! Rows read of rows sorted; zero of zero when there is nothing to read.
 	ProgressData GetProgress(ClientContext &context, GlobalSourceState &gstate) const;
 
+	const TupleDataLayout &GetKeyLayout() const { return *key_layout; }
+
 private:
-	//! The ORDER BY expressions, evaluated into the first columns of every stored row.
+	//! The ORDER BY expressions, evaluated into key_input.
 	vector<unique_ptr<Expression>> key_expressions;
-	vector<OrderType> order_types;
-	vector<OrderByNullType> null_orders;
-	vector<LogicalType> key_types;
-	vector<idx_t> projection_map;
-	vector<LogicalType> row_types;
+	vector<OrderModifiers> modifiers;
+	vector<LogicalType> key_input_types;
+	//! BIGINT when the whole key fits in eight bytes, else BLOB.
+	LogicalType key_type;
+	shared_ptr<TupleDataLayout> key_layout;
+	shared_ptr<TupleDataLayout> payload_layout;
+	//! For each payload column, the input column it is taken from.
+	vector<idx_t> input_projection_map;
 	bool is_index_sort;
 };
 
