@@ -1,5 +1,5 @@
 #include "vellum/planner/expression/bound_reference_expression.hpp"
-#include "vellum/common/error_data.hpp"
+#include "vellum//common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"

@@ -2,7 +2,7 @@
 #include "cast_test_helpers.hpp"
 
 #include "vellum/planner/expression/bound_reference_expression.hpp"
-#include "vellum/common/error_data.hpp"
+#include "vellum//common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/types/hugeint.hpp"
