@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <unordered_map>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -24,7 +25,7 @@ namespace vellum {
 namespace {
 
 //! count(*) and max(v) per key, as the tests expect them.
-using Model = std::map<int64_t, std::pair<int64_t, int64_t>>;
+using Model = std::unordered_map<int64_t, std::pair<int64_t, int64_t>>;
 
 //! One grouping set over BIGINT key column 0 with count(*) and max(payload column 0), driven
 //! the way the hash aggregate operator drives it.
@@ -101,11 +102,17 @@ public:
 			DataChunk results;
 			results.Initialize(Allocator::DefaultAllocator(), {LogicalType::BIGINT, LogicalType::BIGINT});
 			while (partition_table->Scan(scan_state, groups, results)) {
+				groups.Flatten();
+				results.Flatten();
+				const bool bigint_keys = groups.columns[0].GetType().id() == LogicalTypeId::BIGINT;
+				const auto counts = FlatVector::GetData<int64_t>(results.columns[0]);
+				const auto maxima = FlatVector::GetData<int64_t>(results.columns[1]);
 				for (idx_t row = 0; row < groups.RowCount(); row++) {
-					const auto key = groups.GetValue(0, row).GetValue<int64_t>();
-					EXPECT_EQ(result.count(key), 0u) << "group in two partitions: " << key;
-					result[key] = {results.GetValue(0, row).GetValue<int64_t>(),
-					               results.GetValue(1, row).GetValue<int64_t>()};
+					const auto key = bigint_keys ? FlatVector::GetData<int64_t>(groups.columns[0])[row]
+					                             : groups.GetValue(0, row).GetValue<int64_t>();
+					if (!result.emplace(key, std::make_pair(counts[row], maxima[row])).second) {
+						ADD_FAILURE() << "group in two partitions: " << key;
+					}
 				}
 			}
 		}
@@ -190,7 +197,7 @@ TEST(RadixPartitionedHashTable, OneThreadLeavesOneScanReadyPartition) {
 	ASSERT_EQ(global.partitions.size(), 1u);
 	EXPECT_EQ(global.partitions[0]->state, AggregatePartitionState::SCAN_READY);
 	EXPECT_EQ(global.sunk_row_count, model.size()) << "one thread stores every group once";
-	EXPECT_EQ(result, model);
+	EXPECT_TRUE(result == model);
 	EXPECT_EQ(harness.table->MaxThreads(*harness.global_state), 1u);
 }
 
@@ -215,7 +222,7 @@ TEST(RadixPartitionedHashTable, ParallelThreadTablesCombineIntoPartitions) {
 	for (auto &partition : global.partitions) {
 		EXPECT_EQ(partition->state, AggregatePartitionState::FINALIZE_PENDING);
 	}
-	EXPECT_EQ(result, MergeModels(models));
+	EXPECT_TRUE(result == MergeModels(models));
 	const auto max_threads = harness.table->MaxThreads(*harness.global_state);
 	EXPECT_GE(max_threads, 1u);
 	EXPECT_LE(max_threads, 4u);
@@ -248,7 +255,7 @@ TEST(RadixPartitionedHashTable, SmallMemoryLimitGoesExternal) {
 		EXPECT_EQ(global.config.GetRadixBits(), RadixHTConfig::GetExternalRadixBits());
 		auto result = harness.FinalizeAndScan();
 		EXPECT_EQ(global.partitions.size(), 256u);
-		EXPECT_EQ(result, MergeModels(models));
+		EXPECT_TRUE(result == MergeModels(models));
 	}
 }
 
@@ -275,7 +282,7 @@ TEST(RadixPartitionedHashTable, EmptyGroupingSetAggregatesEverythingInOneGroup) 
 	harness.SinkThread(5, 1000, 3, model);
 	auto result = harness.FinalizeAndScan();
 	ASSERT_EQ(model.size(), 1u);
-	EXPECT_EQ(result, model);
+	EXPECT_TRUE(result == model);
 	EXPECT_EQ(harness.table->missing_groups, unsafe_vector<idx_t> {0});
 }
 
