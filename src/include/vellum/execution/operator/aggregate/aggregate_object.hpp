@@ -1,8 +1,7 @@
 #pragma once
 
-// Least form of the aggregate objects of the aggregate operators: the fields that rows of
-// aggregate states read. Building an object from a bound aggregate expression (with the
-// state size rounded up to 8 bytes) and the FILTER handling come with the aggregate operators.
+// The aggregate objects of the aggregate operators: the fields that rows of aggregate states
+// read. The FILTER handling comes with the aggregate operators.
 
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/types.hpp"
@@ -11,6 +10,7 @@
 
 namespace vellum {
 
+class BoundAggregateExpression;
 class Expression;
 
 //! Shares one aggregate's bind data between the copies of its aggregate object.
@@ -30,6 +30,10 @@ struct AggregateObject {
 	    : function(std::move(function_p)), bind_data_wrapper(std::move(bind_data_wrapper_p)),
 	      child_count(child_count_p), payload_size(payload_size_p), aggr_type(aggr_type_p), return_type(return_type_p),
 	      filter(filter_p) {}
+
+	//! One object per bound aggregate, in order: its function, a copy of its bind data, its
+	//! state size rounded up to 8 bytes and its FILTER (owned by the expression).
+	static vector<AggregateObject> CreateAggregateObjects(const vector<BoundAggregateExpression *> &bindings);
 
 	AggregateFunction function;
 	//! Null when the aggregate has no bind data.
