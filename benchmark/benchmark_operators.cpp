@@ -1,10 +1,14 @@
 // Rows per second through the first physical operators, from a parallel table function to the
 // connection's materialized result: a plain scan, a filter with a projection, LIMIT and ORDER BY
-// (the in-memory sort), on one and on several threads.
+// (the in-memory sort) and an aggregate without groups, on one and on several threads.
 
+#include "vellum/catalog/catalog.hpp"
+#include "vellum/catalog/catalog_entry/aggregate_function_catalog_entry.hpp"
+#include "vellum/common/error_data.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/execution/physical_plan_generator.hpp"
+#include "vellum/function/function_binder.hpp"
 #include "vellum/function/table_function.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/connection.hpp"
@@ -15,9 +19,11 @@
 #include "vellum/parallel/task_scheduler.hpp"
 #include "vellum/parser/statement/select_statement.hpp"
 #include "vellum/planner/bound_result_modifier.hpp"
+#include "vellum/planner/expression/bound_aggregate_expression.hpp"
 #include "vellum/planner/expression/bound_columnref_expression.hpp"
 #include "vellum/planner/expression/bound_comparison_expression.hpp"
 #include "vellum/planner/expression/bound_constant_expression.hpp"
+#include "vellum/planner/operator/logical_aggregate.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
 #include "vellum/planner/operator/logical_get.hpp"
 #include "vellum/planner/operator/logical_limit.hpp"
@@ -113,9 +119,33 @@ unique_ptr<Expression> Column(idx_t column) {
 	return make_uniq<BoundColumnRefExpression>(LogicalType::BIGINT, ColumnBinding(TABLE_INDEX, column), 0);
 }
 
-enum class PlanKind { SCAN, FILTER_PROJECT, LIMIT, ORDER };
+enum class PlanKind { SCAN, FILTER_PROJECT, LIMIT, ORDER, UNGROUPED_AGGREGATE };
 
-unique_ptr<LogicalOperator> MakePlan(PlanKind kind, idx_t rows) {
+//! The bound call of the aggregate `name` from the system catalog.
+unique_ptr<Expression> BindAggregate(ClientContext &context, const std::string &name,
+                                     vector<unique_ptr<Expression>> arguments, unique_ptr<Expression> filter) {
+	unique_ptr<Expression> result;
+	context.RunFunctionInTransaction([&]() {
+		auto &entry = Catalog::GetSystemCatalog(context)
+		                  .GetEntry(context, CatalogType::AGGREGATE_FUNCTION_ENTRY, "main", name)
+		                  .Cast<AggregateFunctionCatalogEntry>();
+		vector<LogicalType> types;
+		for (auto &argument : arguments) {
+			types.push_back(argument->return_type);
+		}
+		FunctionBinder binder(context);
+		ErrorData error;
+		auto index = binder.BindFunction(entry.name, entry.functions, types, error);
+		if (!index.IsValid()) {
+			error.Throw();
+		}
+		result = binder.BindAggregateFunction(entry.functions.GetFunctionByOffset(index.GetIndex()),
+		                                      std::move(arguments), std::move(filter));
+	});
+	return result;
+}
+
+unique_ptr<LogicalOperator> MakePlan(ClientContext &context, PlanKind kind, idx_t rows) {
 	auto plan = RangeGet(rows);
 	switch (kind) {
 	case PlanKind::SCAN:
@@ -146,6 +176,23 @@ unique_ptr<LogicalOperator> MakePlan(PlanKind kind, idx_t rows) {
 		order->AddChild(std::move(plan));
 		return std::move(order);
 	}
+	case PlanKind::UNGROUPED_AGGREGATE: {
+		// count(*), min(i), max(bucket) FILTER (WHERE bucket < 500)
+		vector<unique_ptr<Expression>> aggregates;
+		aggregates.push_back(BindAggregate(context, "count_star", {}, nullptr));
+		vector<unique_ptr<Expression>> min_arguments;
+		min_arguments.push_back(Column(0));
+		aggregates.push_back(BindAggregate(context, "min", std::move(min_arguments), nullptr));
+		vector<unique_ptr<Expression>> max_arguments;
+		max_arguments.push_back(Column(1));
+		aggregates.push_back(BindAggregate(
+		    context, "max", std::move(max_arguments),
+		    make_uniq<BoundComparisonExpression>(ExpressionType::COMPARE_LESSTHAN, Column(1),
+		                                         make_uniq<BoundConstantExpression>(Value::BIGINT(500)))));
+		auto aggregate = make_uniq<LogicalAggregate>(2, 3, std::move(aggregates));
+		aggregate->AddChild(std::move(plan));
+		return std::move(aggregate);
+	}
 	}
 	return plan;
 }
@@ -164,7 +211,7 @@ void RunOperators(benchmark::State &state, PlanKind kind) {
 		auto prepared = make_shared_ptr<PreparedStatementData>(StatementType::SELECT_STATEMENT);
 		prepared->parsed_statement = make_uniq<SelectStatement>();
 		PhysicalPlanGenerator generator(context);
-		prepared->physical_plan = generator.Plan(MakePlan(kind, rows));
+		prepared->physical_plan = generator.Plan(MakePlan(context, kind, rows));
 		prepared->types = prepared->physical_plan->Root().types;
 		for (idx_t i = 0; i < prepared->types.size(); i++) {
 			prepared->names.push_back("c" + std::to_string(i));
@@ -193,10 +240,15 @@ void BM_OrderBy(benchmark::State &state) {
 	RunOperators(state, PlanKind::ORDER);
 }
 
+void BM_UngroupedAggregate(benchmark::State &state) {
+	RunOperators(state, PlanKind::UNGROUPED_AGGREGATE);
+}
+
 BENCHMARK(BM_Scan)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FilterProject)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LimitOffset)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrderBy)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UngroupedAggregate)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -326,7 +326,7 @@ void RadixPartitionedHashTable::Finalize(ClientContext &, GlobalSinkState &gstat
 	gstate.finalized = true;
 }
 
-void RadixPartitionedHashTable::SetMultiScan(GlobalSinkState &gstate) const {
+void RadixPartitionedHashTable::SetMultiScan(GlobalSinkState &gstate) {
 	gstate.Cast<RadixHTGlobalSinkState>().scan_pin_mode = TupleDataPinProperties::UNPIN_AFTER_DONE;
 }
 

@@ -1,63 +1,81 @@
 #pragma once
 
-#include "vellum/common/types/data_chunk.hpp"
-#include "vellum/execution/operator/aggregate/aggregate_object.hpp"
-#include "vellum/function/aggregate/count.hpp"
-#include "vellum/function/aggregate/minmax.hpp"
-#include "vellum/main/client_context.hpp"
+// Aggregate calls bound by name from the system catalog, as a query would bind them, and
+// logical aggregates over test_numbers planned and run through a connection.
+
+#include "operator_test_helpers.hpp"
+#include "vellum/catalog/catalog.hpp"
+#include "vellum/catalog/catalog_entry/aggregate_function_catalog_entry.hpp"
+#include "vellum/common/error_data.hpp"
+#include "vellum/function/function_binder.hpp"
 #include "vellum/planner/expression/bound_aggregate_expression.hpp"
-#include "vellum/planner/expression/bound_reference_expression.hpp"
+#include "vellum/planner/expression/bound_constant_expression.hpp"
+#include "vellum/planner/operator/logical_aggregate.hpp"
 
 namespace vellum {
+namespace aggregate_test {
 
-//! Bound aggregates as the binder would hand them to an aggregate operator: count(*),
-//! count(x) and max(x) over BIGINT payload columns.
-class TestAggregates {
-public:
-	void AddCountStar() {
-		Add(CountStarFun::GetFunction(), {});
-	}
-	void AddCount(const LogicalType &type) {
-		Add(CountFunctionBase::GetFunction(), {type});
-	}
-	void AddMax(ClientContext &context, const LogicalType &type) {
-		auto function = MaxFunction::GetFunction();
-		vector<unique_ptr<Expression>> arguments;
-		arguments.push_back(make_uniq<BoundReferenceExpression>(type, 0));
-		auto bind_data = function.bind(context, function, arguments);
-		Add(std::move(function), {type}, std::move(bind_data));
-	}
-
-	vector<BoundAggregateExpression *> Bindings() const {
-		vector<BoundAggregateExpression *> result;
-		for (auto &expression : expressions) {
-			result.push_back(expression.get());
+//! The bound call of the aggregate `name` over the arguments, with an optional FILTER.
+inline unique_ptr<Expression> BindAggregate(ClientContext &context, const std::string &name,
+                                            vector<unique_ptr<Expression>> arguments,
+                                            unique_ptr<Expression> filter = nullptr,
+                                            AggregateType aggregate_type = AggregateType::NON_DISTINCT) {
+	unique_ptr<Expression> result;
+	context.RunFunctionInTransaction([&]() {
+		auto &entry = Catalog::GetSystemCatalog(context)
+		                  .GetEntry(context, CatalogType::AGGREGATE_FUNCTION_ENTRY, "main", name)
+		                  .Cast<AggregateFunctionCatalogEntry>();
+		vector<LogicalType> types;
+		for (auto &argument : arguments) {
+			types.push_back(argument->return_type);
 		}
-		return result;
-	}
-	vector<AggregateObject> Objects() const { return AggregateObject::CreateAggregateObjects(Bindings()); }
-	//! The payload column types, aggregate after aggregate.
-	vector<LogicalType> PayloadTypes() const {
-		vector<LogicalType> result;
-		for (auto &expression : expressions) {
-			for (auto &child : expression->children) {
-				result.push_back(child->return_type);
+		FunctionBinder binder(context);
+		ErrorData error;
+		auto index = binder.BindFunction(entry.name, entry.functions, types, error);
+		if (!index.IsValid()) {
+			error.Throw();
+		}
+		result = binder.BindAggregateFunction(entry.functions.GetFunctionByOffset(index.GetIndex()),
+		                                      std::move(arguments), std::move(filter), aggregate_type);
+	});
+	return result;
+}
+
+inline vector<unique_ptr<Expression>> Arguments(unique_ptr<Expression> argument) {
+	vector<unique_ptr<Expression>> result;
+	result.push_back(std::move(argument));
+	return result;
+}
+
+//! A logical aggregate over test_numbers with its groups (none by default).
+inline unique_ptr<LogicalAggregate> AggregateOver(unique_ptr<LogicalOperator> child,
+                                                  vector<unique_ptr<Expression>> aggregates,
+                                                  vector<unique_ptr<Expression>> groups = {}) {
+	auto aggregate = make_uniq<LogicalAggregate>(10, 11, std::move(aggregates));
+	aggregate->groups = std::move(groups);
+	aggregate->AddChild(std::move(child));
+	return aggregate;
+}
+
+//! Every row of a result as text, NULL as "NULL".
+inline vector<vector<std::string>> ResultRows(QueryResult &result) {
+	vector<vector<std::string>> rows;
+	while (true) {
+		auto chunk = result.Fetch();
+		if (!chunk || chunk->RowCount() == 0) {
+			break;
+		}
+		for (idx_t row = 0; row < chunk->RowCount(); row++) {
+			vector<std::string> values;
+			for (idx_t column = 0; column < chunk->ColumnCount(); column++) {
+				auto value = chunk->GetValue(column, row);
+				values.push_back(value.IsNull() ? "NULL" : value.ToString());
 			}
+			rows.push_back(std::move(values));
 		}
-		return result;
 	}
+	return rows;
+}
 
-private:
-	void Add(AggregateFunction function, vector<LogicalType> argument_types, unique_ptr<FunctionData> bind_data = nullptr) {
-		vector<unique_ptr<Expression>> children;
-		for (auto &type : argument_types) {
-			children.push_back(make_uniq<BoundReferenceExpression>(type, children.size()));
-		}
-		expressions.push_back(make_uniq<BoundAggregateExpression>(std::move(function), std::move(children), nullptr,
-		                                                          std::move(bind_data), AggregateType::NON_DISTINCT));
-	}
-
-	vector<unique_ptr<BoundAggregateExpression>> expressions;
-};
-
+} // namespace aggregate_test
 } // namespace vellum

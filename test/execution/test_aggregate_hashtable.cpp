@@ -1,4 +1,4 @@
-#include "aggregate_test_helpers.hpp"
+#include "aggregate_hashtable_test_helpers.hpp"
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/row/tuple_data_collection.hpp"

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "vellum/common/enums/order_preservation_type.hpp"
+#include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/reference_map.hpp"
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
 #include "vellum/execution/physical_plan.hpp"
 
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -14,6 +16,7 @@ namespace vellum {
 
 class ClientContext;
 class ColumnDataCollection;
+class Expression;
 class LogicalAggregate;
 class LogicalAnyJoin;
 class LogicalComparisonJoin;
@@ -67,6 +70,13 @@ public:
 	//! Resolves types and column bindings of the tree, plans it into the generator's plan
 	//! (created when there is none) and returns its root; the tree is destroyed on return.
 	PhysicalOperator &ResolveAndPlan(unique_ptr<LogicalOperator> logical_plan);
+	//! Makes every group and every aggregate argument and filter a reference to a column of
+	//! the aggregate's input: moves them, groups first, into a projection above `child` and
+	//! leaves references in their place. Returns the projection, or `child` when nothing was
+	//! moved. NotImplementedException for an aggregate with an ORDER BY inside the call.
+	PhysicalOperator &ExtractAggregateExpressions(PhysicalOperator &child, vector<unique_ptr<Expression>> &aggregates,
+	                                              vector<unique_ptr<Expression>> &groups,
+	                                              optional_ptr<vector<std::set<idx_t>>> grouping_sets);
 	//! Plans an already resolved tree; the generator no longer holds the returned plan.
 	unique_ptr<PhysicalPlan> PlanInternal(LogicalOperator &logical_plan);
 	//! The top operator created for op, by the routine of its logical operator type.

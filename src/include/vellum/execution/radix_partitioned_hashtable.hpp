@@ -9,6 +9,7 @@
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
 #include "vellum/execution/physical_operator_states.hpp"
+#include "vellum/execution/progress_data.hpp"
 
 #include <atomic>
 #include <set>
@@ -104,9 +105,16 @@ public:
 	//! Turns the collected rows into partitions.
 	void Finalize(ClientContext &context, GlobalSinkState &gstate) const;
 	//! Keeps the result scannable more than once.
-	void SetMultiScan(GlobalSinkState &gstate) const;
+	static void SetMultiScan(GlobalSinkState &gstate);
 	//! The number of source threads; sizes the memory reservation accordingly.
 	idx_t MaxThreads(GlobalSinkState &gstate) const;
+
+	// The scan of the finalized partitions: not built yet, each raises NotImplementedException.
+	unique_ptr<GlobalSourceState> GetGlobalSourceState(ClientContext &context) const;
+	unique_ptr<LocalSourceState> GetLocalSourceState(ExecutionContext &context) const;
+	SourceResultType GetData(ExecutionContext &context, DataChunk &chunk, GlobalSinkState &sink,
+	                         OperatorSourceInput &input) const;
+	ProgressData GetProgress(ClientContext &context, GlobalSinkState &sink, GlobalSourceState &gstate) const;
 
 	//! Points the group chunk's columns at the input columns of this grouping set.
 	void PopulateGroupChunk(DataChunk &group_chunk, DataChunk &input_chunk) const;
