@@ -52,6 +52,20 @@ struct KeysGlobalState : public GlobalTableFunctionState {
 	std::atomic<idx_t> next_chunk {0};
 };
 
+struct KeysLocalState : public LocalTableFunctionState {
+	idx_t chunk_index = 0;
+};
+
+unique_ptr<LocalTableFunctionState> KeysInitLocal(ExecutionContext &context, TableFunctionInitInput &input,
+                                                  GlobalTableFunctionState *global_state) {
+	return make_uniq<KeysLocalState>();
+}
+
+//! Batch indexes let the result keep the probe order while the probe runs on every thread.
+OperatorPartitionData KeysPartitionData(ClientContext &context, TableFunctionGetPartitionInput &input) {
+	return OperatorPartitionData(input.local_state->Cast<KeysLocalState>().chunk_index);
+}
+
 unique_ptr<GlobalTableFunctionState> KeysInitGlobal(ClientContext &context, TableFunctionInitInput &input) {
 	auto result = make_uniq<KeysGlobalState>();
 	auto rows = input.bind_data->Cast<KeysBindData>().rows;
@@ -67,6 +81,7 @@ void KeysScan(ClientContext &context, TableFunctionInput &input, DataChunk &outp
 		output.SetRowCount(0);
 		return;
 	}
+	input.local_state->Cast<KeysLocalState>().chunk_index = chunk_index;
 	auto start = chunk_index * DEFAULT_VECTOR_CAPACITY;
 	auto count = std::min<idx_t>(DEFAULT_VECTOR_CAPACITY, bind_data.rows - start);
 	auto keys = FlatVector::GetData<int64_t>(output.columns[0]);
@@ -81,7 +96,8 @@ void KeysScan(ClientContext &context, TableFunctionInput &input, DataChunk &outp
 }
 
 unique_ptr<LogicalOperator> KeysGet(idx_t table_index, idx_t rows, idx_t modulo, idx_t stride) {
-	TableFunction function("bench_keys", {}, KeysScan, nullptr, KeysInitGlobal);
+	TableFunction function("bench_keys", {}, KeysScan, nullptr, KeysInitGlobal, KeysInitLocal);
+	function.get_partition_data = KeysPartitionData;
 	auto bind_data = make_uniq<KeysBindData>();
 	bind_data->rows = rows;
 	bind_data->modulo = modulo;
