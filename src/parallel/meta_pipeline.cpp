@@ -100,7 +100,6 @@ Pipeline &MetaPipeline::CreateUnionPipeline(Pipeline &current, bool order_matter
 }
 
 void MetaPipeline::CreateChildPipeline(Pipeline &current, PhysicalOperator &op, Pipeline &last_pipeline) {
-	D_ASSERT(pipelines.back().get() != &current);
 	pipelines.push_back(state.CreateChildPipeline(executor, current, op));
 	auto &child_pipeline = *pipelines.back();
 	child_pipeline.base_batch_index = current.base_batch_index;

@@ -123,7 +123,8 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 		     op->conditions.emplace_back(ColumnRef(1, 0), ColumnRef(2, 0), ExpressionType::COMPARE_EQUAL);
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
-	     "Planning COMPARISON_JOIN operators is not implemented yet"},
+	     // an equi-join becomes a hash join, which plans its inputs first
+	     "Planning DUMMY_SCAN operators is not implemented yet"},
 	    {"any join",
 	     [&]() {
 		     auto op = make_uniq<LogicalAnyJoin>(JoinType::INNER);

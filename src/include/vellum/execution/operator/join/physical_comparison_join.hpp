@@ -1,0 +1,29 @@
+#pragma once
+
+#include "vellum/execution/operator/join/physical_join.hpp"
+#include "vellum/planner/join_condition.hpp"
+
+namespace vellum {
+
+//! A join on a list of comparisons between the two inputs, all of which must hold. The
+//! equality-like conditions come first (ReorderConditions), so hash-based joins find their
+//! keys at the front.
+class PhysicalComparisonJoin : public PhysicalJoin {
+public:
+	PhysicalComparisonJoin(PhysicalPlan &physical_plan, LogicalOperator &op, PhysicalOperatorType type,
+	                       vector<JoinCondition> conditions, JoinType join_type, idx_t estimated_cardinality);
+	~PhysicalComparisonJoin() override;
+
+	vector<JoinCondition> conditions;
+
+public:
+	InsertionOrderPreservingMap<std::string> ParamsToString() const override;
+
+	//! Moves the equality-like conditions (= and IS NOT DISTINCT FROM) to the front, keeping
+	//! the relative order on both sides; an already ordered list is left untouched.
+	static void ReorderConditions(vector<JoinCondition> &conditions);
+	//! The output for one probe chunk when the build side holds no rows.
+	static void ConstructEmptyJoinResult(JoinType join_type, bool has_null, DataChunk &input, DataChunk &result);
+};
+
+} // namespace vellum
