@@ -27,6 +27,19 @@ struct CsvQuoteTable {
 
 const CsvQuoteTable needCsvQuote;
 
+//! The text between two quote characters, each quote character inside doubled.
+std::string QuoteDoubled(const char *text, char quote) {
+	std::string result(1, quote);
+	for (auto c = text; *c; c++) {
+		if (*c == quote) {
+			result += quote;
+		}
+		result += *c;
+	}
+	result += quote;
+	return result;
+}
+
 bool IsAsciiLetter(char c) {
 	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -192,15 +205,7 @@ void ShellState::OutputHexBlob(const void *bytes, int length) {
 }
 
 void ShellState::OutputQuotedString(const char *text) {
-	std::string result = "'";
-	for (auto c = text; *c; c++) {
-		if (*c == '\'') {
-			result += '\'';
-		}
-		result += *c;
-	}
-	result += "'";
-	Print(result);
+	Print(QuoteDoubled(text, '\''));
 }
 
 void ShellState::OutputQuotedEscapedString(const char *text_p) {
@@ -347,15 +352,7 @@ void ShellState::OutputCSV(const char *field, bool more) {
 			quote = strstr(field, column_separator.c_str()) != nullptr;
 		}
 		if (quote) {
-			std::string result = "\"";
-			for (auto c = field; *c; c++) {
-				if (*c == '"') {
-					result += '"';
-				}
-				result += *c;
-			}
-			result += "\"";
-			Print(result);
+			Print(QuoteDoubled(field, '"'));
 		} else {
 			Print(field);
 		}

@@ -105,6 +105,16 @@ inline void AppendEvents(DataTable &table, idx_t count) {
 	collection.CommitAppend(1, start, count);
 }
 
+//! Creates the database file with CreateEntries and `count` rows of events, checkpoints it and
+//! closes it again.
+inline void WriteEventsFile(const std::string &path, idx_t count, AttachOptions options = WithOptions({})) {
+	auto db_instance = OpenTestInstance();
+	auto attached = AttachFile(*db_instance, path, std::move(options));
+	CreateEntries(*attached);
+	AppendEvents(EventsTable(*attached), count);
+	ForceCheckpoint(*attached);
+}
+
 //! Every row of the table as its two values, in order.
 inline vector<std::pair<Value, Value>> ScanEvents(DataTable &table) {
 	auto &collection = table.GetRowGroups();

@@ -96,14 +96,7 @@ TEST(DatabaseEncryption, TableDataRoundTripsAndIsAuthenticated) {
 	TempDirectory temp;
 	auto path = temp.Join("rows.db");
 	constexpr idx_t ROWS = 20000;
-	{
-		auto db_instance = OpenTestInstance();
-		auto &db = *db_instance;
-		auto attached = AttachFile(db, path, KeyOptions("table key", "CTR"));
-		CreateEntries(*attached);
-		AppendEvents(EventsTable(*attached), ROWS);
-		ForceCheckpoint(*attached);
-	}
+	WriteEventsFile(path, ROWS, KeyOptions("table key", "CTR"));
 	auto bytes = ReadFileBytes(path);
 	EXPECT_FALSE(Contains(bytes, "event 1234")) << "row values are not stored in the clear";
 	{

@@ -168,14 +168,7 @@ TEST(SingleFileStorage, EvictedBlocksAreReadFromTheFileAgain) {
 	TempDirectory temp;
 	auto path = temp.Join("evict.db");
 	constexpr idx_t ROWS = 300000;
-	{
-		auto db_instance = OpenTestInstance();
-		auto &db = *db_instance;
-		auto attached = AttachFile(db, path);
-		CreateEntries(*attached);
-		AppendEvents(EventsTable(*attached), ROWS);
-		ForceCheckpoint(*attached);
-	}
+	WriteEventsFile(path, ROWS);
 	auto file_size = FileSize(path);
 	auto db_instance = OpenTestInstance();
 	auto &db = *db_instance;
@@ -209,14 +202,7 @@ TEST(SingleFileStorage, VerifiedCheckpointsAccountForEveryBlock) {
 TEST(SingleFileStorage, PrefetchReadsRunsOfBlocksAtOnce) {
 	TempDirectory temp;
 	auto path = temp.Join("prefetch.db");
-	{
-		auto db_instance = OpenTestInstance();
-		auto &db = *db_instance;
-		auto attached = AttachFile(db, path);
-		CreateEntries(*attached);
-		AppendEvents(EventsTable(*attached), 100000);
-		ForceCheckpoint(*attached);
-	}
+	WriteEventsFile(path, 100000);
 	auto db_instance = OpenTestInstance();
 	auto &db = *db_instance;
 	auto attached = AttachFile(db, path);

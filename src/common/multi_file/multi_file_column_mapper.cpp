@@ -54,8 +54,14 @@ struct NestedChildren {
 		}
 	}
 
-	//! Fills the mapping value and the default of the nested column's result.
-	void Finish(ColumnMapResult &result, const MultiFileColumnDefinition &local_column, bool is_root) {
+	//! The nested column's result: the index it reads with, and the mapping value and default
+	//! that the fields added so far make up.
+	ColumnMapResult Finish(const MultiFileColumnDefinition &local_column, unique_ptr<ColumnIndex> column_index,
+	                       unique_ptr<MultiFileIndexMapping> mapping, bool is_root) {
+		ColumnMapResult result;
+		result.local_column = &local_column;
+		result.column_index = std::move(column_index);
+		result.mapping = std::move(mapping);
 		if (!mapping_values.empty()) {
 			auto value = Value::STRUCT(std::move(mapping_values));
 			if (!is_root) {
@@ -78,6 +84,7 @@ struct NestedChildren {
 			result.default_value = make_uniq<BoundFunctionExpression>(
 			    type, std::move(function), std::move(defaults), make_uniq<VariableReturnBindData>(type));
 		}
+		return result;
 	}
 };
 
@@ -122,12 +129,8 @@ ColumnMapResult MapColumnStruct(ClientContext &context, const MultiFileColumnDef
 		nested.Add(MapChild(context, field, i, global_index, projected, local_column.children, *child_mapper),
 		           field.name, i, *mapping);
 	}
-	ColumnMapResult result;
-	result.local_column = &local_column;
-	nested.Finish(result, local_column, is_root);
-	result.column_index = make_uniq<ColumnIndex>(local_id, std::move(nested.child_indexes));
-	result.mapping = std::move(mapping);
-	return result;
+	auto column_index = make_uniq<ColumnIndex>(local_id, std::move(nested.child_indexes));
+	return nested.Finish(local_column, std::move(column_index), std::move(mapping), is_root);
 }
 
 ColumnMapResult MapColumnList(ClientContext &context, const MultiFileColumnDefinition &global_column,
@@ -145,12 +148,8 @@ ColumnMapResult MapColumnList(ClientContext &context, const MultiFileColumnDefin
 	nested.Add(MapChild(context, global_column.children[0], 0, global_index, projected, local_column.children,
 	                    *child_mapper),
 	           "list", 0, *mapping);
-	ColumnMapResult result;
-	result.local_column = &local_column;
-	nested.Finish(result, local_column, is_root);
-	result.column_index = make_uniq<ColumnIndex>(local_id, std::move(nested.child_indexes));
-	result.mapping = std::move(mapping);
-	return result;
+	auto column_index = make_uniq<ColumnIndex>(local_id, std::move(nested.child_indexes));
+	return nested.Finish(local_column, std::move(column_index), std::move(mapping), is_root);
 }
 
 ColumnMapResult MapColumnMap(ClientContext &context, const MultiFileColumnDefinition &global_column,
@@ -176,14 +175,10 @@ ColumnMapResult MapColumnMap(ClientContext &context, const MultiFileColumnDefini
 		                    *child_mapper),
 		           names[i], i, *mapping);
 	}
-	ColumnMapResult result;
-	result.local_column = &local_column;
-	nested.Finish(result, local_column, is_root);
 	vector<ColumnIndex> entry_index;
 	entry_index.emplace_back(0, std::move(nested.child_indexes));
-	result.column_index = make_uniq<ColumnIndex>(local_id, std::move(entry_index));
-	result.mapping = std::move(mapping);
-	return result;
+	auto column_index = make_uniq<ColumnIndex>(local_id, std::move(entry_index));
+	return nested.Finish(local_column, std::move(column_index), std::move(mapping), is_root);
 }
 
 ColumnMapResult MapColumn(ClientContext &context, const MultiFileColumnDefinition &global_column,

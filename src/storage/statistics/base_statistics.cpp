@@ -14,6 +14,31 @@
 
 namespace vellum {
 
+// Calls op with a value of the statistics class that handles the kind, so that each operation
+// below names its per-kind function once; false for kinds without type-specific statistics.
+template <class OP>
+static bool VisitStatsKind(StatisticsType stats_type, OP &&op) {
+	switch (stats_type) {
+	case StatisticsType::NUMERIC_STATS:
+		op(NumericStats());
+		return true;
+	case StatisticsType::STRING_STATS:
+		op(StringStats());
+		return true;
+	case StatisticsType::LIST_STATS:
+		op(ListStats());
+		return true;
+	case StatisticsType::STRUCT_STATS:
+		op(StructStats());
+		return true;
+	case StatisticsType::ARRAY_STATS:
+		op(ArrayStats());
+		return true;
+	default:
+		return false;
+	}
+}
+
 BaseStatistics::BaseStatistics() : type(LogicalType::INVALID) {
 	has_null = false;
 	has_no_null = false;
@@ -104,37 +129,21 @@ StatisticsType BaseStatistics::GetStatsType() const {
 }
 
 BaseStatistics BaseStatistics::CreateEmptyType(LogicalType type) {
-	switch (GetStatsType(type)) {
-	case StatisticsType::NUMERIC_STATS:
-		return NumericStats::CreateEmpty(std::move(type));
-	case StatisticsType::STRING_STATS:
-		return StringStats::CreateEmpty(std::move(type));
-	case StatisticsType::LIST_STATS:
-		return ListStats::CreateEmpty(std::move(type));
-	case StatisticsType::STRUCT_STATS:
-		return StructStats::CreateEmpty(std::move(type));
-	case StatisticsType::ARRAY_STATS:
-		return ArrayStats::CreateEmpty(std::move(type));
-	default:
+	BaseStatistics result;
+	if (!VisitStatsKind(GetStatsType(type),
+	                    [&](auto kind) { result = decltype(kind)::CreateEmpty(std::move(type)); })) {
 		return BaseStatistics(std::move(type));
 	}
+	return result;
 }
 
 BaseStatistics BaseStatistics::CreateUnknownType(LogicalType type) {
-	switch (GetStatsType(type)) {
-	case StatisticsType::NUMERIC_STATS:
-		return NumericStats::CreateUnknown(std::move(type));
-	case StatisticsType::STRING_STATS:
-		return StringStats::CreateUnknown(std::move(type));
-	case StatisticsType::LIST_STATS:
-		return ListStats::CreateUnknown(std::move(type));
-	case StatisticsType::STRUCT_STATS:
-		return StructStats::CreateUnknown(std::move(type));
-	case StatisticsType::ARRAY_STATS:
-		return ArrayStats::CreateUnknown(std::move(type));
-	default:
+	BaseStatistics result;
+	if (!VisitStatsKind(GetStatsType(type),
+	                    [&](auto kind) { result = decltype(kind)::CreateUnknown(std::move(type)); })) {
 		return BaseStatistics(std::move(type));
 	}
+	return result;
 }
 
 BaseStatistics BaseStatistics::CreateEmpty(LogicalType type) {
@@ -265,25 +274,7 @@ void BaseStatistics::CombineValidity(const BaseStatistics &left, const BaseStati
 void BaseStatistics::Merge(const BaseStatistics &other) {
 	has_null = has_null || other.has_null;
 	has_no_null = has_no_null || other.has_no_null;
-	switch (GetStatsType()) {
-	case StatisticsType::NUMERIC_STATS:
-		NumericStats::Merge(*this, other);
-		break;
-	case StatisticsType::STRING_STATS:
-		StringStats::Merge(*this, other);
-		break;
-	case StatisticsType::LIST_STATS:
-		ListStats::Merge(*this, other);
-		break;
-	case StatisticsType::STRUCT_STATS:
-		StructStats::Merge(*this, other);
-		break;
-	case StatisticsType::ARRAY_STATS:
-		ArrayStats::Merge(*this, other);
-		break;
-	default:
-		break;
-	}
+	VisitStatsKind(GetStatsType(), [&](auto kind) { decltype(kind)::Merge(*this, other); });
 }
 
 void BaseStatistics::Set(StatsInfo info) {
@@ -354,25 +345,7 @@ void BaseStatistics::Serialize(Serializer &serializer) const {
 	serializer.WriteProperty(101, "has_no_null", has_no_null);
 	serializer.WriteProperty(102, "distinct_count", distinct_count);
 	serializer.WriteObjectProperty(103, "type_stats", [&](Serializer &object) {
-		switch (GetStatsType()) {
-		case StatisticsType::NUMERIC_STATS:
-			NumericStats::Serialize(*this, object);
-			break;
-		case StatisticsType::STRING_STATS:
-			StringStats::Serialize(*this, object);
-			break;
-		case StatisticsType::LIST_STATS:
-			ListStats::Serialize(*this, object);
-			break;
-		case StatisticsType::STRUCT_STATS:
-			StructStats::Serialize(*this, object);
-			break;
-		case StatisticsType::ARRAY_STATS:
-			ArrayStats::Serialize(*this, object);
-			break;
-		default:
-			break;
-		}
+		VisitStatsKind(GetStatsType(), [&](auto kind) { decltype(kind)::Serialize(*this, object); });
 	});
 }
 
@@ -386,25 +359,7 @@ BaseStatistics BaseStatistics::Deserialize(Deserializer &deserializer) {
 	result.has_no_null = has_no_null;
 	result.distinct_count = distinct_count;
 	deserializer.ReadObjectProperty(103, "type_stats", [&](Deserializer &object) {
-		switch (result.GetStatsType()) {
-		case StatisticsType::NUMERIC_STATS:
-			NumericStats::Deserialize(object, result);
-			break;
-		case StatisticsType::STRING_STATS:
-			StringStats::Deserialize(object, result);
-			break;
-		case StatisticsType::LIST_STATS:
-			ListStats::Deserialize(object, result);
-			break;
-		case StatisticsType::STRUCT_STATS:
-			StructStats::Deserialize(object, result);
-			break;
-		case StatisticsType::ARRAY_STATS:
-			ArrayStats::Deserialize(object, result);
-			break;
-		default:
-			break;
-		}
+		VisitStatsKind(result.GetStatsType(), [&](auto kind) { decltype(kind)::Deserialize(object, result); });
 	});
 	return result;
 }
@@ -417,25 +372,7 @@ std::string BaseStatistics::ToString() const {
 		distinct_part = StringUtil::Format("[Approx Unique: %lld]", distinct_count);
 	}
 	auto result = StringUtil::Format("%s%s", null_part, distinct_part);
-	switch (GetStatsType()) {
-	case StatisticsType::NUMERIC_STATS:
-		result += NumericStats::ToString(*this);
-		break;
-	case StatisticsType::STRING_STATS:
-		result += StringStats::ToString(*this);
-		break;
-	case StatisticsType::LIST_STATS:
-		result += ListStats::ToString(*this);
-		break;
-	case StatisticsType::STRUCT_STATS:
-		result += StructStats::ToString(*this);
-		break;
-	case StatisticsType::ARRAY_STATS:
-		result += ArrayStats::ToString(*this);
-		break;
-	default:
-		break;
-	}
+	VisitStatsKind(GetStatsType(), [&](auto kind) { result += decltype(kind)::ToString(*this); });
 	return result;
 }
 

@@ -6,6 +6,31 @@
 
 namespace vellum {
 
+namespace {
+
+//! Calls op(row_group, start_in_row_group, count_in_row_group) for each row group that the
+//! appended rows [start_row, start_row + count) span, in order.
+template <class TREE, class OP>
+void ForEachAppendedPart(TREE &row_groups, idx_t start_row, idx_t count, OP &&op) {
+	auto row_group = row_groups.GetSegment(start_row);
+	idx_t current_row = start_row;
+	idx_t remaining = count;
+	while (true) {
+		idx_t start_in_row_group = current_row - row_group->start;
+		idx_t available = row_group->count - start_in_row_group;
+		idx_t append_count = available < remaining ? available : remaining;
+		op(*row_group, start_in_row_group, append_count);
+		if (append_count == remaining) {
+			break;
+		}
+		current_row += append_count;
+		remaining -= append_count;
+		row_group = row_groups.GetNextSegment(row_group);
+	}
+}
+
+} // namespace
+
 void RowGroupCollection::AppendRowGroup(SegmentLock &lock, idx_t start_row) {
 	auto row_group = make_uniq<RowGroup>(*this, start_row, 0U);
 	row_group->InitializeEmpty(types);
@@ -82,39 +107,15 @@ void RowGroupCollection::FinalizeAppend(TransactionData transaction, TableAppend
 }
 
 void RowGroupCollection::CommitAppend(transaction_t commit_id, idx_t row_start_p, idx_t count) {
-	auto row_group = row_groups->GetSegment(row_start_p);
-	idx_t current_row = row_start_p;
-	idx_t remaining = count;
-	while (true) {
-		idx_t start_in_row_group = current_row - row_group->start;
-		idx_t available = row_group->count - start_in_row_group;
-		idx_t append_count = available < remaining ? available : remaining;
-		row_group->CommitAppend(commit_id, start_in_row_group, append_count);
-		if (append_count == remaining) {
-			break;
-		}
-		current_row += append_count;
-		remaining -= append_count;
-		row_group = row_groups->GetNextSegment(row_group);
-	}
+	ForEachAppendedPart(*row_groups, row_start_p, count, [&](RowGroup &row_group, idx_t part_start, idx_t part_count) {
+		row_group.CommitAppend(commit_id, part_start, part_count);
+	});
 }
 
 void RowGroupCollection::CleanupAppend(transaction_t lowest_transaction, idx_t start, idx_t count) {
-	auto row_group = row_groups->GetSegment(start);
-	idx_t current_row = start;
-	idx_t remaining = count;
-	while (true) {
-		idx_t start_in_row_group = current_row - row_group->start;
-		idx_t available = row_group->count - start_in_row_group;
-		idx_t append_count = available < remaining ? available : remaining;
-		row_group->CleanupAppend(lowest_transaction, start_in_row_group, append_count);
-		if (append_count == remaining) {
-			break;
-		}
-		current_row += append_count;
-		remaining -= append_count;
-		row_group = row_groups->GetNextSegment(row_group);
-	}
+	ForEachAppendedPart(*row_groups, start, count, [&](RowGroup &row_group, idx_t part_start, idx_t part_count) {
+		row_group.CleanupAppend(lowest_transaction, part_start, part_count);
+	});
 }
 
 void RowGroupCollection::RevertAppendInternal(idx_t start_row) {

@@ -29,8 +29,7 @@ bool RowGroup::CheckZonemap(ScanFilterInfo &filters) {
 	return true;
 }
 
-bool RowGroup::InitializeScanWithOffset(CollectionScanState &state, idx_t vector_offset) {
-	auto &column_ids = state.GetColumnIds();
+bool RowGroup::PositionScan(CollectionScanState &state, idx_t vector_offset) {
 	if (!CheckZonemap(state.GetFilterInfo())) {
 		return false;
 	}
@@ -42,9 +41,14 @@ bool RowGroup::InitializeScanWithOffset(CollectionScanState &state, idx_t vector
 	}
 	auto rows_to_end = state.end_row - start;
 	state.row_group_end = count < rows_to_end ? count.load() : rows_to_end;
-	if (state.row_group_end == 0) {
+	return state.row_group_end != 0;
+}
+
+bool RowGroup::InitializeScanWithOffset(CollectionScanState &state, idx_t vector_offset) {
+	if (!PositionScan(state, vector_offset)) {
 		return false;
 	}
+	auto &column_ids = state.GetColumnIds();
 	for (idx_t i = 0; i < column_ids.size(); i++) {
 		auto &column = GetColumn(column_ids[i]);
 		column.InitializeScanWithOffset(state.column_states[i], start + vector_offset * DEFAULT_VECTOR_CAPACITY);
@@ -54,21 +58,10 @@ bool RowGroup::InitializeScanWithOffset(CollectionScanState &state, idx_t vector
 }
 
 bool RowGroup::InitializeScan(CollectionScanState &state) {
+	if (!PositionScan(state, 0)) {
+		return false;
+	}
 	auto &column_ids = state.GetColumnIds();
-	if (!CheckZonemap(state.GetFilterInfo())) {
-		return false;
-	}
-	state.row_group = this;
-	state.vector_index = 0;
-	if (state.end_row < start) {
-		state.row_group_end = 0;
-		return false;
-	}
-	auto rows_to_end = state.end_row - start;
-	state.row_group_end = count < rows_to_end ? count.load() : rows_to_end;
-	if (state.row_group_end == 0) {
-		return false;
-	}
 	for (idx_t i = 0; i < column_ids.size(); i++) {
 		auto &column = GetColumn(column_ids[i]);
 		column.InitializeScan(state.column_states[i]);

@@ -15,6 +15,21 @@ namespace {
 //! The largest row group size a stored deletion may name (2^30 rows).
 constexpr idx_t MAX_ROW_GROUP_SIZE = idx_t(1) << 30;
 
+//! Calls op(vector_idx, vector_start, vector_end) for every vector that the rows
+//! [range_start, range_end) of a row group touch, with the rows of that vector they cover.
+template <class OP>
+void ForEachVectorInRange(idx_t range_start, idx_t range_end, OP &&op) {
+	idx_t start_vector_idx = range_start / DEFAULT_VECTOR_CAPACITY;
+	idx_t end_vector_idx = (range_end - 1) / DEFAULT_VECTOR_CAPACITY;
+	for (idx_t vector_idx = start_vector_idx; vector_idx <= end_vector_idx; vector_idx++) {
+		idx_t vector_start =
+		    vector_idx == start_vector_idx ? range_start - start_vector_idx * DEFAULT_VECTOR_CAPACITY : 0;
+		idx_t vector_end = vector_idx == end_vector_idx ? range_end - end_vector_idx * DEFAULT_VECTOR_CAPACITY
+		                                                : DEFAULT_VECTOR_CAPACITY;
+		op(vector_idx, vector_start, vector_end);
+	}
+}
+
 } // namespace
 
 RowVersionManager::RowVersionManager(idx_t start) : start(start), has_unserialized_changes(false) {
@@ -89,21 +104,15 @@ void RowVersionManager::AppendVersionInfo(TransactionData transaction, idx_t, id
                                           idx_t row_group_end) {
 	std::lock_guard<std::mutex> guard(version_lock);
 	has_unserialized_changes = true;
-	idx_t start_vector_idx = row_group_start / DEFAULT_VECTOR_CAPACITY;
-	idx_t end_vector_idx = (row_group_end - 1) / DEFAULT_VECTOR_CAPACITY;
-	FillVectorInfo(end_vector_idx);
-	for (idx_t vector_idx = start_vector_idx; vector_idx <= end_vector_idx; vector_idx++) {
-		idx_t vector_start =
-		    vector_idx == start_vector_idx ? row_group_start - start_vector_idx * DEFAULT_VECTOR_CAPACITY : 0;
-		idx_t vector_end = vector_idx == end_vector_idx ? row_group_end - end_vector_idx * DEFAULT_VECTOR_CAPACITY
-		                                                : DEFAULT_VECTOR_CAPACITY;
+	FillVectorInfo((row_group_end - 1) / DEFAULT_VECTOR_CAPACITY);
+	ForEachVectorInRange(row_group_start, row_group_end, [&](idx_t vector_idx, idx_t vector_start, idx_t vector_end) {
 		if (vector_start == 0 && vector_end == DEFAULT_VECTOR_CAPACITY) {
 			// One append filled the whole vector: one stamp pair is enough.
 			auto constant_info = make_uniq<ChunkConstantInfo>(start + vector_idx * DEFAULT_VECTOR_CAPACITY);
 			constant_info->insert_id = transaction.transaction_id;
 			constant_info->delete_id = NOT_DELETED_ID;
 			vector_info[vector_idx] = std::move(constant_info);
-			continue;
+			return;
 		}
 		auto &entry = vector_info[vector_idx];
 		if (!entry) {
@@ -113,7 +122,7 @@ void RowVersionManager::AppendVersionInfo(TransactionData transaction, idx_t, id
 			                        "ChunkVectorInfo or no version info");
 		}
 		entry->Cast<ChunkVectorInfo>().Append(vector_start, vector_end, transaction.transaction_id);
-	}
+	});
 }
 
 void RowVersionManager::CommitAppend(transaction_t commit_id, idx_t row_group_start, idx_t count) {
@@ -121,21 +130,15 @@ void RowVersionManager::CommitAppend(transaction_t commit_id, idx_t row_group_st
 		return;
 	}
 	std::lock_guard<std::mutex> guard(version_lock);
-	idx_t row_group_end = row_group_start + count;
-	idx_t start_vector_idx = row_group_start / DEFAULT_VECTOR_CAPACITY;
-	idx_t end_vector_idx = (row_group_end - 1) / DEFAULT_VECTOR_CAPACITY;
-	for (idx_t vector_idx = start_vector_idx; vector_idx <= end_vector_idx; vector_idx++) {
-		idx_t vector_start =
-		    vector_idx == start_vector_idx ? row_group_start - start_vector_idx * DEFAULT_VECTOR_CAPACITY : 0;
-		idx_t vector_end = vector_idx == end_vector_idx ? row_group_end - end_vector_idx * DEFAULT_VECTOR_CAPACITY
-		                                                : DEFAULT_VECTOR_CAPACITY;
-		auto info = GetChunkInfo(vector_idx);
-		if (!info) {
-			throw InternalException("RowVersionManager::CommitAppend - no version information for vector %llu",
-			                        vector_idx);
-		}
-		info->CommitAppend(commit_id, vector_start, vector_end);
-	}
+	ForEachVectorInRange(
+	    row_group_start, row_group_start + count, [&](idx_t vector_idx, idx_t vector_start, idx_t vector_end) {
+		    auto info = GetChunkInfo(vector_idx);
+		    if (!info) {
+			    throw InternalException("RowVersionManager::CommitAppend - no version information for vector %llu",
+			                            vector_idx);
+		    }
+		    info->CommitAppend(commit_id, vector_start, vector_end);
+	    });
 }
 
 void RowVersionManager::RevertAppend(idx_t start_row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../helpers/error_capture.hpp"
 #include "../../helpers/test_database.hpp"
 #include "vellum/main/client_context.hpp"
 

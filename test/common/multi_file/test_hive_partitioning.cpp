@@ -11,16 +11,6 @@ namespace vellum {
 
 namespace {
 
-template <class F>
-std::string ErrorOf(F &&function) {
-	try {
-		function();
-	} catch (std::exception &ex) {
-		return ErrorData(ex).RawMessage();
-	}
-	return "no error";
-}
-
 SimpleMultiFileList ListOf(vector<std::string> paths) {
 	vector<OpenFileInfo> files;
 	for (auto &path : paths) {
@@ -61,7 +51,7 @@ TEST(HivePartitioning, EscapeRoundTrips) {
 	EXPECT_EQ(HivePartitioning::Unescape("a%20b%2fc%3Dd"), "a b/c=d");
 	EXPECT_EQ(HivePartitioning::Unescape("100%"), "100%");
 	EXPECT_EQ(HivePartitioning::Unescape(HivePartitioning::Escape("ümlaut-._~")), "ümlaut-._~");
-	EXPECT_EQ(ErrorOf([] { HivePartitioning::Unescape("%FF"); }).empty(), false);
+	EXPECT_EQ(ErrorMessage([] { HivePartitioning::Unescape("%FF"); }).empty(), false);
 }
 
 using HiveOptions = MultiFileTest;
@@ -72,7 +62,7 @@ TEST_F(HiveOptions, PartitionValuesAreTyped) {
 	EXPECT_TRUE(HivePartitioning::GetValue(context, "year", "", LogicalType::BIGINT).IsNull());
 	EXPECT_EQ(HivePartitioning::GetValue(context, "city", "", LogicalType::VARCHAR), Value(""));
 	EXPECT_EQ(HivePartitioning::GetValue(context, "city", "New%20York", LogicalType::VARCHAR), Value("New York"));
-	EXPECT_EQ(ErrorOf([&] { HivePartitioning::GetValue(context, "year", "abc", LogicalType::BIGINT); }),
+	EXPECT_EQ(ErrorMessage([&] { HivePartitioning::GetValue(context, "year", "abc", LogicalType::BIGINT); }),
 	          "Unable to cast 'abc' (from hive partition column 'YEAR') to: 'BIGINT'");
 }
 
@@ -120,18 +110,19 @@ TEST_F(HiveOptions, CommonOptionsParse) {
 	EXPECT_EQ(options.GetHiveLogicalType("year"), LogicalType::INTEGER);
 	EXPECT_FALSE(reader->ParseOption("delimiter", Value(","), options, context));
 
-	EXPECT_EQ(ErrorOf([&] { reader->ParseOption("union_by_name", Value(LogicalType::BOOLEAN), options, context); }),
-	          "Cannot use NULL as argument for \"union_by_name\"");
-	EXPECT_EQ(ErrorOf([&] { reader->ParseOption("hive_types", Value("INTEGER"), options, context); }),
+	EXPECT_EQ(
+	    ErrorMessage([&] { reader->ParseOption("union_by_name", Value(LogicalType::BOOLEAN), options, context); }),
+	    "Cannot use NULL as argument for \"union_by_name\"");
+	EXPECT_EQ(ErrorMessage([&] { reader->ParseOption("hive_types", Value("INTEGER"), options, context); }),
 	          "'hive_types' only accepts a STRUCT('name':VARCHAR, ...), but 'VARCHAR' was provided");
-	EXPECT_EQ(ErrorOf([&] {
+	EXPECT_EQ(ErrorMessage([&] {
 		          reader->ParseOption("hive_types", Value::STRUCT({{"year", Value::INTEGER(1)}}), options, context);
 	          }),
 	          "hive_types: 'year' must be a VARCHAR, instead: 'INTEGER' was provided");
 
 	// types given while partitioning is switched off
 	auto files = ListOf({"d/year=2023/a.csv"});
-	EXPECT_EQ(ErrorOf([&] { options.AutoDetectHivePartitioning(files, context); }),
+	EXPECT_EQ(ErrorMessage([&] { options.AutoDetectHivePartitioning(files, context); }),
 	          "cannot disable hive_partitioning when hive_types is enabled");
 }
 
@@ -160,7 +151,7 @@ TEST_F(HiveOptions, BindOptionsAppendsFileNameAndPartitionColumns) {
 	vector<LogicalType> clash_types {LogicalType::VARCHAR};
 	vector<std::string> clash_names {"filename"};
 	MultiFileReaderBindData clash_bind;
-	EXPECT_EQ(ErrorOf([&] { reader->BindOptions(options, files, clash_types, clash_names, clash_bind); }),
+	EXPECT_EQ(ErrorMessage([&] { reader->BindOptions(options, files, clash_types, clash_names, clash_bind); }),
 	          "Option filename adds column \"filename\", but a column with this name is also in the file. Try "
 	          "setting a different name: filename='<filename column name>'");
 
@@ -172,7 +163,7 @@ TEST_F(HiveOptions, BindOptionsAppendsFileNameAndPartitionColumns) {
 	vector<LogicalType> more_types;
 	vector<std::string> more_names;
 	MultiFileReaderBindData more_bind;
-	EXPECT_EQ(ErrorOf([&] { reader->BindOptions(forced, mismatched, more_types, more_names, more_bind); }),
+	EXPECT_EQ(ErrorMessage([&] { reader->BindOptions(forced, mismatched, more_types, more_names, more_bind); }),
 	          "Hive partition mismatch between file \"d/year=2023/a.csv\" and \"d/month=2/b.csv\": key \"year\" not "
 	          "found");
 }

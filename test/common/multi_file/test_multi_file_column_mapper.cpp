@@ -61,16 +61,6 @@ vector<idx_t> LocalIds(const BaseFileReader &reader) {
 	return result;
 }
 
-template <class F>
-std::string ErrorOf(F &&function) {
-	try {
-		function();
-	} catch (std::exception &ex) {
-		return ErrorData(ex).RawMessage();
-	}
-	return "no error";
-}
-
 } // namespace
 
 class ColumnMapping : public MultiFileTest {
@@ -129,7 +119,7 @@ TEST_F(ColumnMapping, MissingColumnNamesTheFiles) {
 	    "second.fake",
 	    vector<MultiFileColumnDefinition> {Column("id", LogicalType::INTEGER), Column("cost", LogicalType::DOUBLE)});
 	MultiFileReaderData data(reader);
-	EXPECT_EQ(ErrorOf([&] { Map(data, global_columns, Ids({0, 1})); }),
+	EXPECT_EQ(ErrorMessage([&] { Map(data, global_columns, Ids({0, 1})); }),
 	          "Failed to read file \"second.fake\": schema mismatch in glob: column \"price\" was read from the "
 	          "original file \"first.fake\", but could not be found in file \"second.fake\".\nCandidate names: id, "
 	          "cost\nIf you are trying to read files with different schemas, try setting union_by_name=True");
@@ -137,7 +127,7 @@ TEST_F(ColumnMapping, MissingColumnNamesTheFiles) {
 	// a column with an identifier is looked up (and reported) by the identifier's text
 	global_columns[1].identifier = Value("amount");
 	MultiFileReaderData again(make_shared_ptr<FakeReader>("second.fake", reader->columns));
-	auto message = ErrorOf([&] { Map(again, global_columns, Ids({1})); });
+	auto message = ErrorMessage([&] { Map(again, global_columns, Ids({1})); });
 	EXPECT_NE(message.find("column \"amount\""), std::string::npos) << message;
 }
 
@@ -260,7 +250,7 @@ TEST_F(ColumnMapping, ByFieldIdStopsAtTheFirstColumnWithoutIdentifier) {
 
 	global_columns[1].default_expression.reset();
 	MultiFileReaderData no_default(make_shared_ptr<FakeReader>("second.fake", file_columns));
-	EXPECT_EQ(ErrorOf([&] {
+	EXPECT_EQ(ErrorMessage([&] {
 		          Map(no_default, global_columns, Ids({0, 1}), nullptr, MultiFileColumnMappingMode::BY_FIELD_ID);
 	          }),
 	          "No default expression in FieldId Map");
@@ -287,8 +277,9 @@ TEST_F(ColumnMapping, ChunkConversionErrorsNameFileAndColumn) {
 
 	input.SetValue(0, 0, Value("forty-two"));
 	output.Reset();
-	auto message =
-	    ErrorOf([&] { multi_file_reader->FinalizeChunk(context, multi_bind, *reader, data, input, output, executor, nullptr); });
+	auto message = ErrorMessage([&] {
+		multi_file_reader->FinalizeChunk(context, multi_bind, *reader, data, input, output, executor, nullptr);
+	});
 	EXPECT_EQ(message.rfind("Error while reading file \"second.fake\": failed to cast column \"n\" from type VARCHAR "
 	                        "to INTEGER: ",
 	                        0),

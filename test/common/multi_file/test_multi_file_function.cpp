@@ -173,16 +173,6 @@ struct TextFormat {
 	}
 };
 
-template <class F>
-std::string ErrorOf(F &&function) {
-	try {
-		function();
-	} catch (std::exception &ex) {
-		return ErrorData(ex).RawMessage();
-	}
-	return "no error";
-}
-
 } // namespace
 
 class MultiFileFunctionTest : public MultiFileTest {
@@ -292,7 +282,9 @@ TEST_F(MultiFileFunctionTest, ReadsAGlobOfFilesInOrderWithFileNameAndPartitions)
 	auto &pushed = fresh->Cast<MultiFileBindData>();
 	EXPECT_EQ(pushed.types[0], LogicalType::DOUBLE);
 	EXPECT_EQ(pushed.columns[0].type, LogicalType::DOUBLE);
-	EXPECT_EQ(ErrorOf([&] { MultiFileFunctionFrame::PushdownType(context, fresh.get(), {{7, LogicalType::DOUBLE}}); }),
+	EXPECT_EQ(ErrorMessage([&] {
+		          MultiFileFunctionFrame::PushdownType(context, fresh.get(), {{7, LogicalType::DOUBLE}});
+	          }),
 	          "Attempted to access index 7 within vector of size 3");
 }
 
@@ -328,7 +320,7 @@ TEST_F(MultiFileFunctionTest, SchemasCombineByNameOrFailNamingTheFile) {
 
 	Write("u/c.txt", "other:BIGINT\n3\n");
 	auto first_file = Bind(pattern);
-	auto message = ErrorOf([&] { Scan(*first_file, {0}); });
+	auto message = ErrorMessage([&] { Scan(*first_file, {0}); });
 	EXPECT_EQ(message.rfind("Failed to read file \"" + root + "/u/c.txt\": schema mismatch in glob: column \"id\"", 0),
 	          0u)
 	    << message;
@@ -387,9 +379,9 @@ TEST_F(MultiFileFunctionTest, ThreadsShareTheFilesWithoutLosingOrRepeatingRows) 
 
 TEST_F(MultiFileFunctionTest, BindErrors) {
 	Write("e/a.txt", "id:BIGINT\n1\n");
-	EXPECT_EQ(ErrorOf([&] { Bind(Value(root + "/e/a.txt"), {{"no_such_option", Value(1)}}); }),
+	EXPECT_EQ(ErrorMessage([&] { Bind(Value(root + "/e/a.txt"), {{"no_such_option", Value(1)}}); }),
 	          "Unimplemented option no_such_option");
-	EXPECT_EQ(ErrorOf([&] { Bind(Value(root + "/e/missing*.txt")); }),
+	EXPECT_EQ(ErrorMessage([&] { Bind(Value(root + "/e/missing*.txt")); }),
 	          "No files found that match the pattern \"" + root + "/e/missing*.txt\"");
 }
 

@@ -16,16 +16,6 @@ vector<std::string> Paths(const vector<OpenFileInfo> &files) {
 	return result;
 }
 
-template <class F>
-std::string ErrorOf(F &&function) {
-	try {
-		function();
-	} catch (std::exception &ex) {
-		return ErrorData(ex).RawMessage();
-	}
-	return "no error";
-}
-
 } // namespace
 
 using MultiFileList_ = MultiFileTest;
@@ -61,7 +51,7 @@ TEST_F(MultiFileList_, GlobsExpandSortedOnePatternAtATime) {
 TEST_F(MultiFileList_, MissingFilesRaiseErrorsNamingThePattern) {
 	auto missing = root + "/nothing/*.csv";
 	GlobMultiFileList strict(context, {OpenFileInfo(missing)}, FileGlobOptions::DISALLOW_EMPTY);
-	EXPECT_EQ(ErrorOf([&] { strict.GetAllFiles(); }), "No files found that match the pattern \"" + missing + "\"");
+	EXPECT_EQ(ErrorMessage([&] { strict.GetAllFiles(); }), "No files found that match the pattern \"" + missing + "\"");
 
 	GlobMultiFileList lenient(context, {OpenFileInfo(missing)}, FileGlobOptions::ALLOW_EMPTY);
 	EXPECT_TRUE(lenient.IsEmpty());
@@ -70,10 +60,11 @@ TEST_F(MultiFileList_, MissingFilesRaiseErrorsNamingThePattern) {
 
 	auto reader = MultiFileReader::CreateDefault("read_test");
 	// a pattern without matches already fails in the glob; an empty argument list fails here
-	EXPECT_EQ(ErrorOf([&] { reader->CreateFileList(context, vector<std::string> {}, FileGlobOptions::DISALLOW_EMPTY); }),
-	          "read_test needs at least one file to read");
-	EXPECT_TRUE(reader->CreateFileList(context, vector<std::string> {missing}, FileGlobOptions::ALLOW_EMPTY)->IsEmpty());
-	EXPECT_EQ(ErrorOf([&] {
+	EXPECT_EQ(
+	    ErrorMessage([&] { reader->CreateFileList(context, vector<std::string>{}, FileGlobOptions::DISALLOW_EMPTY); }),
+	    "read_test needs at least one file to read");
+	EXPECT_TRUE(reader->CreateFileList(context, vector<std::string>{missing}, FileGlobOptions::ALLOW_EMPTY)->IsEmpty());
+	EXPECT_EQ(ErrorMessage([&] {
 		          reader->CreateFileList(context, vector<std::string> {root + "/**/x/**/*.csv"},
 		                                 FileGlobOptions::DISALLOW_EMPTY);
 	          }),
@@ -85,10 +76,11 @@ TEST_F(MultiFileList_, ParsePathsTakesTextOrListOfText) {
 	EXPECT_EQ(reader->ParsePaths(Value("a.csv")), (vector<std::string> {"a.csv"}));
 	EXPECT_EQ(reader->ParsePaths(Value::LIST(LogicalType::VARCHAR, {Value("a.csv"), Value("b.csv")})),
 	          (vector<std::string> {"a.csv", "b.csv"}));
-	EXPECT_EQ(ErrorOf([&] { reader->ParsePaths(Value(LogicalType::VARCHAR)); }),
+	EXPECT_EQ(ErrorMessage([&] { reader->ParsePaths(Value(LogicalType::VARCHAR)); }),
 	          "read_test cannot take NULL list as parameter");
-	EXPECT_EQ(ErrorOf([&] { reader->ParsePaths(Value::LIST(LogicalType::VARCHAR, {Value(LogicalType::VARCHAR)})); }),
-	          "read_test reader cannot take NULL input as parameter");
+	EXPECT_EQ(
+	    ErrorMessage([&] { reader->ParsePaths(Value::LIST(LogicalType::VARCHAR, {Value(LogicalType::VARCHAR)})); }),
+	    "read_test reader cannot take NULL input as parameter");
 
 	auto value = MultiFileReader::CreateValueFromFileList({"x", "y"});
 	EXPECT_EQ(reader->ParsePaths(value), (vector<std::string> {"x", "y"}));

@@ -229,6 +229,9 @@ private:
 	void TemplatedScan(TransactionData transaction, CollectionScanState &state, DataChunk &result);
 	shared_ptr<RowVersionManager> GetOrCreateVersionInfoInternal();
 	shared_ptr<ColumnData> LoadColumn(idx_t c);
+	//! The part of a scan's start that does not depend on where the columns begin: zonemap
+	//! check, vector position and the row group's end for this scan.
+	bool PositionScan(CollectionScanState &state, idx_t vector_offset);
 
 private:
 	//! Re-pointed when the row group moves to another collection.
