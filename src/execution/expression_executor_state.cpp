@@ -113,7 +113,8 @@ ConjunctionState::ConjunctionState(const Expression &expr, ExpressionExecutorSta
 ConjunctionState::~ConjunctionState() = default;
 
 CaseExpressionState::CaseExpressionState(const Expression &expr, ExpressionExecutorState &root)
-    : ExpressionState(expr, root), true_sel(DEFAULT_VECTOR_CAPACITY), false_sel(DEFAULT_VECTOR_CAPACITY) {}
+    : ExpressionState(expr, root), true_selection(DEFAULT_VECTOR_CAPACITY),
+      false_selection(DEFAULT_VECTOR_CAPACITY) {}
 
 CaseExpressionState::~CaseExpressionState() = default;
 

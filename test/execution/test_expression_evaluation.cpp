@@ -316,24 +316,6 @@ TEST_F(ExpressionEvaluation, FullVectorsAcrossValidityWords) {
 	}
 }
 
-TEST_F(ExpressionEvaluation, CaseAndCoalesceReportThatTheyAreNotBuiltYet) {
-	auto case_expr = make_uniq<BoundCaseExpression>(Constant(Value::BOOLEAN(true)), Constant(Value::INTEGER(1)),
-	                                                Constant(Value::INTEGER(2)));
-	ExpressionExecutor executor(context, *case_expr);
-	// the state has every branch, WHEN before THEN, ELSE last
-	auto &state = executor.GetStates()[0]->root_state->Cast<CaseExpressionState>();
-	EXPECT_EQ(state.types, (vector<LogicalType>{LogicalType::BOOLEAN, LogicalType::INTEGER, LogicalType::INTEGER}));
-	EXPECT_TRUE(state.true_sel.IsSet());
-	Vector result(LogicalType::INTEGER);
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { executor.ExecuteExpression(result); }),
-	          "Evaluating CASE expressions is not implemented yet");
-	auto coalesce = Operator(ExpressionType::OPERATOR_COALESCE, LogicalType::INTEGER,
-	                         List(Constant(NullInt()), Constant(Value::INTEGER(1))));
-	ExpressionExecutor coalesce_executor(context, *coalesce);
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { coalesce_executor.ExecuteExpression(result); }),
-	          "Evaluating COALESCE is not implemented yet");
-}
-
 } // namespace
 
 } // namespace vellum

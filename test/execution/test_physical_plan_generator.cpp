@@ -94,7 +94,9 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 	struct DispatchCase {
 		const char *name;
 		std::function<unique_ptr<LogicalOperator>()> make;
+		//! The NotImplementedException of a routine not built yet; null when the plan is made.
 		const char *message;
+		PhysicalOperatorType root = PhysicalOperatorType::INVALID;
 	};
 	auto leaf = []() { return make_uniq<TestLeaf>(1, vector<LogicalType>{LogicalType::INTEGER}); };
 	const DispatchCase cases[] = {
@@ -106,15 +108,15 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 		     op->AddChild(leaf());
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
-	     // the routine plans its input first, whose kind is not planned yet
-	     "Planning DUMMY_SCAN operators is not implemented yet"},
+	     // a projection of every input column in order is dropped
+	     nullptr, PhysicalOperatorType::DUMMY_SCAN},
 	    {"filter",
 	     [&]() {
 		     auto op = make_uniq<LogicalFilter>(Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(1, 0), Int(1)));
 		     op->AddChild(leaf());
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
-	     "Planning DUMMY_SCAN operators is not implemented yet"},
+	     nullptr, PhysicalOperatorType::FILTER},
 	    {"comparison join",
 	     [&]() {
 		     auto op = make_uniq<LogicalComparisonJoin>(JoinType::INNER);
@@ -123,8 +125,8 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 		     op->conditions.emplace_back(ColumnRef(1, 0), ColumnRef(2, 0), ExpressionType::COMPARE_EQUAL);
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
-	     // an equi-join becomes a hash join, which plans its inputs first
-	     "Planning DUMMY_SCAN operators is not implemented yet"},
+	     // an equi-join becomes a hash join
+	     nullptr, PhysicalOperatorType::HASH_JOIN},
 	    {"any join",
 	     [&]() {
 		     auto op = make_uniq<LogicalAnyJoin>(JoinType::INNER);
@@ -141,13 +143,17 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 		         LogicalOperatorType::LOGICAL_UNION, true));
 	     },
 	     "Planning UNION operators is not implemented yet"},
-	    {"dummy scan", [&]() { return unique_ptr<LogicalOperator>(leaf()); },
-	     "Planning DUMMY_SCAN operators is not implemented yet"},
+	    {"dummy scan", [&]() { return unique_ptr<LogicalOperator>(leaf()); }, nullptr, PhysicalOperatorType::DUMMY_SCAN},
 	};
 	for (auto &entry : cases) {
 		SCOPED_TRACE(entry.name);
 		PhysicalPlanGenerator generator(context);
-		EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { generator.Plan(entry.make()); }), entry.message);
+		if (entry.message) {
+			EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { generator.Plan(entry.make()); }), entry.message);
+			continue;
+		}
+		auto plan = generator.Plan(entry.make());
+		EXPECT_EQ(plan->Root().type, entry.root);
 	}
 }
 
@@ -168,7 +174,7 @@ TEST_F(GeneratorTest, UnplannableKindsAreReported) {
 	    {LogicalOperatorType::LOGICAL_INVALID, "Unimplemented logical operator type!"},
 	    {LogicalOperatorType(9), "Physical plan generator - no plan generated"},
 	    {LogicalOperatorType::LOGICAL_PRAGMA, "Planning PRAGMA operators is not implemented yet"},
-	    {LogicalOperatorType::LOGICAL_CHUNK_GET, "Planning CHUNK_GET operators is not implemented yet"},
+	    {LogicalOperatorType::LOGICAL_DELIM_GET, "Planning DELIM_GET operators is not implemented yet"},
 	};
 	for (auto &entry : cases) {
 		SCOPED_TRACE(entry.message);

@@ -1,8 +1,9 @@
-// Operators: IN and NOT IN, IS NULL, IS NOT NULL, NOT and TRY.
+// Operators: IN and NOT IN, IS NULL, IS NOT NULL, NOT, COALESCE and TRY.
 
 #include "vellum/common/error_data.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/types/data_chunk.hpp"
+#include "vellum/common/types/selection_vector.hpp"
 #include "vellum/common/types/value.hpp"
 #include "vellum/common/vector_operations/vector_operations.hpp"
 #include "vellum/execution/expression_executor.hpp"
@@ -30,7 +31,8 @@ void ExpressionExecutor::Execute(const BoundOperatorExpression &expr, Expression
 		ExecuteIn(expr, state, sel, count, result);
 		return;
 	case ExpressionType::OPERATOR_COALESCE:
-		throw NotImplementedException("Evaluating COALESCE is not implemented yet");
+		ExecuteCoalesce(expr, state, sel, count, result);
+		return;
 	case ExpressionType::OPERATOR_TRY:
 		ExecuteTry(expr, state, sel, count, result);
 		return;
@@ -84,6 +86,56 @@ void ExpressionExecutor::ExecuteIn(const BoundOperatorExpression &expr, Expressi
 		VectorOperations::Not(answer, result, count);
 	} else {
 		result.Reference(answer);
+	}
+}
+
+void ExpressionExecutor::ExecuteCoalesce(const BoundOperatorExpression &expr, ExpressionState *state,
+                                        const SelectionVector *sel, idx_t count, Vector &result) {
+	// two lists of still-NULL rows take turns, so that one is read while the other is written
+	SelectionVector null_rows_a(count);
+	SelectionVector null_rows_b(count);
+	SelectionVector slice_sel(count);
+	SelectionVector result_sel(count);
+	const SelectionVector *current_sel = sel;
+	SelectionVector *next_sel = &null_rows_a;
+	idx_t remaining_count = count;
+	for (idx_t child_index = 0; child_index < expr.children.size(); child_index++) {
+		auto &child = *expr.children[child_index];
+		Vector child_result(child.return_type);
+		Execute(child, state->child_states[child_index].get(), current_sel, remaining_count, child_result);
+		UnifiedVectorFormat format;
+		child_result.ToUnifiedFormat(remaining_count, format);
+
+		idx_t valid_count = 0;
+		idx_t next_count = 0;
+		for (idx_t i = 0; i < remaining_count; i++) {
+			auto row = current_sel ? current_sel->GetIndex(i) : i;
+			if (format.validity.RowIsValid(format.sel->GetIndex(i))) {
+				slice_sel.SetIndex(valid_count, i);
+				result_sel.SetIndex(valid_count++, row);
+			} else {
+				next_sel->SetIndex(next_count++, row);
+			}
+		}
+		if (valid_count > 0) {
+			child_result.Slice(slice_sel, valid_count);
+			FillSwitch(child_result, result, result_sel, static_cast<sel_t>(valid_count));
+		}
+		current_sel = next_sel;
+		next_sel = next_sel == &null_rows_a ? &null_rows_b : &null_rows_a;
+		remaining_count = next_count;
+		if (remaining_count == 0) {
+			break;
+		}
+	}
+	// rows NULL in every child
+	for (idx_t i = 0; i < remaining_count; i++) {
+		FlatVector::SetNull(result, current_sel->GetIndex(i), true);
+	}
+	if (sel) {
+		result.Slice(*sel, count);
+	} else if (count == 1) {
+		result.SetVectorType(VectorType::CONSTANT_VECTOR);
 	}
 }
 

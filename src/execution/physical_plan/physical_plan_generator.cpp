@@ -12,9 +12,13 @@
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/planner/operator/logical_aggregate.hpp"
 #include "vellum/planner/operator/logical_any_join.hpp"
+#include "vellum/planner/operator/logical_column_data_get.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
+#include "vellum/planner/operator/logical_dummy_scan.hpp"
+#include "vellum/planner/operator/logical_empty_result.hpp"
+#include "vellum/planner/operator/logical_expression_get.hpp"
 #include "vellum/planner/operator/logical_extension_operator.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
 #include "vellum/planner/operator/logical_get.hpp"
@@ -115,6 +119,14 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 		return CreatePlan(op.Cast<LogicalPivot>());
 	case LogicalOperatorType::LOGICAL_GET:
 		return CreatePlan(op.Cast<LogicalGet>());
+	case LogicalOperatorType::LOGICAL_CHUNK_GET:
+		return CreatePlan(op.Cast<LogicalColumnDataGet>());
+	case LogicalOperatorType::LOGICAL_EXPRESSION_GET:
+		return CreatePlan(op.Cast<LogicalExpressionGet>());
+	case LogicalOperatorType::LOGICAL_DUMMY_SCAN:
+		return CreatePlan(op.Cast<LogicalDummyScan>());
+	case LogicalOperatorType::LOGICAL_EMPTY_RESULT:
+		return CreatePlan(op.Cast<LogicalEmptyResult>());
 	case LogicalOperatorType::LOGICAL_DELIM_JOIN:
 	case LogicalOperatorType::LOGICAL_COMPARISON_JOIN:
 	case LogicalOperatorType::LOGICAL_ASOF_JOIN:
@@ -137,11 +149,7 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	// kinds whose logical operator classes, and so their routines, are not built yet
 	case LogicalOperatorType::LOGICAL_COPY_TO_FILE:
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
-	case LogicalOperatorType::LOGICAL_CHUNK_GET:
 	case LogicalOperatorType::LOGICAL_DELIM_GET:
-	case LogicalOperatorType::LOGICAL_EXPRESSION_GET:
-	case LogicalOperatorType::LOGICAL_DUMMY_SCAN:
-	case LogicalOperatorType::LOGICAL_EMPTY_RESULT:
 	case LogicalOperatorType::LOGICAL_CTE_REF:
 	case LogicalOperatorType::LOGICAL_CROSS_PRODUCT:
 	case LogicalOperatorType::LOGICAL_POSITIONAL_JOIN:

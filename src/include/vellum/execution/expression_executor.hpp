@@ -125,6 +125,12 @@ public:
 	//! EvaluateScalar reporting failure as false (result untouched); internal errors pass.
 	static bool TryEvaluateScalar(ClientContext &context, const Expression &expr, Value &result);
 
+	//! Makes the result row named by entry i of sel equal to row i of vector (value and NULL
+	//! flag) for every i below count; vector is a dense branch result of the result's type.
+	//! Dispatches on the result's physical type; NotImplementedException "Unimplemented type for
+	//! case expression: %s" for ARRAY, BIT and the other types without a fill.
+	static void FillSwitch(Vector &vector, Vector &result, const SelectionVector &sel, sel_t count);
+
 protected:
 	//! Verifies the vector after each evaluation and applies the debugging transformations.
 	void Verify(const Expression &expr, Vector &vector, idx_t count);
@@ -180,6 +186,9 @@ private:
 	//! IN and NOT IN: one equality per list element, ORed.
 	void ExecuteIn(const BoundOperatorExpression &expr, ExpressionState *state, const SelectionVector *sel, idx_t count,
 	               Vector &result);
+	//! COALESCE: each child only over the rows still NULL, its valid values filled into result.
+	void ExecuteCoalesce(const BoundOperatorExpression &expr, ExpressionState *state, const SelectionVector *sel,
+	                     idx_t count, Vector &result);
 	//! TRY: one attempt over all rows, then row by row when an execution error occurred.
 	void ExecuteTry(const BoundOperatorExpression &expr, ExpressionState *state, const SelectionVector *sel,
 	                idx_t count, Vector &result);

@@ -139,8 +139,10 @@ public:
 	CaseExpressionState(const Expression &expr, ExpressionExecutorState &root);
 	~CaseExpressionState() override;
 
-	SelectionVector true_sel;
-	SelectionVector false_sel;
+	//! The rows the current WHEN accepted.
+	SelectionVector true_selection;
+	//! The rows not decided yet: the input and the false output of the next WHEN.
+	SelectionVector false_selection;
 };
 
 } // namespace vellum

@@ -19,8 +19,12 @@ class ColumnDataCollection;
 class Expression;
 class LogicalAggregate;
 class LogicalAnyJoin;
+class LogicalColumnDataGet;
 class LogicalComparisonJoin;
 class LogicalDistinct;
+class LogicalDummyScan;
+class LogicalEmptyResult;
+class LogicalExpressionGet;
 class LogicalFilter;
 class LogicalGet;
 class LogicalLimit;
@@ -107,8 +111,12 @@ protected:
 	// The creation routine of each planned logical operator class.
 	PhysicalOperator &CreatePlan(LogicalAggregate &op);
 	PhysicalOperator &CreatePlan(LogicalAnyJoin &op);
+	PhysicalOperator &CreatePlan(LogicalColumnDataGet &op);
 	PhysicalOperator &CreatePlan(LogicalComparisonJoin &op);
 	PhysicalOperator &CreatePlan(LogicalDistinct &op);
+	PhysicalOperator &CreatePlan(LogicalDummyScan &op);
+	PhysicalOperator &CreatePlan(LogicalEmptyResult &op);
+	PhysicalOperator &CreatePlan(LogicalExpressionGet &op);
 	PhysicalOperator &CreatePlan(LogicalFilter &op);
 	PhysicalOperator &CreatePlan(LogicalGet &op);
 	PhysicalOperator &CreatePlan(LogicalLimit &op);
