@@ -138,7 +138,8 @@ void MaybeRepartition(ClientContext &context, RadixHTGlobalSinkState &gstate, Ra
 // ---------------------------------------------------------------------- states
 
 RadixHTGlobalSinkState::RadixHTGlobalSinkState(ClientContext &context_p, const RadixPartitionedHashTable &radix_ht)
-    : context(context_p), memory_state(TemporaryMemoryManager::Get(context_p).Register(context_p)),
+    : context(context_p), layout_ptr(radix_ht.GetLayoutPtr()),
+      memory_state(TemporaryMemoryManager::Get(context_p).Register(context_p)),
       minimum_reservation(0), finalized(false), external(false), sinking_threads(0),
       thread_count(SchedulerThreads(context_p)), combine_started(false), owner(radix_ht), config(*this),
       retained_allocator_bytes(0), finalized_partitions(0), scan_pin_mode(TupleDataPinProperties::DESTROY_AFTER_DONE),
@@ -171,7 +172,7 @@ RadixHTGlobalSinkState::~RadixHTGlobalSinkState() {
 }
 
 void RadixHTGlobalSinkState::Destroy() {
-	auto &layout = owner.GetLayout();
+	auto &layout = *layout_ptr;
 	if (!layout.HasDestructor()) {
 		return;
 	}

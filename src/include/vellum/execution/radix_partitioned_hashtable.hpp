@@ -144,6 +144,9 @@ public:
 	void Destroy();
 
 	ClientContext &context;
+	//! The row layout, held here as well: the state can outlive its hash table (a plan's
+	//! operators may be destroyed before the states of its pipelines), and Destroy needs it.
+	shared_ptr<TupleDataLayout> layout_ptr;
 	unique_ptr<TemporaryMemoryState> memory_state;
 	std::atomic<idx_t> minimum_reservation;
 	bool finalized;
