@@ -252,7 +252,8 @@ struct PNPivotCommand {
 	int location;
 };
 
-//! One pivot or unpivot column specification.
+//! One pivot or unpivot column: the columns it reads or produces and their values (a list, a
+//! subquery or the name of an enum).
 struct PNPivot {
 	PNNodeTag type;
 	PNList *pivot_columns;
