@@ -9,6 +9,7 @@
 #include "vellum/parser/grammar/manipulation_nodes.hpp"
 #include "vellum/parser/grammar/node_tag.hpp"
 #include "vellum/parser/grammar/query_nodes.hpp"
+#include "vellum/parser/grammar/utility_nodes.hpp"
 #include "vellum/parser/parsed_expression.hpp"
 #include "vellum/parser/query_node.hpp"
 #include "vellum/parser/query_node/cte_node.hpp"
@@ -22,6 +23,17 @@
 #include "vellum/parser/statement/insert_statement.hpp"
 #include "vellum/parser/statement/select_statement.hpp"
 #include "vellum/parser/statement/update_statement.hpp"
+#include "vellum/parser/statement/attach_statement.hpp"
+#include "vellum/parser/statement/call_statement.hpp"
+#include "vellum/parser/statement/detach_statement.hpp"
+#include "vellum/parser/statement/execute_statement.hpp"
+#include "vellum/parser/statement/explain_statement.hpp"
+#include "vellum/parser/statement/load_statement.hpp"
+#include "vellum/parser/statement/prepare_statement.hpp"
+#include "vellum/parser/statement/select_statement.hpp"
+#include "vellum/parser/statement/set_statement.hpp"
+#include "vellum/parser/statement/transaction_statement.hpp"
+#include "vellum/parser/statement/vacuum_statement.hpp"
 #include "vellum/parser/tableref.hpp"
 
 namespace vellum {
@@ -222,6 +234,38 @@ unique_ptr<SQLStatement> Transformer::TransformStatementInternal(PNNode &node) {
 		return TransformExport(reinterpret_cast<PNExportStmt &>(node));
 	case T_PNImportStmt:
 		return TransformImport(reinterpret_cast<PNImportStmt &>(node));
+	case T_TransactionStmt:
+		return TransformTransaction(reinterpret_cast<PNTransactionStmt &>(node));
+	case T_VariableSetStmt:
+		return TransformSet(reinterpret_cast<PNVariableSetStmt &>(node));
+	case T_VariableShowStmt:
+		return TransformShowStmt(reinterpret_cast<PNVariableShowStmt &>(node));
+	case T_VariableShowSelectStmt:
+		return TransformShowSelectStmt(reinterpret_cast<PNVariableShowSelectStmt &>(node));
+	case T_PNPragmaStmt:
+		return TransformPragma(reinterpret_cast<PNPragmaStmt &>(node));
+	case T_ExplainStmt:
+		return TransformExplain(reinterpret_cast<PNExplainStmt &>(node));
+	case T_PrepareStmt:
+		return TransformPrepare(reinterpret_cast<PNPrepareStmt &>(node));
+	case T_ExecuteStmt:
+		return TransformExecute(reinterpret_cast<PNExecuteStmt &>(node));
+	case T_DeallocateStmt:
+		return TransformDeallocate(reinterpret_cast<PNDeallocateStmt &>(node));
+	case T_PNAttachStmt:
+		return TransformAttach(reinterpret_cast<PNAttachStmt &>(node));
+	case T_PNDetachStmt:
+		return TransformDetach(reinterpret_cast<PNDetachStmt &>(node));
+	case T_PNUseStmt:
+		return TransformUse(reinterpret_cast<PNUseStmt &>(node));
+	case T_LoadStmt:
+		return TransformLoad(reinterpret_cast<PNLoadStmt &>(node));
+	case T_VacuumStmt:
+		return TransformVacuum(reinterpret_cast<PNVacuumStmt &>(node));
+	case T_CheckPointStmt:
+		return TransformCheckpoint(reinterpret_cast<PNCheckPointStmt &>(node));
+	case T_CallStmt:
+		return TransformCall(reinterpret_cast<PNCallStmt &>(node));
 	default:
 		// every other statement kind (their transforms arrive with their statements)
 		throw NotImplementedException(NodetypeToString(node.type));

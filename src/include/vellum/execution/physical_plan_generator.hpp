@@ -40,6 +40,13 @@ class LogicalTopN;
 class LogicalUnnest;
 class LogicalUpdate;
 class LogicalWindow;
+class LogicalExecute;
+class LogicalExplain;
+class LogicalPragma;
+class LogicalPrepare;
+class LogicalReset;
+class LogicalSet;
+class LogicalSimple;
 class PhysicalOperator;
 
 //! Turns an optimized logical plan into a physical plan: resolves the operator types and the
@@ -131,6 +138,14 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalUnnest &op);
 	PhysicalOperator &CreatePlan(LogicalUpdate &op);
 	PhysicalOperator &CreatePlan(LogicalWindow &op);
+	// utility statements
+	PhysicalOperator &CreatePlan(LogicalExecute &op);
+	PhysicalOperator &CreatePlan(LogicalExplain &op);
+	PhysicalOperator &CreatePlan(LogicalPragma &op);
+	PhysicalOperator &CreatePlan(LogicalPrepare &op);
+	PhysicalOperator &CreatePlan(LogicalReset &op);
+	PhysicalOperator &CreatePlan(LogicalSet &op);
+	PhysicalOperator &CreatePlan(LogicalSimple &op);
 
 	//! NotImplementedException naming the operator kind whose planning is not built yet.
 	[[noreturn]] static void ThrowNotPlanned(const LogicalOperator &op);

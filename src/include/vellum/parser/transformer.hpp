@@ -72,6 +72,23 @@ struct PNMultiAssignRef;
 struct PNOnConflictClause;
 struct PNUpdateStmt;
 struct PNViewStmt;
+// utility statements
+struct PNAttachStmt;
+struct PNCallStmt;
+struct PNCheckPointStmt;
+struct PNDeallocateStmt;
+struct PNDetachStmt;
+struct PNExecuteStmt;
+struct PNExplainStmt;
+struct PNLoadStmt;
+struct PNPragmaStmt;
+struct PNPrepareStmt;
+struct PNTransactionStmt;
+struct PNUseStmt;
+struct PNVacuumStmt;
+struct PNVariableSetStmt;
+struct PNVariableShowSelectStmt;
+struct PNVariableShowStmt;
 } // namespace vellum_grammar
 
 namespace vellum {
@@ -104,6 +121,16 @@ class SelectNode;
 class SelectStatement;
 class SQLStatement;
 class TableRef;
+class AttachStatement;
+class CallStatement;
+class DetachStatement;
+class ExecuteStatement;
+class ExplainStatement;
+class LoadStatement;
+class PrepareStatement;
+class SetStatement;
+class TransactionStatement;
+class VacuumStatement;
 struct GroupByNode;
 struct OrderByNode;
 struct QualifiedColumnName;
@@ -358,6 +385,33 @@ public:
 	unique_ptr<SQLStatement> TransformCopyDatabase(vellum_grammar::PNCopyDatabaseStmt &node);
 	unique_ptr<ExportStatement> TransformExport(vellum_grammar::PNExportStmt &node);
 	unique_ptr<SQLStatement> TransformImport(vellum_grammar::PNImportStmt &node);
+	// Utility statements.
+
+	unique_ptr<TransactionStatement> TransformTransaction(vellum_grammar::PNTransactionStmt &stmt);
+	//! SET or RESET; NotImplementedException for SET ... FROM CURRENT, SET TIME ZONE DEFAULT,
+	//! RESET ALL and the LOCAL scope.
+	unique_ptr<SetStatement> TransformSet(vellum_grammar::PNVariableSetStmt &stmt);
+	unique_ptr<SetStatement> TransformSetVariable(vellum_grammar::PNVariableSetStmt &stmt);
+	unique_ptr<SetStatement> TransformResetVariable(vellum_grammar::PNVariableSetStmt &stmt);
+	unique_ptr<SelectStatement> TransformShowStmt(vellum_grammar::PNVariableShowStmt &stmt);
+	unique_ptr<SelectStatement> TransformShowSelectStmt(vellum_grammar::PNVariableShowSelectStmt &stmt);
+	unique_ptr<QueryNode> TransformShow(vellum_grammar::PNVariableShowStmt &stmt);
+	unique_ptr<QueryNode> TransformShowSelect(vellum_grammar::PNVariableShowSelectStmt &stmt);
+	//! A PragmaStatement, or a SetVariableStatement for an assignment pragma.
+	unique_ptr<SQLStatement> TransformPragma(vellum_grammar::PNPragmaStmt &stmt);
+	unique_ptr<ExplainStatement> TransformExplain(vellum_grammar::PNExplainStmt &stmt);
+	unique_ptr<PrepareStatement> TransformPrepare(vellum_grammar::PNPrepareStmt &stmt);
+	unique_ptr<ExecuteStatement> TransformExecute(vellum_grammar::PNExecuteStmt &stmt);
+	unique_ptr<SQLStatement> TransformDeallocate(vellum_grammar::PNDeallocateStmt &stmt);
+	unique_ptr<AttachStatement> TransformAttach(vellum_grammar::PNAttachStmt &stmt);
+	unique_ptr<DetachStatement> TransformDetach(vellum_grammar::PNDetachStmt &stmt);
+	//! SET schema = 'database[.schema]'.
+	unique_ptr<SetStatement> TransformUse(vellum_grammar::PNUseStmt &stmt);
+	unique_ptr<LoadStatement> TransformLoad(vellum_grammar::PNLoadStmt &stmt);
+	unique_ptr<VacuumStatement> TransformVacuum(vellum_grammar::PNVacuumStmt &stmt);
+	//! CALL system.main.[force_]checkpoint([database]).
+	unique_ptr<CallStatement> TransformCheckpoint(vellum_grammar::PNCheckPointStmt &stmt);
+	unique_ptr<CallStatement> TransformCall(vellum_grammar::PNCallStmt &stmt);
 
 private:
 	Transformer &RootTransformer();
