@@ -16,6 +16,7 @@ namespace vellum {
 
 class ClientContext;
 class ColumnDataCollection;
+class ColumnIndex;
 class Expression;
 class LogicalAggregate;
 class LogicalAnyJoin;
@@ -126,6 +127,9 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalExpressionGet &op);
 	PhysicalOperator &CreatePlan(LogicalFilter &op);
 	PhysicalOperator &CreatePlan(LogicalGet &op);
+	//! A get with an input child: the child, cast to the function's input types where they
+	//! differ, under a PhysicalTableInOutFunction.
+	PhysicalOperator &PlanTableInOutFunction(LogicalGet &op, vector<ColumnIndex> column_ids);
 	PhysicalOperator &CreatePlan(LogicalLimit &op);
 	PhysicalOperator &CreatePlan(LogicalMaterializedCTE &op);
 	PhysicalOperator &CreatePlan(LogicalOrder &op);
