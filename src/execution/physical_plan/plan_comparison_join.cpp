@@ -5,6 +5,7 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/execution/operator/join/physical_cross_product.hpp"
+#include "vellum/execution/operator/join/join_filter_pushdown.hpp"
 #include "vellum/execution/operator/join/physical_hash_join.hpp"
 #include "vellum/execution/physical_plan_generator.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
@@ -32,7 +33,7 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalComparisonJoin &op) {
 		throw NotImplementedException("Comparison joins without an equality condition are not implemented yet");
 	}
 	return Make<PhysicalHashJoin>(op, left, right, std::move(op.conditions), op.join_type, op.left_projection_map,
-	                              op.right_projection_map, op.estimated_cardinality);
+	                              op.right_projection_map, op.estimated_cardinality, std::move(op.filter_pushdown));
 }
 
 } // namespace vellum

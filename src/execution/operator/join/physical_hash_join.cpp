@@ -7,6 +7,7 @@
 #include "vellum/execution/join_hashtable.hpp"
 #include "vellum/execution/operator/join/hash_join_finalize_event.hpp"
 #include "vellum/execution/operator/join/hash_join_global_sink_state.hpp"
+#include "vellum/execution/operator/join/join_filter_pushdown.hpp"
 #include "vellum/execution/operator/join/perfect_hash_join_executor.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/parallel/event.hpp"
@@ -21,9 +22,10 @@ namespace vellum {
 PhysicalHashJoin::PhysicalHashJoin(PhysicalPlan &physical_plan, LogicalOperator &op, PhysicalOperator &left,
                                    PhysicalOperator &right, vector<JoinCondition> conditions_p, JoinType join_type,
                                    const vector<idx_t> &left_projection_map,
-                                   const vector<idx_t> &right_projection_map, idx_t estimated_cardinality)
+                                   const vector<idx_t> &right_projection_map, idx_t estimated_cardinality,
+                                   unique_ptr<JoinFilterPushdownInfo> filter_pushdown_p)
     : PhysicalComparisonJoin(physical_plan, op, PhysicalOperatorType::HASH_JOIN, std::move(conditions_p), join_type,
-                             estimated_cardinality) {
+                             estimated_cardinality, std::move(filter_pushdown_p)) {
 	children.push_back(left);
 	children.push_back(right);
 	for (auto &condition : conditions) {
@@ -79,6 +81,12 @@ HashJoinGlobalSinkState::HashJoinGlobalSinkState(ClientContext &context, const P
 	perfect_executor = make_uniq<PerfectHashJoinExecutor>(op, *hash_table);
 	probe_types = op.children[0].get().types;
 	probe_types.emplace_back(LogicalType::HASH);
+	if (op.filter_pushdown) {
+		// without key statistics the perfect join is only decided at Finalize, so the key
+		// summary is always gathered
+		filter_pushdown_skipped = false;
+		filter_global_state = op.filter_pushdown->GetGlobalState(context, op);
+	}
 }
 
 HashJoinGlobalSinkState::~HashJoinGlobalSinkState() = default;
@@ -150,6 +158,9 @@ public:
 		                                       op.output_layout_columns);
 		local_table->InitializeAppend(append_state);
 		gstate.open_local_states++;
+		if (op.filter_pushdown) {
+			filter_local_state = op.filter_pushdown->GetLocalState(*gstate.filter_global_state);
+		}
 	}
 
 	PartitionedTupleDataAppendState append_state;
@@ -157,6 +168,7 @@ public:
 	DataChunk key_chunk;
 	DataChunk payload_chunk;
 	unique_ptr<JoinHashTable> local_table;
+	unique_ptr<JoinFilterLocalState> filter_local_state;
 };
 
 } // namespace
@@ -173,6 +185,9 @@ SinkResultType PhysicalHashJoin::Sink(ExecutionContext &context, DataChunk &chun
 	auto &lstate = input.local_state.Cast<HashJoinLocalSinkState>();
 	lstate.key_chunk.Reset();
 	lstate.key_executor.Execute(chunk, lstate.key_chunk);
+	if (filter_pushdown && !input.global_state.Cast<HashJoinGlobalSinkState>().filter_pushdown_skipped) {
+		filter_pushdown->Sink(lstate.key_chunk, *lstate.filter_local_state);
+	}
 	lstate.payload_chunk.Reset();
 	for (idx_t i = 0; i < build_payload_columns.column_indexes.size(); i++) {
 		lstate.payload_chunk.columns[i].Reference(chunk.columns[build_payload_columns.column_indexes[i]]);
@@ -191,6 +206,9 @@ SinkCombineResultType PhysicalHashJoin::Combine(ExecutionContext &context, Opera
 	if (gstate.local_tables.size() == gstate.open_local_states) {
 		// no reservation until Finalize asks for one
 		gstate.memory_state->SetZero();
+	}
+	if (filter_pushdown && !gstate.filter_pushdown_skipped) {
+		filter_pushdown->Combine(*gstate.filter_global_state, *lstate.filter_local_state);
 	}
 	return SinkCombineResultType::FINISHED;
 }
@@ -212,14 +230,15 @@ void PhysicalHashJoin::PrepareFinalize(ClientContext &context, GlobalSinkState &
 }
 
 //! Builds the perfect hash table when the join qualifies; otherwise drops the executor. The
-//! key bounds are taken from the stored keys.
-static bool TryPerfectHashJoin(HashJoinGlobalSinkState &gstate) {
+//! key bounds come from the filter pushdown's summary when there is one, else from the stored
+//! keys.
+static bool TryPerfectHashJoin(HashJoinGlobalSinkState &gstate, Value min, Value max) {
 	auto &executor = gstate.perfect_executor;
 	auto &ht = *gstate.hash_table;
 	if (executor && ht.Count() > 0 && ht.Count() <= PerfectHashJoinExecutor::MAX_KEY_RANGE + 1) {
-		Value min;
-		Value max;
-		executor->ComputeKeyBounds(min, max);
+		if (min.IsNull() || max.IsNull()) {
+			executor->ComputeKeyBounds(min, max);
+		}
 		if (executor->CanDoPerfectHashJoin(gstate.op, min, max) &&
 		    executor->BuildPerfectHashTable(ht.equality_types[0])) {
 			return true;
@@ -281,7 +300,14 @@ SinkFinalizeType PhysicalHashJoin::Finalize(Pipeline &pipeline, Event &event, Cl
 	}
 	gstate.local_tables.clear();
 	ht.Unpartition();
-	if (!TryPerfectHashJoin(gstate)) {
+	Value min(LogicalType::SQLNULL);
+	Value max(LogicalType::SQLNULL);
+	if (filter_pushdown && !gstate.filter_pushdown_skipped && ht.Count() > 0) {
+		auto min_max = filter_pushdown->Finalize(context, &ht, *gstate.filter_global_state, *this);
+		min = min_max->columns[0].GetValue(0);
+		max = min_max->columns[1].GetValue(0);
+	}
+	if (!TryPerfectHashJoin(gstate, min, max)) {
 		gstate.ScheduleFinalize(pipeline, event);
 	} else {
 		ht.finalized = true;

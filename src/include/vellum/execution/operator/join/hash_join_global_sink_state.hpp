@@ -9,6 +9,7 @@ namespace vellum {
 
 class ClientContext;
 class Event;
+struct JoinFilterGlobalState;
 class PerfectHashJoinExecutor;
 class PhysicalHashJoin;
 class Pipeline;
@@ -45,6 +46,9 @@ public:
 	//! The probe child's types, then the hash: the columns of spilled probe rows.
 	vector<LogicalType> probe_types;
 	unique_ptr<JoinHashTable::ProbeSpill> spill;
+	//! Set when the build keys are not summarized for the probe-side scans.
+	bool filter_pushdown_skipped = true;
+	unique_ptr<JoinFilterGlobalState> filter_global_state;
 };
 
 //! Whether the largest partition holds more than a third of the hash table: its pointer table

@@ -25,7 +25,7 @@ public:
 	PhysicalHashJoin(PhysicalPlan &physical_plan, LogicalOperator &op, PhysicalOperator &left,
 	                 PhysicalOperator &right, vector<JoinCondition> conditions, JoinType join_type,
 	                 const vector<idx_t> &left_projection_map, const vector<idx_t> &right_projection_map,
-	                 idx_t estimated_cardinality);
+	                 idx_t estimated_cardinality, unique_ptr<JoinFilterPushdownInfo> filter_pushdown = nullptr);
 
 	//! The type of each condition's left expression: the key columns on both sides.
 	vector<LogicalType> key_types;
