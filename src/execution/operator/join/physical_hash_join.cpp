@@ -13,9 +13,12 @@
 #include "vellum/parallel/event.hpp"
 #include "vellum/parallel/pipeline.hpp"
 #include "vellum/parallel/task_scheduler.hpp"
+#include "vellum/planner/expression/bound_reference_expression.hpp"
 #include "vellum/planner/logical_operator.hpp"
 #include "vellum/storage/buffer_manager.hpp"
 #include "vellum/storage/temporary_memory_manager.hpp"
+
+#include <unordered_map>
 
 namespace vellum {
 
@@ -47,21 +50,44 @@ PhysicalHashJoin::PhysicalHashJoin(PhysicalPlan &physical_plan, LogicalOperator 
 	if (join_type == JoinType::SEMI || join_type == JoinType::ANTI || join_type == JoinType::MARK) {
 		return;
 	}
-	// every output build column is stored as payload, keys are not reused for output
+	// a build column that is a key as it stands is stored once, as the key, and output from there
 	auto &right_types = right.types;
+	std::unordered_map<idx_t, idx_t> key_of_column;
+	for (idx_t i = 0; i < conditions.size(); i++) {
+		auto &right_key = *conditions[i].right;
+		if (right_key.GetExpressionClass() != ExpressionClass::BOUND_REF) {
+			continue;
+		}
+		auto column = right_key.Cast<BoundReferenceExpression>().index;
+		if (column < right_types.size() && right_types[column] == key_types[i]) {
+			key_of_column.emplace(column, i);
+		}
+	}
+	vector<idx_t> output_build_columns;
 	if (right_projection_map.empty()) {
 		for (idx_t i = 0; i < right_types.size(); i++) {
-			build_payload_columns.column_indexes.push_back(i);
+			output_build_columns.push_back(i);
 		}
 	} else {
-		build_payload_columns.column_indexes = right_projection_map;
+		output_build_columns = right_projection_map;
 	}
-	for (idx_t i = 0; i < build_payload_columns.column_indexes.size(); i++) {
-		auto type = right_types[build_payload_columns.column_indexes[i]];
-		build_payload_columns.column_types.push_back(type);
-		build_output_columns.column_indexes.push_back(conditions.size() + i);
+	for (auto column : output_build_columns) {
+		if (column >= right_types.size()) {
+			throw InternalException("Attempted to access index %ld within vector of size %ld", column,
+			                        right_types.size());
+		}
+		auto &type = right_types[column];
+		auto key = key_of_column.find(column);
+		if (key != key_of_column.end()) {
+			build_output_columns.column_indexes.push_back(key->second);
+		} else {
+			build_payload_columns.column_indexes.push_back(column);
+			build_payload_columns.column_types.push_back(type);
+			build_output_columns.column_indexes.push_back(conditions.size() + build_payload_columns.column_indexes.size() -
+			                                              1);
+		}
 		build_output_columns.column_types.push_back(type);
-		output_layout_columns.push_back(conditions.size() + i);
+		output_layout_columns.push_back(build_output_columns.column_indexes.back());
 	}
 }
 
