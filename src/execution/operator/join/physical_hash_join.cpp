@@ -9,6 +9,8 @@
 #include "vellum/execution/operator/join/hash_join_global_sink_state.hpp"
 #include "vellum/execution/operator/join/join_filter_pushdown.hpp"
 #include "vellum/execution/operator/join/perfect_hash_join_executor.hpp"
+#include "vellum/logging/log_type.hpp"
+#include "vellum/logging/logger.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/parallel/event.hpp"
 #include "vellum/parallel/pipeline.hpp"
@@ -115,7 +117,21 @@ HashJoinGlobalSinkState::HashJoinGlobalSinkState(ClientContext &context, const P
 	}
 }
 
-HashJoinGlobalSinkState::~HashJoinGlobalSinkState() = default;
+//! Writes an event of the join to the log, building the message only when it is kept.
+static void LogHashJoinEvent(ClientContext &context, const PhysicalHashJoin &op, const std::string &event,
+                             const vector<std::pair<std::string, std::string>> &info) {
+	auto &logger = Logger::Get(context);
+	if (!logger.ShouldLog(PhysicalOperatorLogType::NAME, PhysicalOperatorLogType::LEVEL)) {
+		return;
+	}
+	logger.WriteLog(PhysicalOperatorLogType::NAME, PhysicalOperatorLogType::LEVEL,
+	                PhysicalOperatorLogType::ConstructLogMessage(op, "PhysicalHashJoin", event, info));
+}
+
+HashJoinGlobalSinkState::~HashJoinGlobalSinkState() {
+	LogHashJoinEvent(context, op, "GetData",
+	                 {{"total_probe_matches", std::to_string(hash_table->probe_match_count.load())}});
+}
 
 void HashJoinGlobalSinkState::InitializeProbeSpill() {
 	std::lock_guard<std::mutex> guard(lock);
@@ -299,6 +315,7 @@ SinkFinalizeType PhysicalHashJoin::Finalize(Pipeline &pipeline, Event &event, Cl
 		}
 	}
 
+	LogHashJoinEvent(context, *this, "Finalize", {{"external", gstate.external ? "1" : "0"}});
 	if (gstate.external) {
 		gstate.perfect_executor.reset();
 		const auto largest_ht_size =
@@ -306,7 +323,11 @@ SinkFinalizeType PhysicalHashJoin::Finalize(Pipeline &pipeline, Event &event, Cl
 		// a partition holding 80 % of the data or more is not worth splitting further
 		if (static_cast<double>(largest_ht_size) < 0.8 * static_cast<double>(gstate.total_size) &&
 		    reservation < largest_ht_size + gstate.probe_partitioning_size) {
+			const auto radix_bits_before = ht.GetRadixBits();
 			ht.SetRepartitionRadixBits(reservation, gstate.largest_partition_size, gstate.largest_partition_count);
+			LogHashJoinEvent(context, *this, "Repartition",
+			                 {{"partitions_before", std::to_string(idx_t(1) << radix_bits_before)},
+			                  {"partitions_after", std::to_string(idx_t(1) << ht.GetRadixBits())}});
 			event.InsertEvent(make_shared_ptr<HashJoinRepartitionEvent>(pipeline, *this, gstate, gstate.local_tables));
 			return SinkFinalizeType::READY;
 		}
