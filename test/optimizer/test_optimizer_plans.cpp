@@ -121,6 +121,18 @@ TEST_F(OptimizerPlanTest, OuterJoinsOnlyTakeWhatKeepsTheirNulls) {
 
 TEST_F(OptimizerPlanTest, MarkJoinsBecomeSemiJoinsUnlessTheMarkerIsRead) {
 	ExpectPlans(*this, {
+	    {"SELECT a, a IN (SELECT a FROM t2) FROM t1",
+	     "PROJECTION [Expressions: a, SUBQUERY]\n"
+	     "  COMPARISON_JOIN [Join Type: MARK; Conditions: (CAST(a AS BIGINT) = #[8.0])]\n"
+	     "    SEQ_SCAN\n"
+	     "    PROJECTION [Expressions: a]\n"
+	     "      SEQ_SCAN\n"},
+	    {"SELECT * FROM t1 WHERE a IN (SELECT a FROM t2) AND a > 3",
+	     "PROJECTION [Expressions: a, b]\n"
+	     "  COMPARISON_JOIN [Join Type: SEMI; Conditions: (CAST(a AS BIGINT) = #[8.0])]\n"
+	     "    SEQ_SCAN [Filters: a>3]\n"
+	     "    PROJECTION [Expressions: a]\n"
+	     "      SEQ_SCAN\n"},
 	    {"SELECT a FROM t1 WHERE a IN (SELECT a FROM t2)",
 	     "PROJECTION [Expressions: a]\n"
 	     "  COMPARISON_JOIN [Join Type: SEMI; Conditions: (CAST(a AS BIGINT) = #[8.0])]\n"
@@ -137,6 +149,57 @@ TEST_F(OptimizerPlanTest, StatisticsFoldWhatTheyDecide) {
 	     "PROJECTION [Expressions: x]\n"
 	     "  PROJECTION [Expressions: x]\n"
 	     "    DUMMY_SCAN\n"},
+	});
+}
+
+TEST_F(OptimizerPlanTest, StatisticsFoldExpressions) {
+	ExpectPlans(*this, {
+	    {"SELECT x FROM (SELECT 5 AS x) s WHERE x BETWEEN 1 AND 10",
+	     "PROJECTION [Expressions: x]\n"
+	     "  PROJECTION [Expressions: x]\n"
+	     "    DUMMY_SCAN\n"},
+	    {"SELECT x IS NULL, x IS NOT NULL FROM (SELECT 5 AS x) s",
+	     "PROJECTION [Expressions: false, true]\n"
+	     "  PROJECTION [Expressions: x]\n"
+	     "    DUMMY_SCAN\n"},
+	    // a COALESCE argument that is never NULL ends the list
+	    {"SELECT coalesce(x, y) FROM (SELECT 5 AS x, 7 AS y) s",
+	     "PROJECTION [Expressions: x]\n"
+	     "  PROJECTION [Expressions: x, y]\n"
+	     "    DUMMY_SCAN\n"},
+	    {"SELECT * FROM (SELECT 5 AS x, 7 AS y) s WHERE x = 5 OR y < 2",
+	     "PROJECTION [Expressions: x, y]\n"
+	     "  PROJECTION [Expressions: x, y]\n"
+	     "    DUMMY_SCAN\n"},
+	    // a column below an outer join may be NULL whatever its input says
+	    {"SELECT * FROM t1 LEFT JOIN (SELECT 1 AS k, 5 AS c) r ON t1.a = r.k WHERE r.c IS NULL",
+	     "PROJECTION [Expressions: a, b, k, c]\n"
+	     "  FILTER [Expressions: (c IS NULL)]\n"
+	     "    COMPARISON_JOIN [Join Type: LEFT; Conditions: (a = k)]\n"
+	     "      SEQ_SCAN\n"
+	     "      PROJECTION [Expressions: k, c]\n"
+	     "        DUMMY_SCAN\n"},
+	});
+}
+
+TEST_F(OptimizerPlanTest, SingleInputOperatorsPassOrStopFilters) {
+	ExpectPlans(*this, {
+	    {"SELECT * FROM (SELECT a FROM t1 LIMIT 0) s WHERE a = 1", "EMPTY_RESULT\n"},
+	    {"SELECT * FROM (SELECT a FROM t1 ORDER BY a) s WHERE a = 1",
+	     "PROJECTION [Expressions: a]\n"
+	     "  ORDER_BY [__order_by__: memdb.main.t1.a]\n"
+	     "    PROJECTION [Expressions: a]\n"
+	     "      SEQ_SCAN [Filters: a=1]\n"},
+	    {"SELECT * FROM (SELECT a FROM t1 LIMIT 5) s WHERE a = 1",
+	     "PROJECTION [Expressions: a]\n"
+	     "  FILTER [Expressions: (a = 1)]\n"
+	     "    LIMIT\n"
+	     "      PROJECTION [Expressions: a]\n"
+	     "        SEQ_SCAN\n"},
+	    // opposite bounds on one constant are kept, not found contradictory
+	    {"SELECT * FROM t1 WHERE a > 1 AND a < 1",
+	     "PROJECTION [Expressions: a, b]\n"
+	     "  SEQ_SCAN [Filters: a>1 AND a<1]\n"},
 	});
 }
 
