@@ -33,6 +33,10 @@ bool JoinIsReorderable(LogicalOperator &op) {
 		return false;
 	}
 	auto &join = op.Cast<LogicalComparisonJoin>();
+	if (join.predicate) {
+		// a predicate held apart from the conditions would be lost when the join is rebuilt
+		return false;
+	}
 	if (join.join_type != JoinType::INNER && join.join_type != JoinType::SEMI && join.join_type != JoinType::ANTI) {
 		return false;
 	}
