@@ -4,11 +4,16 @@
 #include "vellum/optimizer/filter_pushdown.hpp"
 #include "vellum/optimizer/optimizer.hpp"
 #include "vellum/planner/binder.hpp"
+#include "vellum/planner/bound_result_modifier.hpp"
+#include "vellum/planner/expression/bound_window_expression.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
+#include "vellum/planner/operator/logical_distinct.hpp"
 #include "vellum/planner/operator/logical_expression_get.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
 #include "vellum/planner/operator/logical_projection.hpp"
 #include "vellum/planner/operator/logical_set_operation.hpp"
+#include "vellum/planner/operator/logical_unnest.hpp"
+#include "vellum/planner/operator/logical_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +134,81 @@ TEST_F(FilterPushdownTest, SemiAndAntiJoinsWithAnEmptyRightSide) {
 		EXPECT_EQ(plan->type, join_type == JoinType::ANTI ? LogicalOperatorType::LOGICAL_EXPRESSION_GET
 		                                                  : LogicalOperatorType::LOGICAL_EMPTY_RESULT);
 	}
+}
+
+//! A window over a VALUES list of two columns (table 0) with one row_number() per partition list.
+static unique_ptr<LogicalOperator> WindowOver(const vector<vector<idx_t>> &partitions) {
+	auto window = make_uniq<LogicalWindow>(20);
+	for (auto &columns : partitions) {
+		auto expr = make_uniq<BoundWindowExpression>(ExpressionType::WINDOW_ROW_NUMBER, LogicalType::BIGINT, nullptr,
+		                                             nullptr);
+		for (auto column : columns) {
+			expr->partitions.push_back(ColumnRef(0, column));
+		}
+		window->expressions.push_back(std::move(expr));
+	}
+	vector<vector<unique_ptr<Expression>>> values;
+	vector<unique_ptr<Expression>> row;
+	row.push_back(Int(1));
+	row.push_back(Int(2));
+	values.push_back(std::move(row));
+	window->AddChild(make_uniq<LogicalExpressionGet>(
+	    0, vector<LogicalType> {LogicalType::INTEGER, LogicalType::INTEGER}, std::move(values)));
+	return std::move(window);
+}
+
+TEST_F(FilterPushdownTest, WindowsPassFiltersOnColumnsEveryFunctionPartitionsBy) {
+	struct Case {
+		vector<vector<idx_t>> partitions;
+		//! the column the filter reads: 0 or 1 of the input, 2 the window result
+		idx_t column;
+		bool passes;
+	};
+	vector<Case> cases = {
+	    {{{0}}, 0, true},         {{{0}}, 1, false},   {{{0}}, 2, false},
+	    {{{0}, {1}}, 0, false},   {{{0, 1}, {0}}, 0, true}, {{{}}, 0, false},
+	};
+	for (auto &c : cases) {
+		auto column = c.column < 2 ? ColumnRef(0, c.column) : ColumnRef(20, 0, LogicalType::BIGINT);
+		auto constant = c.column < 2 ? Int(1) : make_uniq<BoundConstantExpression>(Value::BIGINT(1));
+		auto plan = Pushdown(FilterOver(Compare(ExpressionType::COMPARE_EQUAL, std::move(column), std::move(constant)),
+		                                WindowOver(c.partitions)));
+		auto passed = plan->type == LogicalOperatorType::LOGICAL_WINDOW;
+		EXPECT_EQ(passed, c.passes) << "column " << c.column << " over " << c.partitions.size() << " functions";
+		if (passed) {
+			EXPECT_EQ(plan->children[0]->type, LogicalOperatorType::LOGICAL_FILTER);
+		}
+	}
+}
+
+TEST_F(FilterPushdownTest, UnnestKeepsFiltersOnItsOwnColumns) {
+	auto unnest = make_uniq<LogicalUnnest>(30);
+	unnest->AddChild(Values(0, 3));
+	vector<unique_ptr<Expression>> conditions;
+	auto filter = make_uniq<LogicalFilter>();
+	filter->expressions.push_back(Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 0), Int(1)));
+	filter->expressions.push_back(Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(30, 0), Int(2)));
+	filter->AddChild(std::move(unnest));
+	auto plan = Pushdown(std::move(filter));
+	ASSERT_EQ(plan->type, LogicalOperatorType::LOGICAL_FILTER);
+	ASSERT_EQ(plan->expressions.size(), 1u);
+	EXPECT_EQ(plan->expressions[0]->ToString(), "(#[30.0] = 2)");
+	ASSERT_EQ(plan->children[0]->type, LogicalOperatorType::LOGICAL_UNNEST);
+	EXPECT_EQ(plan->children[0]->children[0]->type, LogicalOperatorType::LOGICAL_FILTER);
+}
+
+TEST_F(FilterPushdownTest, DistinctPassesFiltersUnlessOrdered) {
+	auto distinct = make_uniq<LogicalDistinct>(DistinctType::DISTINCT);
+	distinct->AddChild(Values(0, 3));
+	auto plan = Pushdown(FilterOver(Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 0), Int(1)), std::move(distinct)));
+	ASSERT_EQ(plan->type, LogicalOperatorType::LOGICAL_DISTINCT);
+	EXPECT_EQ(plan->children[0]->type, LogicalOperatorType::LOGICAL_FILTER);
+
+	distinct = make_uniq<LogicalDistinct>(DistinctType::DISTINCT_ON);
+	distinct->order_by = make_uniq<BoundOrderModifier>();
+	distinct->AddChild(Values(0, 3));
+	plan = Pushdown(FilterOver(Compare(ExpressionType::COMPARE_EQUAL, ColumnRef(0, 0), Int(1)), std::move(distinct)));
+	EXPECT_EQ(plan->type, LogicalOperatorType::LOGICAL_FILTER);
 }
 
 TEST_F(FilterPushdownTest, SetOperationsWithDifferentWidthsAreInternalErrors) {
