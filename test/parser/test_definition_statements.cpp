@@ -11,14 +11,18 @@
 #include "vellum/parser/constraints/unique_constraint.hpp"
 #include "vellum/parser/parsed_data/create_index_info.hpp"
 #include "vellum/parser/parsed_data/create_schema_info.hpp"
+#include "vellum/parser/parsed_data/create_sequence_info.hpp"
 #include "vellum/parser/parsed_data/create_table_info.hpp"
 #include "vellum/parser/parsed_data/create_type_info.hpp"
 #include "vellum/parser/parsed_data/create_view_info.hpp"
 #include "vellum/parser/parser.hpp"
+#include "vellum/parser/statement/alter_statement.hpp"
 #include "vellum/parser/statement/create_statement.hpp"
 #include "vellum/parser/statement/drop_statement.hpp"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -160,6 +164,9 @@ TEST(DefinitionStatements, PrintedFormsParseBack) {
 	    {"CREATE TYPE mood AS ENUM ('sad', 'ok')", "CREATE TYPE mood AS ENUM ( 'sad', 'ok' );"},
 	    {"CREATE TYPE i AS INTEGER", "CREATE TYPE i AS INTEGER;"},
 	    {"CREATE UNIQUE INDEX i ON s.t (a, (b + 1))", "CREATE UNIQUE INDEX i ON s.t(a, ((b + 1)));"},
+	    {"CREATE SEQUENCE s INCREMENT BY 2 START 4", "CREATE SEQUENCE s INCREMENT BY 2 MINVALUE 1 MAXVALUE 9223372036854775807 START 4 NO CYCLE;"},
+	    {"ALTER SEQUENCE s OWNED BY x.t", "ALTER SEQUENCE s OWNED BY x.t;"},
+	    {"ALTER SEQUENCE IF EXISTS s OWNED BY t", "ALTER SEQUENCE IF EXISTS s OWNED BY t;"},
 	    {"DROP TABLE t", "DROP TABLE t;"},
 	    {"DROP VIEW IF EXISTS c.s.v CASCADE", "DROP VIEW IF EXISTS c.s.v CASCADE;"},
 	    {"DROP MACRO TABLE m", "DROP MACRO TABLE m;"},
@@ -232,6 +239,94 @@ TEST(DefinitionStatements, Drop) {
 		SCOPED_TRACE(row.sql);
 		EXPECT_EQ(ParseOne(row.sql)->Cast<DropStatement>().info->type, row.type);
 	}
+}
+
+TEST(DefinitionStatements, SequenceDefaultsFollowTheIncrement) {
+	constexpr int64_t MIN = std::numeric_limits<int64_t>::min();
+	constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+	struct SequenceCase {
+		std::string sql;
+		int64_t increment;
+		int64_t min_value;
+		int64_t max_value;
+		int64_t start_value;
+		bool cycle;
+	};
+	std::vector<SequenceCase> cases {
+	    {"CREATE SEQUENCE s", 1, 1, MAX, 1, false},
+	    {"CREATE SEQUENCE s INCREMENT BY -1", -1, MIN, -1, -1, false},
+	    {"CREATE SEQUENCE s MINVALUE 10", 1, 10, MAX, 10, false},
+	    {"CREATE SEQUENCE s INCREMENT -2 MAXVALUE -10", -2, MIN, -10, -10, false},
+	    // INCREMENT resets the bounds written before it, not those written after it
+	    {"CREATE SEQUENCE s MINVALUE 5 INCREMENT 2", 2, 1, MAX, 1, false},
+	    {"CREATE SEQUENCE s INCREMENT 2 MINVALUE 5", 2, 5, MAX, 5, false},
+	    {"CREATE SEQUENCE s START WITH 7 MAXVALUE 100 CYCLE", 1, 1, 100, 7, true},
+	    {"CREATE SEQUENCE s NO MINVALUE NO MAXVALUE NO CYCLE", 1, 1, MAX, 1, false},
+	};
+	for (auto &row : cases) {
+		SCOPED_TRACE(row.sql);
+		auto statement = ParseOne(row.sql);
+		auto &info = CreateInfoOf<CreateSequenceInfo>(*statement);
+		EXPECT_EQ(info.increment, row.increment);
+		EXPECT_EQ(info.min_value, row.min_value);
+		EXPECT_EQ(info.max_value, row.max_value);
+		EXPECT_EQ(info.start_value, row.start_value);
+		EXPECT_EQ(info.cycle, row.cycle);
+	}
+	auto temporary = ParseOne("CREATE TEMP SEQUENCE IF NOT EXISTS s.q");
+	auto &temporary_info = CreateInfoOf<CreateSequenceInfo>(*temporary);
+	EXPECT_TRUE(temporary_info.temporary);
+	EXPECT_EQ(temporary_info.schema, "s");
+	EXPECT_EQ(temporary_info.name, "q");
+	EXPECT_EQ(temporary_info.on_conflict, OnCreateConflict::IGNORE_ON_CONFLICT);
+}
+
+TEST(DefinitionStatements, AlterSequenceOwnedBy) {
+	struct OwnerCase {
+		std::string sql;
+		std::string owner_schema;
+		std::string owner_name;
+		OnEntryNotFound if_not_found;
+	};
+	for (auto &row : std::vector<OwnerCase> {
+	         {"ALTER SEQUENCE s OWNED BY t", "main", "t", OnEntryNotFound::THROW_EXCEPTION},
+	         {"ALTER SEQUENCE s OWNED BY s2.t", "s2", "t", OnEntryNotFound::THROW_EXCEPTION},
+	         {"ALTER SEQUENCE IF EXISTS s OWNED BY t", "main", "t", OnEntryNotFound::RETURN_NULL}}) {
+		SCOPED_TRACE(row.sql);
+		auto statement = ParseOne(row.sql);
+		auto &info = statement->Cast<AlterStatement>().info->Cast<ChangeOwnershipInfo>();
+		EXPECT_EQ(info.entry_catalog_type, CatalogType::SEQUENCE_ENTRY);
+		EXPECT_EQ(info.name, "s");
+		EXPECT_EQ(info.owner_schema, row.owner_schema);
+		EXPECT_EQ(info.owner_name, row.owner_name);
+		EXPECT_EQ(info.if_not_found, row.if_not_found);
+	}
+}
+
+TEST(DefinitionStatements, RejectedSequences) {
+	auto parser = ExceptionType::PARSER;
+	auto not_implemented = ExceptionType::NOT_IMPLEMENTED;
+	auto internal = ExceptionType::INTERNAL;
+	CheckErrors({
+	    {"CREATE SEQUENCE s START 0", parser, "START value (0) cannot be less than MINVALUE (1)"},
+	    {"CREATE SEQUENCE s START 11 MAXVALUE 10", parser, "START value (11) cannot be greater than MAXVALUE (10)"},
+	    {"CREATE SEQUENCE s MINVALUE 5 MAXVALUE 5", parser, "MINVALUE (5) must be less than MAXVALUE (5)"},
+	    {"CREATE SEQUENCE s INCREMENT 0", parser, "Increment must not be zero"},
+	    {"CREATE SEQUENCE s INCREMENT 1 INCREMENT 2", parser, "Increment value should be passed as most once"},
+	    {"CREATE SEQUENCE s NO MINVALUE MINVALUE 3", parser, "Minvalue should be passed as most once"},
+	    {"CREATE SEQUENCE s MAXVALUE 3 NO MAXVALUE", parser, "Maxvalue should be passed as most once"},
+	    {"CREATE SEQUENCE s START 1 START 2", parser, "Start value should be passed as most once"},
+	    {"CREATE SEQUENCE s CYCLE NO CYCLE", parser, "Cycle value should be passed as most once"},
+	    {"CREATE SEQUENCE s CACHE 10", parser, "Unrecognized option \"cache\" for CREATE SEQUENCE"},
+	    {"CREATE SEQUENCE s OWNED BY t", parser, "Unrecognized option \"owned_by\" for CREATE SEQUENCE"},
+	    {"CREATE SEQUENCE s START 99999999999999999999", parser, "Expected an integer argument for option start"},
+	    {"CREATE SEQUENCE s START 1.5", parser, "Expected an integer argument for option start"},
+	    {"ALTER SEQUENCE s RESTART", not_implemented, "ALTER SEQUENCE option not supported yet!"},
+	    {"ALTER SEQUENCE s INCREMENT 2", not_implemented, "ALTER SEQUENCE option not supported yet!"},
+	    {"ALTER SEQUENCE s OWNED BY t OWNED BY u", parser, "Owned by value should be passed as most once"},
+	    {"ALTER SEQUENCE s OWNED BY a.b.c", internal,
+	     "Wrong argument for owned_by. Expected either <schema>.<name> or <name>"},
+	});
 }
 
 TEST(DefinitionStatements, RejectedDefinitions) {

@@ -83,8 +83,12 @@ unique_ptr<AlterInfo> ChangeOwnershipInfo::Copy() const {
 }
 
 std::string ChangeOwnershipInfo::ToString() const {
-	return "ALTER " + ParseInfo::QualifierToString(catalog, schema, name) + " OWNED BY " +
-	       ParseInfo::QualifierToString(std::string(), owner_schema, owner_name) + ";";
+	std::string result = "ALTER " + ParseInfo::TypeToString(entry_catalog_type) + " ";
+	if (if_not_found == OnEntryNotFound::RETURN_NULL) {
+		result += "IF EXISTS ";
+	}
+	return result + ParseInfo::QualifierToString(catalog, schema, name) + " OWNED BY " +
+	       ParseInfo::QualifierToString(catalog, owner_schema, owner_name) + ";";
 }
 
 void ChangeOwnershipInfo::Serialize(Serializer &serializer) const {

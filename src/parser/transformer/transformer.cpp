@@ -14,6 +14,7 @@
 #include "vellum/parser/query_node/cte_node.hpp"
 #include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/sql_statement.hpp"
+#include "vellum/parser/statement/alter_statement.hpp"
 #include "vellum/parser/statement/copy_statement.hpp"
 #include "vellum/parser/statement/create_statement.hpp"
 #include "vellum/parser/statement/delete_statement.hpp"
@@ -204,6 +205,10 @@ unique_ptr<SQLStatement> Transformer::TransformStatementInternal(PNNode &node) {
 		return TransformCreateType(reinterpret_cast<PNCreateTypeStmt &>(node));
 	case T_IndexStmt:
 		return TransformCreateIndex(reinterpret_cast<PNIndexStmt &>(node));
+	case T_CreateSeqStmt:
+		return TransformCreateSequence(reinterpret_cast<PNCreateSeqStmt &>(node));
+	case T_AlterSeqStmt:
+		return TransformAlterSequence(reinterpret_cast<PNAlterSeqStmt &>(node));
 	case T_DropStmt:
 		return TransformDrop(reinterpret_cast<PNDropStmt &>(node));
 	case T_InsertStmt:

@@ -76,6 +76,7 @@ struct PNViewStmt;
 
 namespace vellum {
 
+class AlterStatement;
 class ColumnDefinition;
 class Constraint;
 class CopyStatement;
@@ -320,6 +321,9 @@ public:
 	unique_ptr<CreateStatement> TransformCreateType(vellum_grammar::PNCreateTypeStmt &node);
 	unique_ptr<CreateStatement> TransformCreateIndex(vellum_grammar::PNIndexStmt &node);
 	unique_ptr<DropStatement> TransformDrop(vellum_grammar::PNDropStmt &node);
+	unique_ptr<CreateStatement> TransformCreateSequence(vellum_grammar::PNCreateSeqStmt &node);
+	//! ALTER SEQUENCE ... OWNED BY, the one option it supports.
+	unique_ptr<AlterStatement> TransformAlterSequence(vellum_grammar::PNAlterSeqStmt &node);
 	//! The collation name of a clause, its parts joined with "."; empty without a clause.
 	std::string TransformCollation(optional_ptr<vellum_grammar::PNCollateClause> collate);
 	//! A table constraint; never null.
