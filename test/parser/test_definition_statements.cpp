@@ -9,6 +9,9 @@
 #include "vellum/parser/constraints/foreign_key_constraint.hpp"
 #include "vellum/parser/constraints/not_null_constraint.hpp"
 #include "vellum/parser/constraints/unique_constraint.hpp"
+#include "vellum/parser/parsed_data/alter_table_info.hpp"
+#include "vellum/parser/parsed_data/alter_view_info.hpp"
+#include "vellum/parser/parsed_data/comment_on_column_info.hpp"
 #include "vellum/parser/parsed_data/create_index_info.hpp"
 #include "vellum/parser/parsed_data/create_schema_info.hpp"
 #include "vellum/parser/parsed_data/create_sequence_info.hpp"
@@ -391,6 +394,110 @@ TEST(DefinitionStatements, RejectedDefinitions) {
 	    {"DROP TABLE a.b.c.d", parser, "Expected \"catalog.schema.name\", \"schema.name\"or \"name\""},
 	    {"DROP COLLATION x", not_implemented, "Cannot drop this type yet"},
 	    {"DROP TRIGGER x ON t", not_implemented, "Cannot drop this type yet"},
+	});
+}
+
+TEST(DefinitionStatements, AlterCommands) {
+	auto add = ParseOne("ALTER TABLE IF EXISTS s.t ADD COLUMN IF NOT EXISTS c INTEGER DEFAULT 5");
+	auto &add_info = add->Cast<AlterStatement>().info->Cast<AlterTableInfo>();
+	ASSERT_EQ(add_info.alter_table_type, AlterTableType::ADD_COLUMN);
+	auto &column = static_cast<AddColumnInfo &>(add_info);
+	EXPECT_EQ(column.schema, "s");
+	EXPECT_EQ(column.if_not_found, OnEntryNotFound::RETURN_NULL);
+	EXPECT_TRUE(column.if_column_not_exists);
+	EXPECT_EQ(column.new_column.Name(), "c");
+	EXPECT_TRUE(column.new_column.HasDefaultValue());
+	EXPECT_EQ(column.Copy()->Cast<AlterTableInfo>().alter_table_type, AlterTableType::ADD_COLUMN);
+
+	auto field = ParseOne("ALTER TABLE t ADD COLUMN s.f INTEGER");
+	auto &field_info = static_cast<AddFieldInfo &>(*field->Cast<AlterStatement>().info);
+	ASSERT_EQ(field_info.alter_table_type, AlterTableType::ADD_FIELD);
+	EXPECT_EQ(field_info.column_path, std::vector<std::string> {"s"});
+	EXPECT_EQ(field_info.new_field.Name(), "f");
+	EXPECT_EQ(field_info.GetColumnName(), "s");
+
+	auto retype = ParseOne("ALTER TABLE t ALTER c TYPE BIGINT");
+	auto &retype_info = static_cast<ChangeColumnTypeInfo &>(*retype->Cast<AlterStatement>().info);
+	EXPECT_EQ(retype_info.target_type, LogicalType::BIGINT);
+	EXPECT_EQ(retype_info.expression->ToString(), "CAST(c AS BIGINT)");
+	auto using_only = ParseOne("ALTER TABLE t ALTER c TYPE USING c + 1");
+	auto &using_info = static_cast<ChangeColumnTypeInfo &>(*using_only->Cast<AlterStatement>().info);
+	EXPECT_EQ(using_info.target_type, LogicalType::UNKNOWN);
+	EXPECT_EQ(using_info.ToString(), "ALTER TABLE t ALTER COLUMN c TYPE  USING (c + 1);");
+
+	auto primary_key = ParseOne("ALTER TABLE t ADD PRIMARY KEY (a, b)");
+	EXPECT_TRUE(primary_key->Cast<AlterStatement>().info->IsAddPrimaryKey());
+	auto view = ParseOne("ALTER VIEW v ALTER c SET NOT NULL");
+	EXPECT_EQ(view->Cast<AlterStatement>().info->Cast<AlterTableInfo>().alter_table_type,
+	          AlterTableType::SET_NOT_NULL);
+	auto rename_field = ParseOne("ALTER TABLE t RENAME COLUMN s.f TO g");
+	auto &rename_info = static_cast<RenameFieldInfo &>(*rename_field->Cast<AlterStatement>().info);
+	EXPECT_EQ(rename_info.column_path, (std::vector<std::string> {"s", "f"}));
+	auto column_comment = ParseOne("COMMENT ON COLUMN s.t.c IS 'x'");
+	auto &comment_info = column_comment->Cast<AlterStatement>().info->Cast<SetColumnCommentInfo>();
+	EXPECT_EQ(comment_info.schema, "s");
+	EXPECT_EQ(comment_info.name, "t");
+	EXPECT_EQ(comment_info.column_name, "c");
+}
+
+TEST(DefinitionStatements, AlterPrintedFormsParseBack) {
+	CheckPrinted({
+	    {"ALTER TABLE t RENAME TO u", "ALTER TABLE t RENAME TO u;"},
+	    {"ALTER TABLE IF EXISTS s.t RENAME COLUMN a TO \"select\"",
+	     "ALTER TABLE IF EXISTS s.t RENAME COLUMN a TO \"select\";"},
+	    {"ALTER TABLE t RENAME a.b TO c", "ALTER TABLE t RENAME COLUMN a.b TO c;"},
+	    {"ALTER VIEW IF EXISTS v RENAME TO w", "ALTER VIEW IF EXISTS v RENAME TO w;"},
+	    {"ALTER TABLE t DROP COLUMN IF EXISTS c CASCADE", "ALTER TABLE t DROP COLUMN IF EXISTS c CASCADE;"},
+	    {"ALTER TABLE t DROP a.b CASCADE", "ALTER TABLE t DROP COLUMN a.b CASCADE;"},
+	    {"ALTER TABLE t ALTER COLUMN c SET DEFAULT 1", "ALTER TABLE t ALTER COLUMN c SET DEFAULT 1;"},
+	    {"ALTER TABLE t ALTER c DROP DEFAULT", "ALTER TABLE t ALTER COLUMN c DROP DEFAULT;"},
+	    {"ALTER TABLE t ALTER c SET NOT NULL", "ALTER TABLE t ALTER COLUMN c SET NOT NULL;"},
+	    {"ALTER TABLE t ALTER c DROP NOT NULL", "ALTER TABLE t ALTER COLUMN c DROP NOT NULL;"},
+	    {"ALTER TABLE t ALTER c SET DATA TYPE VARCHAR USING c", "ALTER TABLE t ALTER COLUMN c TYPE VARCHAR USING c;"},
+	    {"ALTER TABLE t ADD PRIMARY KEY (a, b)", "ALTER TABLE t ADD PRIMARY KEY(a, b);"},
+	    {"ALTER TABLE t SET PARTITIONED BY (a, b + 1)", "ALTER TABLE t SET PARTITIONED BY (a, (b + 1))"},
+	    {"ALTER TABLE t RESET PARTITIONED BY", "ALTER TABLE t RESET PARTITIONED BY"},
+	    {"ALTER TABLE t SET SORTED BY (a DESC NULLS LAST)", "ALTER TABLE t SET SORTED BY (a DESC NULLS LAST)"},
+	    {"COMMENT ON TABLE t IS NULL", "COMMENT ON TABLE t IS NULL;"},
+	    {"COMMENT ON VIEW s.v IS 'it''s'", "COMMENT ON VIEW s.v IS 'it''s';"},
+	    {"COMMENT ON COLUMN s.t.c IS 'x'", "COMMENT ON COLUMN s.t.c IS 'x';"},
+	});
+}
+
+TEST(DefinitionStatements, RejectedAlterations) {
+	auto parser = ExceptionType::PARSER;
+	auto not_implemented = ExceptionType::NOT_IMPLEMENTED;
+	CheckErrors({
+	    {"ALTER TABLE t ADD COLUMN c INTEGER, ADD COLUMN d INTEGER", parser,
+	     "Only one ALTER command per statement is supported"},
+	    {"ALTER TABLE t ADD COLUMN c INTEGER NOT NULL", parser, "Adding columns with constraints not yet supported"},
+	    {"ALTER TABLE t ADD COLUMN c INTEGER PRIMARY KEY", parser,
+	     "Adding columns with constraints not yet supported"},
+	    {"ALTER TABLE t ADD COLUMN c AS (1)", parser,
+	     "Adding generated columns after table creation is not supported yet"},
+	    {"ALTER VIEW v ADD COLUMN c INTEGER", parser, "Adding columns is only supported for tables"},
+	    {"ALTER VIEW v ALTER c SET DEFAULT 1", parser, "Alter column's default is only supported for tables"},
+	    {"ALTER VIEW v DROP COLUMN c", parser, "Dropping columns is only supported for tables"},
+	    {"ALTER VIEW v ALTER c TYPE INTEGER", parser, "Alter column's type is only supported for tables"},
+	    {"ALTER TABLE t ALTER c TYPE", parser, "Omitting the type is only possible in combination with USING"},
+	    {"ALTER TABLE t ADD UNIQUE (a)", not_implemented, "No support for that ALTER TABLE option yet!"},
+	    {"ALTER TABLE t ADD CHECK (a > 0)", not_implemented, "No support for that ALTER TABLE option yet!"},
+	    {"ALTER TABLE t DROP CONSTRAINT c", not_implemented, "No support for that ALTER TABLE option yet!"},
+	    {"ALTER TABLE t SET LOGGED", not_implemented, "No support for that ALTER TABLE option yet!"},
+	    {"ALTER TABLE t ALTER a SET AS INTEGER", parser, "sequence option \"as\" not supported here"},
+	    {"ALTER TABLE t ALTER CONSTRAINT c NOT VALID", parser,
+	     "ALTER CONSTRAINT statement constraints cannot be marked NOT VALID"},
+	    {"ALTER SCHEMA s RENAME TO s2", not_implemented, "Altering schemas is not yet supported"},
+	    {"ALTER SEQUENCE q RENAME TO r", not_implemented, "Schema element not supported yet!"},
+	    {"ALTER INDEX i RENAME TO j", not_implemented, "Schema element not supported yet!"},
+	    {"ALTER TABLE t SET SCHEMA s", not_implemented, "T_AlterObjectSchemaStmt"},
+	    {"COMMENT ON COLUMN c IS 'x'", parser, "Invalid column reference: 'c', please specify a table"},
+	    {"COMMENT ON COLUMN a.b.c.d.e IS 'x'", parser, "Invalid column reference: 'a.b.c.d.e', too many dots"},
+	    {"COMMENT ON COLUMN f(x) IS 'x'", parser,
+	     "Unexpected expression found, expected column reference to comment on (e.g. 'schema.table.column'), "
+	     "found 'f(x)'"},
+	    {"COMMENT ON SCHEMA s IS 'x'", not_implemented, "Adding comments to schemas is not implemented"},
+	    {"COMMENT ON DATABASE d IS 'x'", not_implemented, "Adding comments to databases is not implemented"},
 	});
 }
 

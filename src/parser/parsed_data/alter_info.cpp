@@ -57,8 +57,8 @@ unique_ptr<AlterInfo> SetCommentInfo::Copy() const {
 }
 
 std::string SetCommentInfo::ToString() const {
-	return "COMMENT ON " + ParseInfo::QualifierToString(catalog, schema, name) + " IS " + comment_value.ToString() +
-	       ";";
+	return "COMMENT ON " + ParseInfo::TypeToString(entry_catalog_type) + " " +
+	       ParseInfo::QualifierToString(catalog, schema, name) + " IS " + comment_value.ToSQLString() + ";";
 }
 
 void SetCommentInfo::Serialize(Serializer &serializer) const {

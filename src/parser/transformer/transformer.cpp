@@ -209,6 +209,12 @@ unique_ptr<SQLStatement> Transformer::TransformStatementInternal(PNNode &node) {
 		return TransformCreateSequence(reinterpret_cast<PNCreateSeqStmt &>(node));
 	case T_AlterSeqStmt:
 		return TransformAlterSequence(reinterpret_cast<PNAlterSeqStmt &>(node));
+	case T_AlterTableStmt:
+		return TransformAlter(reinterpret_cast<PNAlterTableStmt &>(node));
+	case T_RenameStmt:
+		return TransformRename(reinterpret_cast<PNRenameStmt &>(node));
+	case T_CommentOnStmt:
+		return TransformCommentOn(reinterpret_cast<PNCommentOnStmt &>(node));
 	case T_DropStmt:
 		return TransformDrop(reinterpret_cast<PNDropStmt &>(node));
 	case T_InsertStmt:
