@@ -158,6 +158,17 @@ vector<unique_ptr<Transformer::CreatePivotEntry>> &Transformer::GetPivotEntries(
 	return RootTransformer().pivot_entries;
 }
 
+void Transformer::PivotEntryCheck(const std::string &type) {
+	auto &entries = GetPivotEntries();
+	if (entries.empty()) {
+		return;
+	}
+	throw ParserException("PIVOT statements with pivot elements extracted from the data cannot be used in %ss.\nIn "
+	                      "order to use PIVOT in a %s the PIVOT values must be manually specified, e.g.:\nPIVOT ... "
+	                      "ON %s IN (val1, val2, ...)",
+	                      type, type, entries[0]->column->ToString());
+}
+
 bool Transformer::TransformParseTree(PNList *tree, vector<unique_ptr<SQLStatement>> &statements) {
 	InitializeStackCheck();
 	for (auto cell = list_head(tree); cell; cell = cell->next) {

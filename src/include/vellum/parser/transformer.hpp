@@ -203,6 +203,9 @@ public:
 	bool HasPivotEntries();
 	idx_t PivotEntryCount();
 	vector<unique_ptr<CreatePivotEntry>> &GetPivotEntries();
+	//! ParserException when the statement holds a PIVOT whose values come from the data,
+	//! which a stored definition (type "view" or "macro") cannot run first.
+	void PivotEntryCheck(const std::string &type);
 
 	//! The query node wrapped in one CTE node per entry of its WITH clause, the
 	//! first entry outermost; each definition is wrapped the same way.
