@@ -15,6 +15,7 @@ namespace vellum {
 
 VellTransactionManager::VellTransactionManager(AttachedDatabase &db)
     : TransactionManager(db), current_start_timestamp(2), current_transaction_id(TRANSACTION_ID_START),
+      lowest_active_id(TRANSACTION_ID_START), lowest_active_start(MAX_TRANSACTION_ID), last_commit_id(0),
       last_catalog_version(0) {
 	// Start time 1 and transaction id 1 belong to the system transaction of
 	// start-up work, whose versions every later transaction must see.
@@ -23,6 +24,7 @@ VellTransactionManager::VellTransactionManager(AttachedDatabase &db)
 VellTransactionManager::~VellTransactionManager() {
 	// Versions that committed transactions still refer to are dropped with the
 	// catalog; nothing needs cleaning up.
+	cleanup_queue.clear();
 	recently_committed_transactions.clear();
 	active_transactions.clear();
 }
@@ -43,7 +45,11 @@ Transaction &VellTransactionManager::StartTransaction(ClientContext &context) {
 	}
 	auto start_time = current_start_timestamp++;
 	auto transaction_id = current_transaction_id++;
-	auto transaction = make_uniq<VellTransaction>(*this, start_time, transaction_id, last_catalog_version.load());
+	if (active_transactions.empty()) {
+		lowest_active_start = start_time;
+		lowest_active_id = transaction_id;
+	}
+	auto transaction = make_uniq<VellTransaction>(*this, context, start_time, transaction_id, last_catalog_version.load());
 	auto &result = *transaction;
 	active_transactions.push_back(std::move(transaction));
 	return result;
@@ -82,95 +88,178 @@ idx_t VellTransactionManager::ActiveTransactionCount() {
 	return active_transactions.size();
 }
 
-unique_ptr<VellTransaction> VellTransactionManager::RemoveTransaction(VellTransaction &transaction) {
-	for (idx_t i = 0; i < active_transactions.size(); i++) {
-		if (active_transactions[i].get() == &transaction) {
-			auto result = std::move(active_transactions[i]);
-			active_transactions.erase(active_transactions.begin() + static_cast<int64_t>(i));
-			return result;
+transaction_t VellTransactionManager::GetCommitTimestamp() {
+	auto commit_id = current_start_timestamp++;
+	last_commit_id = commit_id;
+	return commit_id;
+}
+
+ErrorData VellTransactionManager::RollbackInternal(VellTransaction &transaction) {
+	try {
+		transaction.RollbackLocalStorage();
+		auto &records = transaction.undo_buffer.Records();
+		RollbackState rollback_state(transaction);
+		for (idx_t i = records.size(); i > 0; i--) {
+			rollback_state.RollbackEntry(records[i - 1]);
 		}
+	} catch (std::exception &ex) {
+		return ErrorData(ex);
 	}
-	throw InternalException("Transaction to end is not an active transaction of this database");
+	return ErrorData();
 }
 
 ErrorData VellTransactionManager::CommitTransaction(ClientContext &context, Transaction &transaction_p) {
 	auto &transaction = transaction_p.Cast<VellTransaction>();
-	std::lock_guard<std::mutex> guard(transaction_lock);
-	auto commit_id = current_start_timestamp++;
-	ErrorData error;
+	std::unique_lock<std::mutex> guard(transaction_lock);
+	if (!db.IsSystem() && !db.IsTemporary() && transaction.IsReadOnly() && transaction.ChangesMade()) {
+		throw InternalException(
+		    "Attempting to commit a transaction that is read-only but has made changes - this should not be possible");
+	}
+	// read before the commit: a rollback takes the installed catalog versions away
+	auto properties = transaction.undo_buffer.GetProperties();
+	// The transaction-local rows move into their tables first: their appends become undo records
+	// that the commit walk stamps like every other change.
+	ErrorData error = transaction.CommitLocalStorage();
+	auto commit_id = GetCommitTimestamp();
 	auto &records = transaction.undo_buffer.Records();
 	CommitState commit_state(transaction, commit_id);
 	idx_t committed = 0;
-	try {
-		for (; committed < records.size(); committed++) {
-			commit_state.CommitEntry(records[committed]);
-		}
-	} catch (std::exception &ex) {
-		error = ErrorData(ex);
-	}
-	auto owned = RemoveTransaction(transaction);
-	if (error.HasError()) {
-		// The records stamped so far go back to the transaction's own id, so
-		// that the rollback below takes every change off again.
-		for (idx_t i = 0; i < committed; i++) {
-			if (records[i].type != UndoFlags::CATALOG_ENTRY) {
-				continue;
+	if (!error.HasError()) {
+		try {
+			for (; committed < records.size(); committed++) {
+				commit_state.CommitEntry(records[committed]);
 			}
-			auto &entry = *records[i].catalog_entry;
-			CatalogSet::UpdateTimestamp(entry.Parent(), transaction.transaction_id);
+		} catch (std::exception &ex) {
+			error = ErrorData(ex);
 		}
-		RollbackState rollback_state;
-		for (idx_t i = records.size(); i > 0; i--) {
-			rollback_state.RollbackEntry(records[i - 1]);
-		}
-		CleanupTransactions();
-		return error;
 	}
-	transaction.commit_id = commit_id;
-	if (owned->undo_buffer.HasChanges()) {
-		if (!db.IsSystem() && db.HasStorageManager() && !db.GetStorageManager().InMemory()) {
+	if (error.HasError()) {
+		// The records stamped so far go back to the transaction's own id, so that the rollback
+		// below takes every change off again.
+		ErrorData rollback_error;
+		try {
+			for (idx_t i = 0; i < committed; i++) {
+				commit_state.RevertCommit(records[i]);
+			}
+		} catch (std::exception &ex) {
+			rollback_error = ErrorData(ex);
+		}
+		transaction.commit_id = 0;
+		if (!rollback_error.HasError()) {
+			rollback_error = RollbackInternal(transaction);
+		}
+		if (rollback_error.HasError()) {
+			throw FatalException("Failed to rollback transaction. Cannot continue operation.\nOriginal Error: "
+			                     "%s\nRollback Error: %s",
+			                     error.Message(), rollback_error.Message());
+		}
+	} else {
+		transaction.commit_id = commit_id;
+		if (transaction.undo_buffer.ChangesMade() && !db.IsSystem() && db.HasStorageManager() &&
+		    !db.GetStorageManager().InMemory()) {
 			// No log entry holds the change yet: the file's next checkpoint has to.
 			db.GetStorageManager().AddUnloggedChange();
 		}
-		recently_committed_transactions.push_back(std::move(owned));
 	}
-	CleanupTransactions();
+	bool store = properties.has_updates || properties.has_index_deletes || properties.has_catalog_changes ||
+	             error.HasError();
+	auto cleanup = RemoveTransaction(transaction, store);
+	if (cleanup) {
+		std::lock_guard<std::mutex> queue_guard(cleanup_queue_lock);
+		cleanup_queue.push_back(std::move(cleanup));
+	}
+	guard.unlock();
+	RunCleanup();
 	return error;
 }
 
 void VellTransactionManager::RollbackTransaction(Transaction &transaction_p) {
 	auto &transaction = transaction_p.Cast<VellTransaction>();
-	std::lock_guard<std::mutex> guard(transaction_lock);
-	auto owned = RemoveTransaction(transaction);
-	auto &records = owned->undo_buffer.Records();
-	RollbackState rollback_state;
-	for (idx_t i = records.size(); i > 0; i--) {
-		rollback_state.RollbackEntry(records[i - 1]);
+	std::unique_lock<std::mutex> guard(transaction_lock);
+	auto error = RollbackInternal(transaction);
+	auto cleanup = RemoveTransaction(transaction, false);
+	if (cleanup) {
+		std::lock_guard<std::mutex> queue_guard(cleanup_queue_lock);
+		cleanup_queue.push_back(std::move(cleanup));
 	}
-	CleanupTransactions();
+	guard.unlock();
+	RunCleanup();
+	if (error.HasError()) {
+		throw FatalException("Failed to rollback transaction. Cannot continue operation.\nError: %s", error.Message());
+	}
 }
 
-void VellTransactionManager::CleanupTransactions() {
-	// A committed transaction's superseded versions may go once every running
-	// transaction started after its commit: none of them can see the old
-	// versions any more. Cleanup runs in commit order.
-	transaction_t lowest_active_start = TRANSACTION_ID_START;
-	for (auto &active : active_transactions) {
-		lowest_active_start = std::min(lowest_active_start, active->start_time);
+unique_ptr<VellTransactionManager::CleanupInfo> VellTransactionManager::RemoveTransaction(VellTransaction &transaction,
+                                                                                          bool store) {
+	auto info = make_uniq<CleanupInfo>();
+	transaction_t lowest_start = TRANSACTION_ID_START;
+	transaction_t lowest_id = MAX_TRANSACTION_ID;
+	idx_t position = active_transactions.size();
+	for (idx_t i = 0; i < active_transactions.size(); i++) {
+		auto &active = *active_transactions[i];
+		if (&active == &transaction) {
+			position = i;
+			continue;
+		}
+		lowest_start = std::min(lowest_start, active.start_time);
+		lowest_id = std::min(lowest_id, active.transaction_id);
 	}
-	idx_t cleaned = 0;
-	CleanupState cleanup_state;
-	for (; cleaned < recently_committed_transactions.size(); cleaned++) {
-		auto &committed = *recently_committed_transactions[cleaned];
-		if (committed.commit_id >= lowest_active_start) {
+	if (position == active_transactions.size()) {
+		throw InternalException("Transaction to end is not an active transaction of this database");
+	}
+	lowest_active_start = lowest_start;
+	lowest_active_id = lowest_id;
+	info->lowest_start_time = lowest_start;
+
+	auto owned = std::move(active_transactions[position]);
+	active_transactions.erase(active_transactions.begin() + static_cast<int64_t>(position));
+	bool changes_made = owned->undo_buffer.ChangesMade();
+	if (store && owned->commit_id != 0) {
+		// older readers may still need the versions it replaced
+		recently_committed_transactions.push_back(std::move(owned));
+	} else if (changes_made) {
+		// a committed transaction gets its versions cleaned up; a rolled-back one undid them
+		owned->awaiting_cleanup = owned->commit_id != 0;
+		info->transactions.push_back(std::move(owned));
+	}
+	// committed transactions that every running transaction started after can go
+	idx_t released = 0;
+	for (; released < recently_committed_transactions.size(); released++) {
+		auto &committed = *recently_committed_transactions[released];
+		if (committed.commit_id >= lowest_start) {
 			break;
 		}
-		for (auto &record : committed.undo_buffer.Records()) {
+		committed.awaiting_cleanup = true;
+		info->transactions.push_back(std::move(recently_committed_transactions[released]));
+	}
+	recently_committed_transactions.erase(recently_committed_transactions.begin(),
+	                                      recently_committed_transactions.begin() + static_cast<int64_t>(released));
+	if (info->transactions.empty()) {
+		return nullptr;
+	}
+	return info;
+}
+
+void VellTransactionManager::RunCleanup() {
+	std::lock_guard<std::mutex> guard(cleanup_lock);
+	unique_ptr<CleanupInfo> info;
+	{
+		std::lock_guard<std::mutex> queue_guard(cleanup_queue_lock);
+		if (cleanup_queue.empty()) {
+			return;
+		}
+		info = std::move(cleanup_queue.front());
+		cleanup_queue.pop_front();
+	}
+	CleanupState cleanup_state(info->lowest_start_time);
+	for (auto &transaction : info->transactions) {
+		if (!transaction->awaiting_cleanup) {
+			continue;
+		}
+		for (auto &record : transaction->undo_buffer.Records()) {
 			cleanup_state.CleanupEntry(record);
 		}
 	}
-	recently_committed_transactions.erase(recently_committed_transactions.begin(),
-	                                      recently_committed_transactions.begin() + static_cast<int64_t>(cleaned));
 }
 
 } // namespace vellum

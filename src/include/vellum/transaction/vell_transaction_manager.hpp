@@ -5,7 +5,10 @@
 #include "vellum/storage/storage_lock.hpp"
 #include "vellum/transaction/transaction_manager.hpp"
 
+#include "vellum/transaction/transaction_constants.hpp"
+
 #include <atomic>
+#include <deque>
 #include <mutex>
 
 namespace vellum {
@@ -46,23 +49,52 @@ public:
 	unique_ptr<StorageLockKey> SharedCheckpointLock();
 
 	idx_t ActiveTransactionCount();
+	//! The commit id most recently handed out.
+	transaction_t GetLastCommit() const {
+		return last_commit_id;
+	}
+	//! The smallest start time among running transactions (MAX_TRANSACTION_ID without one).
+	transaction_t LowestActiveStart() const {
+		return lowest_active_start;
+	}
+	//! The smallest transaction id among running transactions.
+	transaction_t LowestActiveId() const {
+		return lowest_active_id;
+	}
 
 private:
-	//! Removes the transaction from the active ones; requires transaction_lock.
-	unique_ptr<VellTransaction> RemoveTransaction(VellTransaction &transaction);
-	//! Cleans up the committed transactions no running one can need; requires
-	//! transaction_lock.
-	void CleanupTransactions();
+	//! Finished transactions whose superseded versions are to be cleaned up, and the lowest start
+	//! time of the transactions running when they were queued.
+	struct CleanupInfo {
+		vector<unique_ptr<VellTransaction>> transactions;
+		transaction_t lowest_start_time = TRANSACTION_ID_START;
+	};
+
+	//! Takes a finished transaction out of the running set: it is kept for older readers (store),
+	//! queued for cleanup, or destroyed. Requires: transaction_lock is held.
+	unique_ptr<CleanupInfo> RemoveTransaction(VellTransaction &transaction, bool store);
+	//! Runs the oldest queued cleanup, without transaction_lock.
+	void RunCleanup();
+	//! Requires: transaction_lock is held.
+	transaction_t GetCommitTimestamp();
+	//! Undoes the transaction's changes; the error of a failing undo.
+	ErrorData RollbackInternal(VellTransaction &transaction);
 
 private:
 	std::mutex transaction_lock;
 	//! The next start time or commit id. 0 and 1 belong to start-up work.
 	transaction_t current_start_timestamp;
 	transaction_t current_transaction_id;
+	std::atomic<transaction_t> lowest_active_id;
+	std::atomic<transaction_t> lowest_active_start;
+	std::atomic<transaction_t> last_commit_id;
 	std::atomic<idx_t> last_catalog_version;
 	vector<unique_ptr<VellTransaction>> active_transactions;
 	vector<unique_ptr<VellTransaction>> recently_committed_transactions;
 	StorageLock checkpoint_lock;
+	std::mutex cleanup_lock;
+	std::mutex cleanup_queue_lock;
+	std::deque<unique_ptr<CleanupInfo>> cleanup_queue;
 };
 
 } // namespace vellum

@@ -1,0 +1,95 @@
+#include "../storage/data_table_test_helpers.hpp"
+
+#include "vellum/storage/table/data_table_info.hpp"
+#include "vellum/transaction/transaction_constants.hpp"
+#include "vellum/transaction/vell_transaction_manager.hpp"
+
+namespace vellum {
+
+namespace {
+
+using VellTransactionManagerTest = DataTableTest;
+
+} // namespace
+
+TEST_F(VellTransactionManagerTest, StartTimesIdsAndCommitIdsShareOneCounter) {
+	auto &manager = VellTransactionManager::Get(catalog.GetAttached());
+	auto &first = NewClient();
+	auto &second = NewClient();
+	first.Begin();
+	second.Begin();
+	auto &t1 = first.Transaction();
+	auto &t2 = second.Transaction();
+	EXPECT_GE(t1.transaction_id, TRANSACTION_ID_START);
+	EXPECT_EQ(t2.transaction_id, t1.transaction_id + 1);
+	EXPECT_EQ(t2.start_time, t1.start_time + 1);
+	EXPECT_LT(t1.start_time, TRANSACTION_ID_START);
+	EXPECT_EQ(manager.LowestActiveStart(), t1.start_time);
+
+	auto t2_start = t2.start_time;
+	first.Commit();
+	// a commit without changes still takes the next value of the counter
+	EXPECT_EQ(manager.GetLastCommit(), t2_start + 1);
+	EXPECT_EQ(manager.LowestActiveStart(), t2_start);
+	first.Begin();
+	EXPECT_EQ(first.Transaction().start_time, t2_start + 2);
+	// a rollback takes none
+	second.Rollback();
+	first.Rollback();
+	EXPECT_EQ(manager.GetLastCommit(), t2_start + 1);
+	EXPECT_EQ(manager.ActiveTransactionCount(), 0u);
+}
+
+TEST_F(VellTransactionManagerTest, ChangesMadeCountsLocalRows) {
+	auto &client = NewClient();
+	client.Begin();
+	auto &transaction = client.Transaction();
+	EXPECT_FALSE(transaction.ChangesMade());
+	InsertRange(client, 0, 1);
+	// only local rows so far: the undo buffer is still empty
+	EXPECT_FALSE(transaction.undo_buffer.ChangesMade());
+	EXPECT_TRUE(transaction.ChangesMade());
+	client.Commit();
+}
+
+TEST_F(VellTransactionManagerTest, TableCheckpointKeyIsSharedBetweenScansOfOneTransaction) {
+	auto &client = NewClient();
+	client.Begin();
+	auto &transaction = client.Transaction();
+	auto &info = *Storage().GetDataTableInfo();
+	auto first = transaction.SharedLockTable(info);
+	auto second = transaction.SharedLockTable(info);
+	EXPECT_EQ(first.get(), second.get());
+	// a checkpoint of the table cannot start while the key is held
+	EXPECT_FALSE(info.GetCheckpointLock().TryGetExclusiveLock());
+	first.reset();
+	second.reset();
+	EXPECT_TRUE(info.GetCheckpointLock().TryGetExclusiveLock());
+	auto third = transaction.SharedLockTable(info);
+	EXPECT_TRUE(third);
+}
+
+TEST_F(VellTransactionManagerTest, CommittedWriterStaysUntilOlderReadersFinish) {
+	auto &setup = NewClient();
+	setup.Begin();
+	InsertRange(setup, 0, 2);
+	setup.Commit();
+
+	auto &manager = VellTransactionManager::Get(catalog.GetAttached());
+	auto &reader = NewClient();
+	auto &writer = NewClient();
+	reader.Begin();
+	writer.Begin();
+	Update(writer, {0}, {7});
+	writer.Commit();
+	// the old reader still needs the version from before the update
+	EXPECT_EQ(ScanA(reader), (vector<int32_t> {0, 1}));
+	reader.Commit();
+	// after the reader finished, the version chain was cleaned up: every new reader sees 7
+	reader.Begin();
+	EXPECT_EQ(ScanA(reader), (vector<int32_t> {7, 1}));
+	reader.Commit();
+	EXPECT_EQ(manager.ActiveTransactionCount(), 0u);
+}
+
+} // namespace vellum
