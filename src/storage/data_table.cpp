@@ -130,6 +130,14 @@ vector<PartitionStatistics> DataTable::GetPartitionStats(ClientContext &context)
 	return result;
 }
 
+bool DataTable::HasForeignKeyIndex(const vector<PhysicalIndex> &keys, ForeignKeyType fk_type) {
+	return info->GetIndexes().FindForeignKeyIndex(keys, fk_type) != nullptr;
+}
+
+void DataTable::BindIndexes(ClientContext &context) {
+	info->BindIndexes(context);
+}
+
 bool DataTable::HasUniqueIndexes() {
 	bool result = false;
 	info->GetIndexes().Scan([&](Index &index) {

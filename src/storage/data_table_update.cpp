@@ -10,6 +10,7 @@
 #include "vellum/planner/constraints/bound_constraints.hpp"
 #include "vellum/storage/local_storage.hpp"
 #include "vellum/storage/table/column_data.hpp"
+#include "vellum/storage/table/data_table_info.hpp"
 #include "vellum/storage/table/row_group_collection.hpp"
 #include "vellum/storage/table/scan_state.hpp"
 #include "vellum/transaction/vell_transaction.hpp"
@@ -21,6 +22,7 @@ namespace vellum {
 
 unique_ptr<TableDeleteState> DataTable::InitializeDelete(TableCatalogEntry &table, ClientContext &context,
                                                          const vector<unique_ptr<BoundConstraint>> &bound_constraints) {
+	info->BindIndexes(context);
 	auto result = make_uniq<TableDeleteState>();
 	for (auto &constraint : table.GetConstraints()) {
 		switch (constraint->type) {
@@ -97,8 +99,9 @@ idx_t DataTable::Delete(TableDeleteState &state, ClientContext &context, Vector 
 	return delete_count;
 }
 
-unique_ptr<TableUpdateState> DataTable::InitializeUpdate(TableCatalogEntry &table, ClientContext &,
+unique_ptr<TableUpdateState> DataTable::InitializeUpdate(TableCatalogEntry &table, ClientContext &context,
                                                          const vector<unique_ptr<BoundConstraint>> &bound_constraints) {
+	info->BindIndexes(context);
 	auto result = make_uniq<TableUpdateState>();
 	result->constraint_state = InitializeConstraintState(table, bound_constraints);
 	return result;

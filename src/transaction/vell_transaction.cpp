@@ -19,6 +19,21 @@ VellTransaction::VellTransaction(VellTransactionManager &manager, ClientContext 
 
 VellTransaction::~VellTransaction() = default;
 
+void VellTransaction::SetReadWrite() {
+	read_only = false;
+	if (write_lock) {
+		return;
+	}
+	write_lock = static_cast<VellTransactionManager &>(manager).SharedCheckpointLock();
+}
+
+unique_ptr<StorageLockKey> VellTransaction::TryGetCheckpointLock() {
+	if (!write_lock) {
+		throw InternalException("TryUpgradeCheckpointLock - but thread has no shared lock!?");
+	}
+	return static_cast<VellTransactionManager &>(manager).TryUpgradeCheckpointLock(*write_lock);
+}
+
 VellTransaction &VellTransaction::Get(ClientContext &context, AttachedDatabase &db) {
 	return Transaction::Get(context, db).Cast<VellTransaction>();
 }

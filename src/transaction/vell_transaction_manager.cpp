@@ -4,7 +4,9 @@
 #include "vellum/catalog/catalog_set.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/main/attached_database.hpp"
+#include "vellum/main/client_context.hpp"
 #include "vellum/storage/storage_manager.hpp"
+#include "vellum/transaction/meta_transaction.hpp"
 #include "vellum/transaction/cleanup_state.hpp"
 #include "vellum/transaction/commit_state.hpp"
 #include "vellum/transaction/rollback_state.hpp"
@@ -39,6 +41,7 @@ VellTransactionManager &VellTransactionManager::Get(AttachedDatabase &db) {
 }
 
 Transaction &VellTransactionManager::StartTransaction(ClientContext &context) {
+	std::lock_guard<std::mutex> start_guard(start_lock);
 	std::lock_guard<std::mutex> guard(transaction_lock);
 	if (current_start_timestamp >= TRANSACTION_ID_START) {
 		throw InternalException("Cannot start more transactions, ran out of transaction identifiers!");
@@ -81,6 +84,49 @@ idx_t VellTransactionManager::GetCatalogVersion(Transaction &transaction) {
 
 unique_ptr<StorageLockKey> VellTransactionManager::SharedCheckpointLock() {
 	return checkpoint_lock.GetSharedLock();
+}
+
+unique_ptr<StorageLockKey> VellTransactionManager::TryUpgradeCheckpointLock(StorageLockKey &lock) {
+	return checkpoint_lock.TryUpgradeCheckpointLock(lock);
+}
+
+void VellTransactionManager::Checkpoint(ClientContext &context, bool force) {
+	optional_ptr<Transaction> current;
+	if (context.transaction.HasActiveTransaction()) {
+		current = MetaTransaction::Get(context).TryGetTransaction(db);
+	}
+	if (current) {
+		if (force) {
+			throw TransactionException(
+			    "Cannot FORCE CHECKPOINT: the current transaction has been started for this database");
+		}
+		if (current->Cast<VellTransaction>().ChangesMade()) {
+			throw TransactionException("Cannot CHECKPOINT: the current transaction has transaction local changes");
+		}
+	}
+	unique_ptr<StorageLockKey> lock;
+	if (!force) {
+		lock = checkpoint_lock.TryGetExclusiveLock();
+		if (!lock) {
+			throw TransactionException("Cannot CHECKPOINT: there are other write transactions active. Try using "
+			                           "FORCE CHECKPOINT to wait until all active transactions are finished");
+		}
+	} else {
+		// new writers wait at the start lock while the running ones finish
+		std::lock_guard<std::mutex> start_guard(start_lock);
+		while (!lock) {
+			if (context.interrupted) {
+				throw InterruptException();
+			}
+			lock = checkpoint_lock.TryGetExclusiveLock();
+		}
+	}
+	CheckpointOptions options;
+	options.wal_action = CheckpointWALAction::DONT_DELETE_WAL;
+	options.action = CheckpointAction::CHECKPOINT_IF_REQUIRED;
+	options.type = LowestActiveStart() < GetLastCommit() ? CheckpointType::CONCURRENT_CHECKPOINT
+	                                                     : CheckpointType::FULL_CHECKPOINT;
+	db.GetStorageManager().CreateCheckpoint(QueryContext(context), options);
 }
 
 idx_t VellTransactionManager::ActiveTransactionCount() {

@@ -1,8 +1,15 @@
 #include "../storage/data_table_test_helpers.hpp"
 
+#include "../helpers/error_capture.hpp"
+#include "../helpers/test_database.hpp"
+
 #include "vellum/storage/table/data_table_info.hpp"
 #include "vellum/transaction/transaction_constants.hpp"
 #include "vellum/transaction/vell_transaction_manager.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace vellum {
 
@@ -90,6 +97,66 @@ TEST_F(VellTransactionManagerTest, CommittedWriterStaysUntilOlderReadersFinish) 
 	EXPECT_EQ(ScanA(reader), (vector<int32_t> {7, 1}));
 	reader.Commit();
 	EXPECT_EQ(manager.ActiveTransactionCount(), 0u);
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+TEST_F(VellTransactionManagerTest, CheckpointIsRefusedWhileOthersWrite) {
+	auto &manager = VellTransactionManager::Get(catalog.GetAttached());
+	auto &writer = NewClient();
+	auto &checkpointer = NewClient();
+	writer.Begin();
+	writer.Write();
+	EXPECT_EQ(ErrorMessage<TransactionException>([&]() { manager.Checkpoint(checkpointer.context); }),
+	          "Cannot CHECKPOINT: there are other write transactions active. Try using FORCE CHECKPOINT to wait until "
+	          "all active transactions are finished");
+	// the writer's own checkpoint is refused for its local changes
+	InsertRange(writer, 0, 1);
+	EXPECT_EQ(ErrorMessage<TransactionException>([&]() { manager.Checkpoint(writer.context); }),
+	          "Cannot CHECKPOINT: the current transaction has transaction local changes");
+	writer.Rollback();
+
+	checkpointer.Begin();
+	EXPECT_EQ(ErrorMessage<TransactionException>([&]() { manager.Checkpoint(checkpointer.context, true); }),
+	          "Cannot FORCE CHECKPOINT: the current transaction has been started for this database");
+	checkpointer.Rollback();
+	// nobody holds the lock any more
+	manager.Checkpoint(checkpointer.context);
+	manager.Checkpoint(checkpointer.context, true);
+}
+
+TEST_F(VellTransactionManagerTest, ForceCheckpointWaitsForWriters) {
+	auto &manager = VellTransactionManager::Get(catalog.GetAttached());
+	auto &writer = NewClient();
+	auto &checkpointer = NewClient();
+	writer.Begin();
+	writer.Write();
+	std::atomic<bool> done {false};
+	std::thread thread([&]() {
+		manager.Checkpoint(checkpointer.context, true);
+		done = true;
+	});
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	EXPECT_FALSE(done.load());
+	// the writer's key goes with its transaction object
+	writer.Rollback();
+	thread.join();
+	EXPECT_TRUE(done.load());
+}
+
+TEST_F(VellTransactionManagerTest, ATransactionWritesToOneDatabase) {
+	AttachInMemoryDatabase(*database.db, "other");
+	auto &client = NewClient();
+	client.Begin();
+	client.Write();
+	auto &other = *DatabaseManager::Get(*database.db).GetDatabase("other");
+	EXPECT_EQ(ErrorMessage<TransactionException>([&]() { MetaTransaction::Get(client.context).ModifyDatabase(other); }),
+	          "Attempting to write to database \"other\" in a transaction that has already modified database \"memdb\" "
+	          "- a single transaction can only write to a single attached database.");
+	// the system database is written besides it
+	MetaTransaction::Get(client.context).ModifyDatabase(DatabaseManager::Get(*database.db).GetSystemDatabase());
 }
 
 } // namespace vellum

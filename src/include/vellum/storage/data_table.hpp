@@ -11,6 +11,7 @@
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
 #include "vellum/parser/column_definition.hpp"
+#include "vellum/parser/constraints/foreign_key_constraint.hpp"
 #include "vellum/storage/index_storage_info.hpp"
 #include "vellum/storage/table_storage_info.hpp"
 
@@ -132,6 +133,9 @@ public:
 	//! The committed row groups' partition statistics, then those of the local rows.
 	vector<PartitionStatistics> GetPartitionStats(ClientContext &context);
 	bool HasUniqueIndexes();
+	bool HasForeignKeyIndex(const vector<PhysicalIndex> &keys, ForeignKeyType fk_type);
+	//! Binds every unbound index of the table.
+	void BindIndexes(ClientContext &context);
 
 	// ---- scans and fetches ----
 

@@ -56,6 +56,12 @@ public:
 	//! Catalog changes are refused from here on (outside the system and
 	//! temporary databases).
 	void SetReadOnly() { read_only = true; }
+	//! Takes the database's shared checkpoint key (waiting while a checkpoint runs), held until
+	//! the transaction object is destroyed; once per transaction.
+	void SetReadWrite() override;
+	//! An exclusive checkpoint key when this transaction's shared key is the only one; none
+	//! otherwise. InternalException without a shared key.
+	unique_ptr<StorageLockKey> TryGetCheckpointLock();
 
 	static VellTransaction &Get(ClientContext &context, AttachedDatabase &db);
 
@@ -93,6 +99,8 @@ public:
 private:
 	ClientContext &context;
 	bool read_only = false;
+	//! The shared checkpoint key held since the transaction became read-write.
+	unique_ptr<StorageLockKey> write_lock;
 	std::mutex modified_lock;
 	//! Keeps every table the transaction changed alive as long as the transaction.
 	reference_map_t<DataTable, shared_ptr<DataTable>> modified_tables;

@@ -34,6 +34,9 @@ public:
 	Transaction &StartTransaction(ClientContext &context) override;
 	ErrorData CommitTransaction(ClientContext &context, Transaction &transaction) override;
 	void RollbackTransaction(Transaction &transaction) override;
+	//! TransactionException when the client's own transaction stands in the way or, without
+	//! force, when another write transaction is running; with force waits for them.
+	void Checkpoint(ClientContext &context, bool force = false) override;
 
 	//! Records the covered version of a catalog change in the transaction's
 	//! undo buffer and advances the catalog version. InternalException for a
@@ -47,6 +50,8 @@ public:
 	idx_t GetCatalogVersion(Transaction &transaction);
 	//! The checkpoint lock taken shared.
 	unique_ptr<StorageLockKey> SharedCheckpointLock();
+	//! An exclusive key when the given shared key is the only key; none otherwise.
+	unique_ptr<StorageLockKey> TryUpgradeCheckpointLock(StorageLockKey &lock);
 
 	idx_t ActiveTransactionCount();
 	//! The commit id most recently handed out.
@@ -92,6 +97,8 @@ private:
 	vector<unique_ptr<VellTransaction>> active_transactions;
 	vector<unique_ptr<VellTransaction>> recently_committed_transactions;
 	StorageLock checkpoint_lock;
+	//! Held by transaction starts; FORCE CHECKPOINT holds it to keep new writers out.
+	std::mutex start_lock;
 	std::mutex cleanup_lock;
 	std::mutex cleanup_queue_lock;
 	std::deque<unique_ptr<CleanupInfo>> cleanup_queue;
