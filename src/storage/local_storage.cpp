@@ -65,6 +65,21 @@ idx_t LocalTableStorage::EstimatedSize() {
 	return AddedRows() * row_size;
 }
 
+void LocalTableStorage::AppendToDeleteIndexes(Vector &, DataChunk &delete_chunk) {
+	if (delete_chunk.RowCount() == 0) {
+		return;
+	}
+	bool has_unique = false;
+	delete_indexes.Scan([&](Index &index) {
+		has_unique = has_unique || index.IsUnique();
+		return has_unique;
+	});
+	if (has_unique) {
+		// the key copies of the unique indexes come with the index implementation
+		throw NotImplementedException("Deleting keys from unique indexes is not supported yet");
+	}
+}
+
 // ---- LocalTableManager ----
 
 optional_ptr<LocalTableStorage> LocalTableManager::GetStorage(DataTable &table) {

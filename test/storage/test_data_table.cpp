@@ -3,6 +3,8 @@
 #include "../helpers/error_capture.hpp"
 
 #include "vellum/common/exception.hpp"
+#include "vellum/common/types/column/column_data_collection.hpp"
+#include "vellum/parser/expression/constant_expression.hpp"
 #include "vellum/storage/table/column_data.hpp"
 #include "vellum/transaction/transaction_constants.hpp"
 
@@ -406,6 +408,69 @@ TEST_F(DataTableTest, NotNullConstraintRefusesNullsBeforeTheyAreAppended) {
 	EXPECT_TRUE(ScanA(client).empty());
 	InsertRange(client, 0, 1);
 	EXPECT_THROW(Update(client, {MAX_ROW_ID}, {INT32_MIN}), ConstraintException);
+	client.Commit();
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+TEST_F(DataTableTest, CollectionAppendFillsUnlistedColumnsWithDefaultsOrNull) {
+	auto &client = NewClient();
+	client.Begin();
+	client.Write();
+	auto &schema = catalog.GetSchema(client.context, "main").Cast<VellSchemaEntry>();
+	auto info = make_uniq<CreateTableInfo>(schema, "d");
+	info->columns.AddColumn(ColumnDefinition("a", LogicalType::INTEGER));
+	ColumnDefinition with_default("b", LogicalType::VARCHAR);
+	with_default.SetDefaultValue(make_uniq<ConstantExpression>(Value("dflt")));
+	info->columns.AddColumn(std::move(with_default));
+	info->columns.AddColumn(ColumnDefinition("c", LogicalType::INTEGER));
+	auto bound = Binder::CreateBinder(client.context)->BindCreateTableInfo(std::move(info), schema);
+	auto &table = schema.CreateTable(catalog.GetCatalogTransaction(client.context), *bound)->Cast<VellTableEntry>();
+	client.Commit();
+
+	client.Begin();
+	client.Write();
+	ColumnDataCollection collection(Allocator::DefaultAllocator(), {LogicalType::INTEGER});
+	DataChunk chunk;
+	chunk.Initialize(Allocator::DefaultAllocator(), {LogicalType::INTEGER});
+	chunk.SetValue(0, 0, Value::INTEGER(1));
+	chunk.SetValue(0, 1, Value::INTEGER(2));
+	chunk.SetRowCount(2);
+	collection.Append(chunk);
+	vector<LogicalIndex> column_ids {LogicalIndex(0)};
+	auto constraints = Binder::CreateBinder(client.context)->BindConstraints(table);
+	table.GetStorage().LocalAppend(table, client.context, collection, constraints, &column_ids);
+
+	TableScanState state;
+	auto &transaction = client.Transaction();
+	table.GetStorage().InitializeScan(client.context, transaction, state,
+	                                  {StorageIndex(0), StorageIndex(1), StorageIndex(2)});
+	DataChunk result;
+	result.Initialize(Allocator::DefaultAllocator(), table.GetStorage().GetTypes());
+	table.GetStorage().Scan(transaction, result, state);
+	ASSERT_EQ(result.RowCount(), 2u);
+	EXPECT_EQ(result.GetValue(0, 1).GetValue<int32_t>(), 2);
+	EXPECT_EQ(result.GetValue(1, 0).ToString(), "dflt");
+	EXPECT_TRUE(result.GetValue(2, 1).IsNull());
+	client.Commit();
+}
+
+TEST_F(DataTableTest, LogReplayAppendsTakeDuplicatesAfterTheFirstChunk) {
+	auto &client = NewClient();
+	client.Begin();
+	client.Write();
+	DataChunk chunk;
+	chunk.Initialize(Allocator::DefaultAllocator(), Storage().GetTypes());
+	chunk.SetValue(0, 0, Value(LogicalType::INTEGER));
+	chunk.SetValue(1, 0, Value("replayed"));
+	chunk.SetRowCount(1);
+	vector<unique_ptr<BoundConstraint>> no_constraints;
+	Storage().LocalWALAppend(*entry, client.context, chunk, no_constraints);
+	auto &local_storage = LocalStorage::Get(client.Transaction());
+	EXPECT_EQ(local_storage.GetStorage(Storage())->index_append_mode, IndexAppendMode::INSERT_DUPLICATES);
+	EXPECT_EQ(Scan(client)[0].b, "replayed");
 	client.Commit();
 }
 

@@ -27,6 +27,7 @@ class AttachedDatabase;
 class BaseStatistics;
 class BoundConstraint;
 class CollectionScanState;
+class ColumnDataCollection;
 class LocalTableStorage;
 class TableCatalogEntry;
 class TableFilterSet;
@@ -187,6 +188,21 @@ public:
 	//! One complete local append of one chunk.
 	void LocalAppend(TableCatalogEntry &table, ClientContext &context, DataChunk &chunk,
 	                 const vector<unique_ptr<BoundConstraint>> &bound_constraints);
+	//! One complete local append of rows that replace deleted ones (UPDATE as delete plus insert,
+	//! ON CONFLICT): the deleted keys go to the local delete indexes first.
+	void LocalAppend(TableCatalogEntry &table, ClientContext &context, DataChunk &chunk,
+	                 const vector<unique_ptr<BoundConstraint>> &bound_constraints, Vector &row_ids,
+	                 DataChunk &delete_chunk);
+	//! Appends a whole collection; with column ids it holds those columns, and the others get their
+	//! default value or NULL.
+	void LocalAppend(TableCatalogEntry &table, ClientContext &context, ColumnDataCollection &collection,
+	                 const vector<unique_ptr<BoundConstraint>> &bound_constraints,
+	                 optional_ptr<const vector<LogicalIndex>> column_ids = nullptr);
+	//! The append of log replay: no constraint checks, and duplicates from then on.
+	void LocalWALAppend(TableCatalogEntry &table, ClientContext &context, DataChunk &chunk,
+	                    const vector<unique_ptr<BoundConstraint>> &bound_constraints);
+	//! Merges a prepared collection into the transaction's local rows of the table.
+	void LocalMerge(ClientContext &context, RowGroupCollection &collection);
 
 	// ---- deletes and updates ----
 

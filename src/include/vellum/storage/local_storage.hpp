@@ -63,6 +63,10 @@ public:
 	idx_t EstimatedSize();
 	//! Rows appended minus rows deleted again.
 	idx_t AddedRows();
+	//! Adds the keys of committed rows the transaction deleted to the delete indexes, so that
+	//! re-inserting them is no conflict. InternalException "unexpected constraint violation on
+	//! delete ART: ..." when an index refuses them.
+	void AppendToDeleteIndexes(Vector &row_ids, DataChunk &delete_chunk);
 };
 
 //! The local table storages of one transaction, keyed by table object. Every operation holds
