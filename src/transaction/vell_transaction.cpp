@@ -1,6 +1,8 @@
 #include "vellum/transaction/vell_transaction.hpp"
 
 #include "vellum/common/exception.hpp"
+#include "vellum/main/attached_database.hpp"
+#include "vellum/storage/storage_manager.hpp"
 #include "vellum/storage/data_table.hpp"
 #include "vellum/storage/local_storage.hpp"
 #include "vellum/storage/storage_lock.hpp"
@@ -105,6 +107,22 @@ bool VellTransaction::ChangesMade() {
 	}
 	std::lock_guard<std::mutex> guard(local_storage_lock);
 	return local_storage && local_storage->ChangesMade();
+}
+
+UndoBufferProperties VellTransaction::GetUndoProperties() {
+	auto properties = undo_buffer.GetProperties();
+	std::lock_guard<std::mutex> guard(local_storage_lock);
+	if (local_storage) {
+		properties.estimated_size += local_storage->EstimatedSize();
+	}
+	return properties;
+}
+
+bool VellTransaction::AutomaticCheckpoint(AttachedDatabase &db, const UndoBufferProperties &properties) {
+	if (!ChangesMade() || db.IsReadOnly() || !db.HasStorageManager()) {
+		return false;
+	}
+	return db.GetStorageManager().AutomaticCheckpoint(properties.estimated_size);
 }
 
 ErrorData VellTransaction::CommitLocalStorage() {

@@ -4,7 +4,9 @@
 #include "vellum/catalog/catalog_set.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/main/attached_database.hpp"
+#include "vellum/common/string_util.hpp"
 #include "vellum/main/client_context.hpp"
+#include "vellum/main/config.hpp"
 #include "vellum/storage/storage_manager.hpp"
 #include "vellum/transaction/meta_transaction.hpp"
 #include "vellum/transaction/cleanup_state.hpp"
@@ -162,7 +164,13 @@ ErrorData VellTransactionManager::CommitTransaction(ClientContext &context, Tran
 		    "Attempting to commit a transaction that is read-only but has made changes - this should not be possible");
 	}
 	// read before the commit: a rollback takes the installed catalog versions away
-	auto properties = transaction.undo_buffer.GetProperties();
+	auto properties = transaction.GetUndoProperties();
+	unique_ptr<StorageLockKey> checkpoint_key;
+	auto decision = CanCheckpoint(transaction, checkpoint_key, properties);
+	if (!db.IsSystem() && db.HasStorageManager() && db.GetStorageManager().InMemory()) {
+		// stands for the log size of an in-memory database in the automatic-checkpoint rule
+		db.GetStorageManager().AddInMemoryChange(properties.estimated_size);
+	}
 	// The transaction-local rows move into their tables first: their appends become undo records
 	// that the commit walk stamps like every other change.
 	ErrorData error = transaction.CommitLocalStorage();
@@ -207,6 +215,12 @@ ErrorData VellTransactionManager::CommitTransaction(ClientContext &context, Tran
 			db.GetStorageManager().AddUnloggedChange();
 		}
 	}
+	if (error.HasError()) {
+		decision = CheckpointDecision(error.Message());
+	}
+	if (!decision.can_checkpoint) {
+		checkpoint_key.reset();
+	}
 	bool store = properties.has_updates || properties.has_index_deletes || properties.has_catalog_changes ||
 	             error.HasError();
 	auto cleanup = RemoveTransaction(transaction, store);
@@ -216,7 +230,79 @@ ErrorData VellTransactionManager::CommitTransaction(ClientContext &context, Tran
 	}
 	guard.unlock();
 	RunCleanup();
+	if (decision.can_checkpoint && !db.GetStorageManager().InMemory()) {
+		// the changes go to the database file at once instead of waiting in the log; in-memory
+		// storage cannot be checkpointed yet, and its commits must not fail for it
+		try {
+			CheckpointOptions options;
+			options.wal_action = CheckpointWALAction::DONT_DELETE_WAL;
+			options.action = CheckpointAction::ALWAYS_CHECKPOINT;
+			options.type = decision.type;
+			db.GetStorageManager().CreateCheckpoint(QueryContext(context), options);
+		} catch (std::exception &ex) {
+			error.Merge(ErrorData(ex));
+		}
+	}
 	return error;
+}
+
+CheckpointDecision VellTransactionManager::CanCheckpoint(VellTransaction &transaction,
+                                                         unique_ptr<StorageLockKey> &lock,
+                                                         const UndoBufferProperties &properties) {
+	if (db.IsSystem()) {
+		return CheckpointDecision("system transaction");
+	}
+	if (transaction.IsReadOnly() || !transaction.HasWriteLock()) {
+		return CheckpointDecision("transaction is read-only");
+	}
+	if (!db.HasStorageManager() || !db.GetStorageManager().IsLoaded()) {
+		return CheckpointDecision("cannot checkpoint while loading");
+	}
+	if (!transaction.AutomaticCheckpoint(db, properties)) {
+		return CheckpointDecision("no reason to automatically checkpoint");
+	}
+	auto skip = DBConfig::GetSettingInternal(DBConfig::GetConfig(db.GetDatabase()), "debug_skip_checkpoint_on_commit",
+	                                         "false");
+	if (StringUtil::CIEquals(skip.ToString(), "true")) {
+		return CheckpointDecision("checkpointing on commit disabled through configuration");
+	}
+	lock = transaction.TryGetCheckpointLock();
+	if (!lock) {
+		return CheckpointDecision("Failed to obtain checkpoint lock - another thread is writing/checkpointing or "
+		                          "another read transaction relies on data that is not yet committed");
+	}
+	bool other_transactions = false;
+	std::string active;
+	for (auto &other : active_transactions) {
+		if (other.get() == &transaction) {
+			continue;
+		}
+		if (other_transactions) {
+			active += ", ";
+		}
+		other_transactions = true;
+		active += "[" + std::to_string(other->transaction_id) + "]";
+	}
+	if (other_transactions && (properties.has_updates || properties.has_dropped_entries)) {
+		if (properties.has_dropped_entries) {
+			return CheckpointDecision(
+			    "Transaction has dropped catalog entries and there are other transactions active\nActive "
+			    "transactions: " +
+			    active);
+		}
+		return CheckpointDecision(
+		    "Transaction has performed updates and there are other transactions active\nActive transactions: " +
+		    active);
+	}
+	auto &storage = db.GetStorageManager();
+	if (!storage.InMemory() || storage.GetStorageOptions().compress_in_memory == CompressInMemory::COMPRESS) {
+		return CheckpointDecision(other_transactions ? CheckpointType::CONCURRENT_CHECKPOINT
+		                                             : CheckpointType::FULL_CHECKPOINT);
+	}
+	if (other_transactions) {
+		return CheckpointDecision("Cannot vacuum, and compression is disabled for in-memory table");
+	}
+	return CheckpointDecision(CheckpointType::VACUUM_ONLY);
 }
 
 void VellTransactionManager::RollbackTransaction(Transaction &transaction_p) {

@@ -4,6 +4,8 @@
 #include "../helpers/test_database.hpp"
 
 #include "vellum/storage/table/data_table_info.hpp"
+#include "vellum/main/config.hpp"
+#include "vellum/storage/storage_lock.hpp"
 #include "vellum/transaction/transaction_constants.hpp"
 #include "vellum/transaction/vell_transaction_manager.hpp"
 
@@ -122,9 +124,11 @@ TEST_F(VellTransactionManagerTest, CheckpointIsRefusedWhileOthersWrite) {
 	EXPECT_EQ(ErrorMessage<TransactionException>([&]() { manager.Checkpoint(checkpointer.context, true); }),
 	          "Cannot FORCE CHECKPOINT: the current transaction has been started for this database");
 	checkpointer.Rollback();
-	// nobody holds the lock any more
-	manager.Checkpoint(checkpointer.context);
-	manager.Checkpoint(checkpointer.context, true);
+	// nobody holds the lock any more: the checkpoint reaches the storage, which cannot yet
+	// checkpoint in-memory data
+	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { manager.Checkpoint(checkpointer.context); }),
+	          "Checkpointing an in-memory database is not supported yet");
+	EXPECT_THROW(manager.Checkpoint(checkpointer.context, true), NotImplementedException);
 }
 
 TEST_F(VellTransactionManagerTest, ForceCheckpointWaitsForWriters) {
@@ -135,7 +139,11 @@ TEST_F(VellTransactionManagerTest, ForceCheckpointWaitsForWriters) {
 	writer.Write();
 	std::atomic<bool> done {false};
 	std::thread thread([&]() {
-		manager.Checkpoint(checkpointer.context, true);
+		try {
+			manager.Checkpoint(checkpointer.context, true);
+		} catch (NotImplementedException &) {
+			// the in-memory storage refuses once the lock is held: the wait is what is tested
+		}
 		done = true;
 	});
 	std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -157,6 +165,56 @@ TEST_F(VellTransactionManagerTest, ATransactionWritesToOneDatabase) {
 	          "- a single transaction can only write to a single attached database.");
 	// the system database is written besides it
 	MetaTransaction::Get(client.context).ModifyDatabase(DatabaseManager::Get(*database.db).GetSystemDatabase());
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+TEST_F(VellTransactionManagerTest, CommitDecidesWhetherToCheckpoint) {
+	auto &manager = VellTransactionManager::Get(catalog.GetAttached());
+	auto &config = DBConfig::GetConfig(*database.db);
+	auto threshold = config.options.checkpoint_wal_size;
+	auto &writer = NewClient();
+	auto &reader = NewClient();
+
+	writer.Begin();
+	InsertRange(writer, 0, 10);
+	unique_ptr<StorageLockKey> key;
+	auto properties = writer.Transaction().GetUndoProperties();
+	EXPECT_GT(properties.estimated_size, 0u);
+	EXPECT_EQ(manager.CanCheckpoint(writer.Transaction(), key, properties).reason,
+	          "no reason to automatically checkpoint");
+
+	config.options.checkpoint_wal_size = 0;
+	auto decision = manager.CanCheckpoint(writer.Transaction(), key, properties);
+	EXPECT_TRUE(decision.can_checkpoint);
+	// an in-memory database without compression only vacuums
+	EXPECT_EQ(decision.type, CheckpointType::VACUUM_ONLY);
+	key.reset();
+
+	reader.Begin();
+	decision = manager.CanCheckpoint(writer.Transaction(), key, properties);
+	EXPECT_EQ(decision.reason, "Cannot vacuum, and compression is disabled for in-memory table");
+	key.reset();
+	properties.has_updates = true;
+	decision = manager.CanCheckpoint(writer.Transaction(), key, properties);
+	EXPECT_EQ(decision.reason, "Transaction has performed updates and there are other transactions active\nActive "
+	                           "transactions: [" +
+	                               std::to_string(reader.Transaction().transaction_id) + "]");
+	key.reset();
+	// another writer's shared key blocks the upgrade
+	reader.Write();
+	decision = manager.CanCheckpoint(writer.Transaction(), key, properties);
+	EXPECT_EQ(decision.reason, "Failed to obtain checkpoint lock - another thread is writing/checkpointing or another "
+	                           "read transaction relies on data that is not yet committed");
+	reader.Rollback();
+
+	// the commit itself checkpoints and keeps its rows
+	writer.Commit();
+	config.options.checkpoint_wal_size = threshold;
+	reader.Begin();
+	EXPECT_EQ(ScanA(reader).size(), 10u);
 }
 
 } // namespace vellum

@@ -62,6 +62,10 @@ public:
 	//! An exclusive checkpoint key when this transaction's shared key is the only one; none
 	//! otherwise. InternalException without a shared key.
 	unique_ptr<StorageLockKey> TryGetCheckpointLock();
+	//! Whether the transaction became read-write (holds the shared checkpoint key).
+	bool HasWriteLock() const {
+		return write_lock != nullptr;
+	}
 
 	static VellTransaction &Get(ClientContext &context, AttachedDatabase &db);
 
@@ -86,6 +90,11 @@ public:
 	shared_ptr<StorageLockKey> SharedLockTable(DataTableInfo &info);
 	//! Whether the transaction changed anything that a commit must make durable.
 	bool ChangesMade();
+	//! The undo buffer's properties, with the local rows' estimated size added.
+	UndoBufferProperties GetUndoProperties();
+	//! Whether the commit should checkpoint: changes were made, the database is writable and its
+	//! log would grow past the checkpoint threshold.
+	bool AutomaticCheckpoint(AttachedDatabase &db, const UndoBufferProperties &properties);
 	//! Moves the transaction-local rows into their tables (at commit). The error, if any.
 	ErrorData CommitLocalStorage();
 	//! Drops the transaction-local rows.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/enums/checkpoint_type.hpp"
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
 #include "vellum/storage/storage_lock.hpp"
@@ -8,6 +9,7 @@
 #include "vellum/transaction/transaction_constants.hpp"
 
 #include <atomic>
+#include <string>
 #include <deque>
 #include <mutex>
 
@@ -15,6 +17,19 @@ namespace vellum {
 
 class CatalogEntry;
 class VellTransaction;
+struct UndoBufferProperties;
+
+//! Whether a commit checkpoints the database right after its in-memory commit, and why not.
+struct CheckpointDecision {
+	explicit CheckpointDecision(std::string reason_p) : can_checkpoint(false), reason(std::move(reason_p)) {
+	}
+	explicit CheckpointDecision(CheckpointType type_p) : can_checkpoint(true), type(type_p) {
+	}
+
+	bool can_checkpoint;
+	std::string reason;
+	CheckpointType type = CheckpointType::FULL_CHECKPOINT;
+};
 
 //! The transaction manager of a native database. Start times and commit ids
 //! come from one counter below TRANSACTION_ID_START, transaction ids from one
@@ -50,6 +65,10 @@ public:
 	idx_t GetCatalogVersion(Transaction &transaction);
 	//! The checkpoint lock taken shared.
 	unique_ptr<StorageLockKey> SharedCheckpointLock();
+	//! The decision after a commit; an exclusive checkpoint key obtained on the way is left in
+	//! the slot. Requires: transaction_lock is held.
+	CheckpointDecision CanCheckpoint(VellTransaction &transaction, unique_ptr<StorageLockKey> &lock,
+	                                 const UndoBufferProperties &properties);
 	//! An exclusive key when the given shared key is the only key; none otherwise.
 	unique_ptr<StorageLockKey> TryUpgradeCheckpointLock(StorageLockKey &lock);
 
