@@ -3,6 +3,7 @@
 #include "../helpers/error_capture.hpp"
 
 #include "vellum/common/exception.hpp"
+#include "vellum/main/client_config.hpp"
 #include "vellum/common/types/column/column_data_collection.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"
 #include "vellum/storage/table/column_data.hpp"
@@ -472,6 +473,50 @@ TEST_F(DataTableTest, LogReplayAppendsTakeDuplicatesAfterTheFirstChunk) {
 	EXPECT_EQ(local_storage.GetStorage(Storage())->index_append_mode, IndexAppendMode::INSERT_DUPLICATES);
 	EXPECT_EQ(Scan(client)[0].b, "replayed");
 	client.Commit();
+}
+
+} // namespace vellum
+
+namespace vellum {
+
+TEST_F(DataTableTest, SegmentScanDeliversExactlyTheRange) {
+	auto &client = NewClient();
+	client.Begin();
+	InsertRange(client, 0, 5000);
+	client.Commit();
+	client.Begin();
+	struct Case {
+		idx_t start;
+		idx_t count;
+	};
+	// inside one vector, across vector ends, the whole table, nothing
+	for (auto &range : vector<Case> {{5, 10}, {2000, 100}, {100, 4100}, {0, 5000}, {4999, 1}, {7, 0}}) {
+		SCOPED_TRACE(std::to_string(range.start) + "+" + std::to_string(range.count));
+		vector<int32_t> seen;
+		Storage().ScanTableSegment(client.Transaction(), range.start, range.count, [&](DataChunk &chunk) {
+			for (idx_t i = 0; i < chunk.RowCount(); i++) {
+				seen.push_back(chunk.GetValue(0, i).GetValue<int32_t>());
+			}
+		});
+		ASSERT_EQ(seen.size(), range.count);
+		for (idx_t i = 0; i < seen.size(); i++) {
+			ASSERT_EQ(seen[i], int32_t(range.start + i));
+		}
+	}
+}
+
+TEST_F(DataTableTest, MaxThreadsCountsScanUnits) {
+	auto &client = NewClient();
+	client.Begin();
+	EXPECT_EQ(Storage().MaxThreads(client.context), 1u);
+	auto row_group_size = Storage().GetRowGroupSize();
+	InsertRange(client, 0, row_group_size);
+	client.Commit();
+	EXPECT_EQ(Storage().MaxThreads(client.context), 2u);
+	ClientConfig::GetConfig(client.context).verify_parallelism = true;
+	EXPECT_EQ(Storage().MaxThreads(client.context), row_group_size / DEFAULT_VECTOR_CAPACITY + 1);
+	// the row-id column has no statistics
+	EXPECT_FALSE(Storage().GetStatistics(client.context, COLUMN_IDENTIFIER_ROW_ID));
 }
 
 } // namespace vellum
