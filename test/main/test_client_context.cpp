@@ -31,7 +31,7 @@ namespace {
 //! A parsed statement of a chosen kind; planning it fails until its binding exists.
 class TestStatement : public SQLStatement {
 public:
-	explicit TestStatement(StatementType type = StatementType::VACUUM_STATEMENT) : SQLStatement(type) {
+	explicit TestStatement(StatementType type = StatementType::UPDATE_EXTENSIONS_STATEMENT) : SQLStatement(type) {
 		query_text = "SELECT 42";
 	}
 	TestStatement(const TestStatement &other) = default;
@@ -66,7 +66,7 @@ public:
 //! A query that fails while it is planned, leaving a transaction to roll back.
 const char *FAILING_QUERY = "SELECT x FROM missing_table";
 const char *FAILING_QUERY_ERROR = "Table with name missing_table does not exist!";
-const char *STATEMENT_NOT_BUILT = "Binding VACUUM statements is not implemented yet";
+const char *STATEMENT_NOT_BUILT = "Binding UPDATE_EXTENSIONS statements is not implemented yet";
 
 class ClientContextTest : public ::testing::Test {
 protected:

@@ -30,7 +30,7 @@ namespace {
 class TestStatement : public SQLStatement {
 public:
 	// a kind that no binder handles yet, so that the operator extensions are asked
-	explicit TestStatement(StatementType type = StatementType::VACUUM_STATEMENT) : SQLStatement(type) {}
+	explicit TestStatement(StatementType type = StatementType::UPDATE_EXTENSIONS_STATEMENT) : SQLStatement(type) {}
 	std::string ToString() const override { return query_text; }
 	unique_ptr<SQLStatement> Copy() const override {
 		auto copy = make_uniq<TestStatement>(type);
@@ -100,7 +100,7 @@ TEST_F(PlannerTest, StatementKindsAndDepthAreChecked) {
 	          "Cannot plan statement of type MULTI!");
 	// without a binding routine and without extensions the binder's error propagates
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { planner.CreatePlan(make_uniq<TestStatement>()); }),
-	          "Binding VACUUM statements is not implemented yet");
+	          "Binding UPDATE_EXTENSIONS statements is not implemented yet");
 	EXPECT_EQ(planner.plan, nullptr);
 }
 
@@ -120,7 +120,7 @@ TEST_F(PlannerTest, OperatorExtensionsPlanWhatTheBinderCannot) {
 	EXPECT_TRUE(planner.properties.allow_stream_result);
 	// the prepared data holds the statement as it was before binding and the shared parameters
 	EXPECT_EQ(prepared->parsed_statement->query_text, "original");
-	EXPECT_EQ(prepared->statement_type, StatementType::VACUUM_STATEMENT);
+	EXPECT_EQ(prepared->statement_type, StatementType::UPDATE_EXTENSIONS_STATEMENT);
 	EXPECT_EQ(prepared->types, planner.types);
 	ASSERT_EQ(prepared->parameter_map.size(), 2u);
 	auto &first = prepared->parameter_map["1"];

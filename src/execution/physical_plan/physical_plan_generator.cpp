@@ -15,6 +15,7 @@
 #include "vellum/planner/operator/logical_prepare.hpp"
 #include "vellum/planner/operator/logical_set.hpp"
 #include "vellum/planner/operator/logical_simple.hpp"
+#include "vellum/planner/operator/logical_vacuum.hpp"
 #include "vellum/planner/operator/logical_aggregate.hpp"
 #include "vellum/planner/operator/logical_any_join.hpp"
 #include "vellum/planner/operator/logical_column_data_get.hpp"
@@ -175,6 +176,8 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 		return CreatePlan(op.Cast<LogicalSet>());
 	case LogicalOperatorType::LOGICAL_RESET:
 		return CreatePlan(op.Cast<LogicalReset>());
+	case LogicalOperatorType::LOGICAL_VACUUM:
+		return CreatePlan(op.Cast<LogicalVacuum>());
 	// kinds whose logical operator classes, and so their routines, are not built yet
 	case LogicalOperatorType::LOGICAL_COPY_TO_FILE:
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
@@ -193,7 +196,6 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_ALTER:
 	case LogicalOperatorType::LOGICAL_DROP:
 	case LogicalOperatorType::LOGICAL_EXPORT:
-	case LogicalOperatorType::LOGICAL_VACUUM:
 	case LogicalOperatorType::LOGICAL_CREATE_SECRET:
 		ThrowNotPlanned(op);
 	case LogicalOperatorType::LOGICAL_INVALID:

@@ -18,6 +18,7 @@
 #include "vellum/parser/statement/prepare_statement.hpp"
 #include "vellum/parser/statement/set_statement.hpp"
 #include "vellum/parser/statement/transaction_statement.hpp"
+#include "vellum/parser/statement/vacuum_statement.hpp"
 #include "vellum/parser/statement/copy_statement.hpp"
 #include "vellum/parser/statement/create_statement.hpp"
 #include "vellum/parser/statement/explain_statement.hpp"
@@ -109,12 +110,13 @@ BoundStatement Binder::Bind(SQLStatement &statement) {
 		return Bind(statement.Cast<AttachStatement>());
 	case StatementType::DETACH_STATEMENT:
 		return Bind(statement.Cast<DetachStatement>());
+	case StatementType::VACUUM_STATEMENT:
+		return Bind(statement.Cast<VacuumStatement>());
 	case StatementType::UPDATE_STATEMENT:
 	case StatementType::DELETE_STATEMENT:
 	case StatementType::ALTER_STATEMENT:
 	case StatementType::DROP_STATEMENT:
 	case StatementType::EXPORT_STATEMENT:
-	case StatementType::VACUUM_STATEMENT:
 	case StatementType::COPY_DATABASE_STATEMENT:
 	case StatementType::UPDATE_EXTENSIONS_STATEMENT:
 	case StatementType::MERGE_INTO_STATEMENT:

@@ -50,6 +50,7 @@ class LogicalPrepare;
 class LogicalReset;
 class LogicalSet;
 class LogicalSimple;
+class LogicalVacuum;
 class PhysicalOperator;
 
 //! Turns an optimized logical plan into a physical plan: resolves the operator types and the
@@ -154,6 +155,7 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalReset &op);
 	PhysicalOperator &CreatePlan(LogicalSet &op);
 	PhysicalOperator &CreatePlan(LogicalSimple &op);
+	PhysicalOperator &CreatePlan(LogicalVacuum &op);
 
 	//! NotImplementedException naming the operator kind whose planning is not built yet.
 	[[noreturn]] static void ThrowNotPlanned(const LogicalOperator &op);

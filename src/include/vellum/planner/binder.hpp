@@ -42,6 +42,7 @@ class SetStatement;
 class SetVariableStatement;
 class TransactionStatement;
 class VacuumStatement;
+class LogicalVacuum;
 struct BoundPragmaInfo;
 struct PragmaInfo;
 class QueryErrorContext;
@@ -448,6 +449,10 @@ public:
 	BoundStatement Bind(LoadStatement &stmt);
 	BoundStatement Bind(AttachStatement &stmt);
 	BoundStatement Bind(DetachStatement &stmt);
+	BoundStatement Bind(VacuumStatement &stmt);
+	//! Checks the table and columns of the info, fills the operator's table and column map and
+	//! sets `root` to a projection of the columns over the table's scan; null without a table.
+	void BindVacuumTable(LogicalVacuum &vacuum, unique_ptr<LogicalOperator> &root);
 
 	// Catalogs and schemas of new entries.
 
