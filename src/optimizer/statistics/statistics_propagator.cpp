@@ -1,6 +1,7 @@
 #include "vellum/optimizer/statistics_propagator.hpp"
 
 #include "vellum/function/table_function.hpp"
+#include "vellum/main/client_config.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/optimizer/optimizer.hpp"
 #include "vellum/planner/expression/bound_aggregate_expression.hpp"
@@ -124,7 +125,12 @@ unique_ptr<BaseStatistics> StatisticsPropagator::PropagateExpression(unique_ptr<
 	if (!expr) {
 		throw InternalException("Attempted to dereference unique_ptr that is NULL!");
 	}
-	return PropagateExpression(*expr, expr);
+	auto stats = PropagateExpression(*expr, expr);
+	if (stats && ClientConfig::GetConfig(context).query_verification_enabled) {
+		// kept on the (possibly rewritten) expression so that verification can check results
+		expr->verification_stats = stats->ToUnique();
+	}
+	return stats;
 }
 
 unique_ptr<BaseStatistics> StatisticsPropagator::PropagateExpression(Expression &expr,
