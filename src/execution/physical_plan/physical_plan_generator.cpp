@@ -14,6 +14,8 @@
 #include "vellum/planner/operator/logical_any_join.hpp"
 #include "vellum/planner/operator/logical_column_data_get.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
+#include "vellum/planner/operator/logical_create.hpp"
+#include "vellum/planner/operator/logical_create_table.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
 #include "vellum/planner/operator/logical_dummy_scan.hpp"
@@ -28,6 +30,7 @@
 #include "vellum/planner/operator/logical_projection.hpp"
 #include "vellum/planner/operator/logical_sample.hpp"
 #include "vellum/planner/operator/logical_set_operation.hpp"
+#include "vellum/planner/operator/logical_simple.hpp"
 #include "vellum/planner/operator/logical_top_n.hpp"
 #include "vellum/planner/operator/logical_unnest.hpp"
 #include "vellum/planner/operator/logical_update.hpp"
@@ -144,6 +147,22 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_UPDATE:
 		// an UPDATE is made only with its own kind
 		return CreatePlan(static_cast<LogicalUpdate &>(op));
+	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
+		return CreatePlan(op.Cast<LogicalCreateTable>());
+	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
+	case LogicalOperatorType::LOGICAL_CREATE_VIEW:
+	case LogicalOperatorType::LOGICAL_CREATE_SCHEMA:
+	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
+	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
+		return CreatePlan(static_cast<LogicalCreate &>(op));
+	case LogicalOperatorType::LOGICAL_ALTER:
+	case LogicalOperatorType::LOGICAL_DROP:
+	case LogicalOperatorType::LOGICAL_TRANSACTION:
+	case LogicalOperatorType::LOGICAL_ATTACH:
+	case LogicalOperatorType::LOGICAL_DETACH:
+	case LogicalOperatorType::LOGICAL_LOAD:
+	case LogicalOperatorType::LOGICAL_UPDATE_EXTENSIONS:
+		return CreatePlan(static_cast<LogicalSimple &>(op));
 	case LogicalOperatorType::LOGICAL_EXTENSION_OPERATOR:
 		return op.Cast<LogicalExtensionOperator>().CreatePlan(context, *this);
 	// kinds whose logical operator classes, and so their routines, are not built yet
@@ -156,20 +175,7 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_INSERT:
 	case LogicalOperatorType::LOGICAL_DELETE:
 	case LogicalOperatorType::LOGICAL_MERGE_INTO:
-	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
 	case LogicalOperatorType::LOGICAL_CREATE_INDEX:
-	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
-	case LogicalOperatorType::LOGICAL_CREATE_VIEW:
-	case LogicalOperatorType::LOGICAL_CREATE_SCHEMA:
-	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
-	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
-	case LogicalOperatorType::LOGICAL_ALTER:
-	case LogicalOperatorType::LOGICAL_DROP:
-	case LogicalOperatorType::LOGICAL_TRANSACTION:
-	case LogicalOperatorType::LOGICAL_ATTACH:
-	case LogicalOperatorType::LOGICAL_DETACH:
-	case LogicalOperatorType::LOGICAL_LOAD:
-	case LogicalOperatorType::LOGICAL_UPDATE_EXTENSIONS:
 	case LogicalOperatorType::LOGICAL_PRAGMA:
 	case LogicalOperatorType::LOGICAL_EXPLAIN:
 	case LogicalOperatorType::LOGICAL_PREPARE:
