@@ -173,7 +173,7 @@ TEST_F(GeneratorTest, UnplannableKindsAreReported) {
 	    {LogicalOperatorType::LOGICAL_JOIN, "Unimplemented logical operator type!"},
 	    {LogicalOperatorType::LOGICAL_INVALID, "Unimplemented logical operator type!"},
 	    {LogicalOperatorType(9), "Physical plan generator - no plan generated"},
-	    {LogicalOperatorType::LOGICAL_PRAGMA, "Planning PRAGMA operators is not implemented yet"},
+	    {LogicalOperatorType::LOGICAL_VACUUM, "Planning VACUUM operators is not implemented yet"},
 	    {LogicalOperatorType::LOGICAL_DELIM_GET, "Planning DELIM_GET operators is not implemented yet"},
 	};
 	for (auto &entry : cases) {

@@ -10,6 +10,11 @@
 #include "vellum/main/config.hpp"
 #include "vellum/parallel/task_scheduler.hpp"
 #include "vellum/planner/logical_operator.hpp"
+#include "vellum/planner/operator/logical_explain.hpp"
+#include "vellum/planner/operator/logical_pragma.hpp"
+#include "vellum/planner/operator/logical_prepare.hpp"
+#include "vellum/planner/operator/logical_set.hpp"
+#include "vellum/planner/operator/logical_simple.hpp"
 #include "vellum/planner/operator/logical_aggregate.hpp"
 #include "vellum/planner/operator/logical_any_join.hpp"
 #include "vellum/planner/operator/logical_column_data_get.hpp"
@@ -155,6 +160,8 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
 	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
 		return CreatePlan(static_cast<LogicalCreate &>(op));
+	case LogicalOperatorType::LOGICAL_EXTENSION_OPERATOR:
+		return op.Cast<LogicalExtensionOperator>().CreatePlan(context, *this);
 	case LogicalOperatorType::LOGICAL_ALTER:
 	case LogicalOperatorType::LOGICAL_DROP:
 	case LogicalOperatorType::LOGICAL_TRANSACTION:
@@ -163,8 +170,18 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_LOAD:
 	case LogicalOperatorType::LOGICAL_UPDATE_EXTENSIONS:
 		return CreatePlan(static_cast<LogicalSimple &>(op));
-	case LogicalOperatorType::LOGICAL_EXTENSION_OPERATOR:
-		return op.Cast<LogicalExtensionOperator>().CreatePlan(context, *this);
+	case LogicalOperatorType::LOGICAL_PRAGMA:
+		return CreatePlan(op.Cast<LogicalPragma>());
+	case LogicalOperatorType::LOGICAL_EXPLAIN:
+		return CreatePlan(op.Cast<LogicalExplain>());
+	case LogicalOperatorType::LOGICAL_PREPARE:
+		return CreatePlan(op.Cast<LogicalPrepare>());
+	case LogicalOperatorType::LOGICAL_EXECUTE:
+		return CreatePlan(op.Cast<LogicalExecute>());
+	case LogicalOperatorType::LOGICAL_SET:
+		return CreatePlan(op.Cast<LogicalSet>());
+	case LogicalOperatorType::LOGICAL_RESET:
+		return CreatePlan(op.Cast<LogicalReset>());
 	// kinds whose logical operator classes, and so their routines, are not built yet
 	case LogicalOperatorType::LOGICAL_COPY_TO_FILE:
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
@@ -176,14 +193,8 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_DELETE:
 	case LogicalOperatorType::LOGICAL_MERGE_INTO:
 	case LogicalOperatorType::LOGICAL_CREATE_INDEX:
-	case LogicalOperatorType::LOGICAL_PRAGMA:
-	case LogicalOperatorType::LOGICAL_EXPLAIN:
-	case LogicalOperatorType::LOGICAL_PREPARE:
-	case LogicalOperatorType::LOGICAL_EXECUTE:
 	case LogicalOperatorType::LOGICAL_EXPORT:
 	case LogicalOperatorType::LOGICAL_VACUUM:
-	case LogicalOperatorType::LOGICAL_SET:
-	case LogicalOperatorType::LOGICAL_RESET:
 	case LogicalOperatorType::LOGICAL_CREATE_SECRET:
 		ThrowNotPlanned(op);
 	case LogicalOperatorType::LOGICAL_INVALID:

@@ -1,7 +1,10 @@
-// Statements whose whole work is one call made when the plan runs: the operator takes over the
-// statement's parse record.
+// Statements carried out from their parse information alone: transactions, extension loading,
+// ALTER and DROP.
 
 #include "vellum/common/exception.hpp"
+#include "vellum/common/helper.hpp"
+#include "vellum/execution/operator/helper/physical_load.hpp"
+#include "vellum/execution/operator/helper/physical_transaction.hpp"
 #include "vellum/execution/operator/schema/physical_alter.hpp"
 #include "vellum/execution/operator/schema/physical_drop.hpp"
 #include "vellum/execution/physical_plan_generator.hpp"
@@ -12,17 +15,20 @@
 namespace vellum {
 
 PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalSimple &op) {
-	auto cardinality = op.estimated_cardinality;
 	switch (op.type) {
-	case LogicalOperatorType::LOGICAL_ALTER:
-		return Make<PhysicalAlter>(op.types, unique_ptr_cast<AlterInfo, ParseInfo>(std::move(op.info)), cardinality);
-	case LogicalOperatorType::LOGICAL_DROP:
-		return Make<PhysicalDrop>(op.types, unique_ptr_cast<DropInfo, ParseInfo>(std::move(op.info)), cardinality);
 	case LogicalOperatorType::LOGICAL_TRANSACTION:
+		return Make<PhysicalTransaction>(unique_ptr_cast<TransactionInfo>(std::move(op.info)),
+		                                 op.estimated_cardinality);
+	case LogicalOperatorType::LOGICAL_LOAD:
+		return Make<PhysicalLoad>(unique_ptr_cast<LoadInfo>(std::move(op.info)), op.estimated_cardinality);
+	case LogicalOperatorType::LOGICAL_ALTER:
+		return Make<PhysicalAlter>(op.types, unique_ptr_cast<AlterInfo>(std::move(op.info)), op.estimated_cardinality);
+	case LogicalOperatorType::LOGICAL_DROP:
+		return Make<PhysicalDrop>(op.types, unique_ptr_cast<DropInfo>(std::move(op.info)), op.estimated_cardinality);
 	case LogicalOperatorType::LOGICAL_ATTACH:
 	case LogicalOperatorType::LOGICAL_DETACH:
-	case LogicalOperatorType::LOGICAL_LOAD:
 	case LogicalOperatorType::LOGICAL_UPDATE_EXTENSIONS:
+		// their operators arrive with the catalog and extension operators
 		ThrowNotPlanned(op);
 	default:
 		throw NotImplementedException("Unimplemented type for logical simple operator");

@@ -38,11 +38,17 @@ class LogicalProjection;
 class LogicalRecursiveCTE;
 class LogicalSample;
 class LogicalSetOperation;
-class LogicalSimple;
 class LogicalTopN;
 class LogicalUnnest;
 class LogicalUpdate;
 class LogicalWindow;
+class LogicalExecute;
+class LogicalExplain;
+class LogicalPragma;
+class LogicalPrepare;
+class LogicalReset;
+class LogicalSet;
+class LogicalSimple;
 class PhysicalOperator;
 
 //! Turns an optimized logical plan into a physical plan: resolves the operator types and the
@@ -132,11 +138,18 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalRecursiveCTE &op);
 	PhysicalOperator &CreatePlan(LogicalSample &op);
 	PhysicalOperator &CreatePlan(LogicalSetOperation &op);
-	PhysicalOperator &CreatePlan(LogicalSimple &op);
 	PhysicalOperator &CreatePlan(LogicalTopN &op);
 	PhysicalOperator &CreatePlan(LogicalUnnest &op);
 	PhysicalOperator &CreatePlan(LogicalUpdate &op);
 	PhysicalOperator &CreatePlan(LogicalWindow &op);
+	// utility statements
+	PhysicalOperator &CreatePlan(LogicalExecute &op);
+	PhysicalOperator &CreatePlan(LogicalExplain &op);
+	PhysicalOperator &CreatePlan(LogicalPragma &op);
+	PhysicalOperator &CreatePlan(LogicalPrepare &op);
+	PhysicalOperator &CreatePlan(LogicalReset &op);
+	PhysicalOperator &CreatePlan(LogicalSet &op);
+	PhysicalOperator &CreatePlan(LogicalSimple &op);
 
 	//! NotImplementedException naming the operator kind whose planning is not built yet.
 	[[noreturn]] static void ThrowNotPlanned(const LogicalOperator &op);

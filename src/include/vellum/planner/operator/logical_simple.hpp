@@ -1,32 +1,25 @@
 #pragma once
 
-#include "vellum/common/unique_ptr.hpp"
+#include "vellum/parser/parsed_data/parse_info.hpp"
 #include "vellum/planner/logical_operator.hpp"
 
 namespace vellum {
 
-struct ParseInfo;
-
-//! A statement whose whole work is one call made when the plan runs (ALTER, DROP, transaction
-//! control, ATTACH, DETACH, LOAD, UPDATE EXTENSIONS): the operator type names the statement and
-//! `info` holds its parse record, whose class follows from that type.
+//! A statement that the executing side carries out from its parse information alone
+//! (transactions, ATTACH, DETACH, LOAD, ...); the operator type says which. No children.
 class LogicalSimple : public LogicalOperator {
 public:
-	static constexpr const LogicalOperatorType TYPE = LogicalOperatorType::LOGICAL_INVALID;
-
 	LogicalSimple(LogicalOperatorType type, unique_ptr<ParseInfo> info);
-	~LogicalSimple() override;
 
 	unique_ptr<ParseInfo> info;
 
 public:
-	//! 1.
 	idx_t EstimateCardinality(ClientContext &context) override;
-	//! 200 "info".
-	void Serialize(Serializer &serializer) const override;
+	bool SupportSerialization() const override { return false; }
+	bool RequireOptimizer() const override { return false; }
 
 protected:
-	//! One BOOLEAN column.
+	//! One BOOLEAN, five VARCHAR for UPDATE EXTENSIONS.
 	void ResolveTypes() override;
 };
 
