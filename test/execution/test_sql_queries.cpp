@@ -4,6 +4,8 @@
 
 #include "operator_test_helpers.hpp"
 
+#include "vellum/main/prepared_statement.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vellum {
@@ -58,7 +60,15 @@ TEST(SqlQueries, EmptyResultKeepsItsColumns) {
 
 TEST(SqlQueries, LimitAboveTheLargestValueFails) {
 	OperatorTestDatabase db(4);
-	auto result = db.connection.Query("SELECT * FROM range(10) LIMIT (4611686018427387904 + 1)");
+	// a constant limit is folded at bind time and not checked: only a limit computed while the
+	// query runs is, so the value comes as a parameter
+	auto prepared = db.connection.Prepare("SELECT * FROM range(10) LIMIT $1");
+	if (prepared->HasError() && prepared->error.Type() == ExceptionType::NOT_IMPLEMENTED) {
+		GTEST_SKIP() << "not runnable yet: " << prepared->GetError();
+	}
+	ASSERT_FALSE(prepared->HasError()) << prepared->GetError();
+	vector<Value> values {Value::BIGINT(4611686018427387905)};
+	auto result = prepared->Execute(values, false);
 	if (result->HasError() && result->GetErrorType() == ExceptionType::NOT_IMPLEMENTED) {
 		GTEST_SKIP() << "not runnable yet: " << result->GetError();
 	}

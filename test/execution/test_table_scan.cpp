@@ -470,11 +470,22 @@ TEST_F(TableScanTest, ScanPlanningErrors) {
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { generator.Plan(std::move(get)); }),
 	          "Could not find column index for table filter");
 
+	// a get over an input becomes an in-out function over the planned input
 	auto with_input = NumbersGet();
 	with_input->AddChild(NumbersGet());
 	PhysicalPlanGenerator second(Context());
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { second.Plan(std::move(with_input)); }),
-	          "Table functions over an input relation (\"test_numbers\") are not implemented yet");
+	auto plan = second.Plan(std::move(with_input));
+	auto &root = plan->Root();
+	EXPECT_EQ(root.type, PhysicalOperatorType::INOUT_FUNCTION);
+	ASSERT_EQ(root.children.size(), 1u);
+	EXPECT_EQ(root.children[0].get().type, PhysicalOperatorType::TABLE_SCAN);
+
+	auto too_few_inputs = NumbersGet();
+	too_few_inputs->input_table_types.assign(6, LogicalType::BIGINT);
+	too_few_inputs->AddChild(NumbersGet());
+	PhysicalPlanGenerator third(Context());
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { third.Plan(std::move(too_few_inputs)); }),
+	          "Mismatch between input table types and child node types - expected 6 but got 1");
 }
 
 } // namespace

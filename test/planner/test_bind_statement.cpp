@@ -2,6 +2,7 @@
 
 #include "vellum/function/table_function.hpp"
 #include "vellum/main/relation.hpp"
+#include "vellum/parser/expression/constant_expression.hpp"
 #include "vellum/parser/expression/function_expression.hpp"
 #include "vellum/parser/parser.hpp"
 #include "vellum/parser/statement/call_statement.hpp"
@@ -90,10 +91,18 @@ struct TestParseData : public ParserExtensionParseData {
 	std::string ToString() const override { return "TEST"; }
 };
 
+unique_ptr<FunctionData> BindOneColumn(ClientContext &context, TableFunctionBindInput &input,
+                                       vector<LogicalType> &return_types, vector<std::string> &names) {
+	return_types.push_back(LogicalType::BIGINT);
+	names.push_back("x");
+	return nullptr;
+}
+
 ParserExtensionPlanResult PlanTwoDatabases(ParserExtensionContext *info, ClientContext &context,
                                            unique_ptr<ParserExtensionParseData> parse_data) {
 	ParserExtensionPlanResult result;
 	result.function.name = "test_function";
+	result.function.bind = BindOneColumn;
 	result.modified_databases["a"] = StatementProperties::CatalogIdentity {1, 2};
 	result.modified_databases["b"] = StatementProperties::CatalogIdentity {3, 4};
 	result.requires_valid_transaction = false;
@@ -167,9 +176,11 @@ TEST_F(BindStatementTest, AnExtensionStatementTakesThePropertiesItsPlanFunctionG
 	ParserExtension extension;
 	extension.plan_callback = PlanTwoDatabases;
 	ExtensionStatement statement(extension, make_uniq<TestParseData>());
-	// binding the table function itself comes with table-function references
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->Bind(static_cast<SQLStatement &>(statement)); }),
-	          "Binding the table function \"test_function\" is not implemented yet");
+	auto bound = binder->Bind(static_cast<SQLStatement &>(statement));
+	EXPECT_EQ(bound.names, vector<std::string> {"x"});
+	EXPECT_EQ(bound.types, vector<LogicalType> {LogicalType::BIGINT});
+	ASSERT_NE(bound.plan, nullptr);
+	EXPECT_EQ(bound.plan->type, LogicalOperatorType::LOGICAL_GET);
 	EXPECT_EQ(statement.parse_data, nullptr) << "the parse data went to the plan function";
 	EXPECT_EQ(Properties().modified_databases.size(), 2u);
 	EXPECT_EQ(Properties().modified_databases.count("a"), 1u);
@@ -202,11 +213,14 @@ TEST_F(BindStatementTest, SelectBindsItsQueryAndMayStream) {
 
 TEST_F(BindStatementTest, CallBindsAsASelectFromTheFunction) {
 	CallStatement statement;
-	statement.function = make_uniq<FunctionExpression>("range", vector<unique_ptr<ParsedExpression>>());
-	// the SELECT it becomes reaches the table-function reference, whose binding is not built yet
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->Bind(static_cast<SQLStatement &>(statement)); }),
-	          "Binding TABLE_FUNCTION table references is not implemented yet");
+	vector<unique_ptr<ParsedExpression>> arguments;
+	arguments.push_back(make_uniq<ConstantExpression>(Value::BIGINT(3)));
+	statement.function = make_uniq<FunctionExpression>("range", std::move(arguments));
+	auto result = binder->Bind(static_cast<SQLStatement &>(statement));
 	EXPECT_EQ(statement.function, nullptr) << "the call moved into the SELECT";
+	EXPECT_EQ(result.names, vector<std::string> {"range"});
+	EXPECT_EQ(result.types, vector<LogicalType> {LogicalType::BIGINT});
+	EXPECT_FALSE(Properties().allow_stream_result);
 }
 
 TEST_F(BindStatementTest, CatalogsAreRecordedWithTheirIdentity) {

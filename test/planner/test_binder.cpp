@@ -222,9 +222,9 @@ TEST_F(BinderTest, DispatchersReportWhatIsNotBound) {
 
 	KindTableRef cte(TableReferenceType::CTE);
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { binder->Bind(cte); }), "Unknown table ref type (CTE)");
-	KindTableRef function(TableReferenceType::TABLE_FUNCTION);
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { binder->Bind(function); }),
-	          "Binding TABLE_FUNCTION table references is not implemented yet");
+	TableFunctionRef function;
+	EXPECT_EQ(ErrorMessage<InternalException>([&]() { binder->Bind(static_cast<TableRef &>(function)); }),
+	          "Table function reference without a function call");
 	BoundTableRef show(TableReferenceType::SHOW_REF);
 	EXPECT_EQ(ErrorMessage<InternalException>([&]() { binder->CreatePlan(show); }),
 	          "Unsupported bound table ref type (SHOW_REF)");

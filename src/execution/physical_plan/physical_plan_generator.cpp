@@ -21,6 +21,7 @@
 #include "vellum/planner/operator/logical_comparison_join.hpp"
 #include "vellum/planner/operator/logical_create.hpp"
 #include "vellum/planner/operator/logical_create_table.hpp"
+#include "vellum/planner/operator/logical_cross_product.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
 #include "vellum/planner/operator/logical_dummy_scan.hpp"
@@ -32,6 +33,7 @@
 #include "vellum/planner/operator/logical_limit.hpp"
 #include "vellum/planner/operator/logical_order.hpp"
 #include "vellum/planner/operator/logical_pivot.hpp"
+#include "vellum/planner/operator/logical_positional_join.hpp"
 #include "vellum/planner/operator/logical_projection.hpp"
 #include "vellum/planner/operator/logical_sample.hpp"
 #include "vellum/planner/operator/logical_set_operation.hpp"
@@ -141,6 +143,10 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 		return CreatePlan(op.Cast<LogicalComparisonJoin>());
 	case LogicalOperatorType::LOGICAL_ANY_JOIN:
 		return CreatePlan(op.Cast<LogicalAnyJoin>());
+	case LogicalOperatorType::LOGICAL_CROSS_PRODUCT:
+		return CreatePlan(op.Cast<LogicalCrossProduct>());
+	case LogicalOperatorType::LOGICAL_POSITIONAL_JOIN:
+		return CreatePlan(op.Cast<LogicalPositionalJoin>());
 	case LogicalOperatorType::LOGICAL_UNION:
 	case LogicalOperatorType::LOGICAL_EXCEPT:
 	case LogicalOperatorType::LOGICAL_INTERSECT:
@@ -187,8 +193,6 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
 	case LogicalOperatorType::LOGICAL_DELIM_GET:
 	case LogicalOperatorType::LOGICAL_CTE_REF:
-	case LogicalOperatorType::LOGICAL_CROSS_PRODUCT:
-	case LogicalOperatorType::LOGICAL_POSITIONAL_JOIN:
 	case LogicalOperatorType::LOGICAL_INSERT:
 	case LogicalOperatorType::LOGICAL_DELETE:
 	case LogicalOperatorType::LOGICAL_MERGE_INTO:

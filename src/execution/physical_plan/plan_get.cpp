@@ -5,8 +5,10 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/execution/operator/filter/physical_filter.hpp"
 #include "vellum/execution/operator/projection/physical_projection.hpp"
+#include "vellum/execution/operator/projection/physical_table_inout_function.hpp"
 #include "vellum/execution/operator/scan/physical_table_scan.hpp"
 #include "vellum/execution/physical_plan_generator.hpp"
+#include "vellum/planner/expression/bound_cast_expression.hpp"
 #include "vellum/planner/expression/bound_reference_expression.hpp"
 #include "vellum/planner/operator/logical_get.hpp"
 
@@ -90,11 +92,46 @@ vector<unique_ptr<Expression>> ExtractUnsupportedFilters(LogicalGet &op, TableFi
 
 } // namespace
 
+PhysicalOperator &PhysicalPlanGenerator::PlanTableInOutFunction(LogicalGet &op, vector<ColumnIndex> column_ids) {
+	reference<PhysicalOperator> child = ResolveAndPlan(std::move(op.children[0]));
+	op.children.clear();
+	auto &child_types = child.get().types;
+	if (child_types.size() < op.input_table_types.size()) {
+		throw InternalException("Mismatch between input table types and child node types - expected %llu but got %llu",
+		                        op.input_table_types.size(), child_types.size());
+	}
+	// the input columns are cast to the types the function was bound with
+	vector<LogicalType> target_types;
+	vector<unique_ptr<Expression>> expressions;
+	bool any_cast = false;
+	for (idx_t i = 0; i < child_types.size(); i++) {
+		auto &target = i < op.input_table_types.size() ? op.input_table_types[i] : child_types[i];
+		unique_ptr<Expression> expression = make_uniq<BoundReferenceExpression>(child_types[i], i);
+		if (child_types[i] != target) {
+			expression = BoundCastExpression::AddCastToType(context, std::move(expression), target);
+			any_cast = true;
+		}
+		target_types.push_back(target);
+		expressions.push_back(std::move(expression));
+	}
+	if (any_cast) {
+		auto &projection = Make<PhysicalProjection>(std::move(target_types), std::move(expressions),
+		                                            child.get().estimated_cardinality);
+		projection.children.push_back(child);
+		child = projection;
+	}
+	auto &inout = Make<PhysicalTableInOutFunction>(op.types, op.function, std::move(op.bind_data), std::move(column_ids),
+	                                               op.estimated_cardinality, std::move(op.projected_input))
+	                  .Cast<PhysicalTableInOutFunction>();
+	inout.children.push_back(child);
+	inout.ordinality_idx = op.ordinality_idx;
+	return inout;
+}
+
 PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalGet &op) {
 	auto column_ids = op.GetColumnIds();
 	if (!op.children.empty()) {
-		throw NotImplementedException("Table functions over an input relation (\"%s\") are not implemented yet",
-		                              op.function.name);
+		return PlanTableInOutFunction(op, std::move(column_ids));
 	}
 	if (!op.projected_input.empty()) {
 		throw InternalException("LogicalGet::project_input can only be set for table-in-out functions");

@@ -4,6 +4,8 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/execution/physical_operator_states.hpp"
+#include "vellum/function/builtin_functions.hpp"
+#include "vellum/function/function_set.hpp"
 
 namespace vellum {
 
@@ -70,6 +72,12 @@ TableFunction TableScanFunction::GetFunction() {
 	// planning needs the scanned table: bindings, column origins and statistics come from it
 	function.get_bind_info = TableScanGetBindInfo;
 	return function;
+}
+
+void TableScanFunction::RegisterFunction(BuiltinFunctions &set) {
+	TableFunctionSet table_scan_set("seq_scan");
+	table_scan_set.AddFunction(GetFunction());
+	set.AddFunction(std::move(table_scan_set));
 }
 
 } // namespace vellum

@@ -46,6 +46,7 @@
 #include "vellum/parser/tableref/join_ref.hpp"
 #include "vellum/parser/tableref/show_ref.hpp"
 #include "vellum/parser/tableref/subquery_ref.hpp"
+#include "vellum/parser/tableref/table_function_ref.hpp"
 #include "vellum/planner/tableref/bound_basetableref.hpp"
 #include "vellum/planner/tableref/bound_column_data_ref.hpp"
 #include "vellum/planner/tableref/bound_cteref.hpp"
@@ -54,6 +55,7 @@
 #include "vellum/planner/tableref/bound_expressionlistref.hpp"
 #include "vellum/planner/tableref/bound_joinref.hpp"
 #include "vellum/planner/tableref/bound_subqueryref.hpp"
+#include "vellum/planner/tableref/bound_table_function.hpp"
 
 namespace vellum {
 
@@ -202,6 +204,8 @@ unique_ptr<BoundTableRef> Binder::Bind(TableRef &ref) {
 		result = Bind(ref.Cast<ShowRef>());
 		break;
 	case TableReferenceType::TABLE_FUNCTION:
+		result = Bind(ref.Cast<TableFunctionRef>());
+		break;
 	case TableReferenceType::PIVOT:
 		ThrowNotBuilt(TableRefTypeName(ref.type) + " table references");
 	default:
@@ -239,6 +243,8 @@ unique_ptr<LogicalOperator> Binder::CreatePlan(BoundTableRef &ref) {
 		root = CreatePlan(ref.Cast<BoundDelimGetRef>());
 		break;
 	case TableReferenceType::TABLE_FUNCTION:
+		root = CreatePlan(ref.Cast<BoundTableFunction>());
+		break;
 	case TableReferenceType::PIVOT:
 		throw NotImplementedException("Planning %s table references is not implemented yet",
 		                              TableRefTypeName(ref.type));

@@ -16,6 +16,7 @@ namespace vellum {
 
 class ClientContext;
 class ColumnDataCollection;
+class ColumnIndex;
 class Expression;
 class LogicalAggregate;
 class LogicalAnyJoin;
@@ -23,6 +24,7 @@ class LogicalColumnDataGet;
 class LogicalComparisonJoin;
 class LogicalCreate;
 class LogicalCreateTable;
+class LogicalCrossProduct;
 class LogicalDistinct;
 class LogicalDummyScan;
 class LogicalEmptyResult;
@@ -34,6 +36,7 @@ class LogicalMaterializedCTE;
 class LogicalOperator;
 class LogicalOrder;
 class LogicalPivot;
+class LogicalPositionalJoin;
 class LogicalProjection;
 class LogicalRecursiveCTE;
 class LogicalSample;
@@ -124,16 +127,21 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalComparisonJoin &op);
 	PhysicalOperator &CreatePlan(LogicalCreate &op);
 	PhysicalOperator &CreatePlan(LogicalCreateTable &op);
+	PhysicalOperator &CreatePlan(LogicalCrossProduct &op);
 	PhysicalOperator &CreatePlan(LogicalDistinct &op);
 	PhysicalOperator &CreatePlan(LogicalDummyScan &op);
 	PhysicalOperator &CreatePlan(LogicalEmptyResult &op);
 	PhysicalOperator &CreatePlan(LogicalExpressionGet &op);
 	PhysicalOperator &CreatePlan(LogicalFilter &op);
 	PhysicalOperator &CreatePlan(LogicalGet &op);
+	//! A get with an input child: the child, cast to the function's input types where they
+	//! differ, under a PhysicalTableInOutFunction.
+	PhysicalOperator &PlanTableInOutFunction(LogicalGet &op, vector<ColumnIndex> column_ids);
 	PhysicalOperator &CreatePlan(LogicalLimit &op);
 	PhysicalOperator &CreatePlan(LogicalMaterializedCTE &op);
 	PhysicalOperator &CreatePlan(LogicalOrder &op);
 	PhysicalOperator &CreatePlan(LogicalPivot &op);
+	PhysicalOperator &CreatePlan(LogicalPositionalJoin &op);
 	PhysicalOperator &CreatePlan(LogicalProjection &op);
 	PhysicalOperator &CreatePlan(LogicalRecursiveCTE &op);
 	PhysicalOperator &CreatePlan(LogicalSample &op);

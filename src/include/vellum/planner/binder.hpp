@@ -89,6 +89,10 @@ class EmptyTableRef;
 class ExpressionListRef;
 class JoinRef;
 class SubqueryRef;
+class BoundTableFunction;
+class QueryErrorContext;
+class TableFunctionCatalogEntry;
+class TableFunctionRef;
 struct CatalogSearchEntry;
 class Binding;
 class ColumnRefExpression;
@@ -355,6 +359,37 @@ public:
 	unique_ptr<LogicalOperator> CreatePlan(BoundCTERef &ref);
 	unique_ptr<LogicalOperator> CreatePlan(BoundEmptyTableRef &ref);
 	unique_ptr<LogicalOperator> CreatePlan(BoundDelimGetRef &ref);
+
+	// Table function calls in FROM.
+
+	//! The call bound into its operator (a BoundTableFunction); NotImplementedException for a
+	//! table macro. Errors of the arguments and of the function's bind gain the call's location.
+	unique_ptr<BoundTableRef> Bind(TableFunctionRef &ref);
+	//! The get with the input subquery, if any, planned under its deepest operator.
+	unique_ptr<LogicalOperator> CreatePlan(BoundTableFunction &ref);
+	//! The arguments as constants (or, for a table-in/table-out call, as an input subquery),
+	//! with their types; false with `error` set for a second subquery argument or a positional
+	//! argument after a named one.
+	bool BindTableFunctionParameters(TableFunctionCatalogEntry &table_function,
+	                                 vector<unique_ptr<ParsedExpression>> &expressions,
+	                                 vector<LogicalType> &arguments, vector<Value> &parameters,
+	                                 case_insensitive_map_t<Value> &named_parameters,
+	                                 unique_ptr<BoundSubqueryRef> &subquery, ErrorData &error);
+	//! Casts every named value to its declared type (ANY keeps it). BinderException "Invalid
+	//! named parameter \"%s\" for function %s" with the candidates for an undeclared name.
+	void BindNamedParameters(case_insensitive_map_t<LogicalType> &types, case_insensitive_map_t<Value> &values,
+	                         QueryErrorContext &error_context, const std::string &function_name);
+	//! The argument expressions as the select list of an input subquery; outer columns they name
+	//! become correlated columns of this binder.
+	void BindTableInTableOutFunction(vector<unique_ptr<ParsedExpression>> &expressions,
+	                                 unique_ptr<BoundSubqueryRef> &subquery);
+	//! The chosen overload bound with its values: runs the function's bind (or bind_operator,
+	//! bind_replace), names the columns, wraps WITH ORDINALITY and registers the binding.
+	unique_ptr<LogicalOperator> BindTableFunctionInternal(TableFunction &table_function, const TableFunctionRef &ref,
+	                                                      vector<Value> parameters,
+	                                                      case_insensitive_map_t<Value> named_parameters,
+	                                                      vector<LogicalType> input_table_types,
+	                                                      vector<std::string> input_table_names);
 
 	//! Binds one side of a join in this (child) binder, carrying the parent's unnamed-subquery
 	//! counter across so that unnamed subqueries are numbered throughout the statement.

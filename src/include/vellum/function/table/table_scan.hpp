@@ -4,6 +4,7 @@
 
 namespace vellum {
 
+class BuiltinFunctions;
 class TableCatalogEntry;
 
 //! The bind data of a scan of one table: the table entry and how the scan
@@ -29,6 +30,8 @@ struct TableScanFunction {
 	//! "seq_scan", with projection and filter pushdown. Until the row-group storage brings the
 	//! scan, initializing or running it raises NotImplementedException naming the table.
 	static TableFunction GetFunction();
+	//! Registers the record as the set "seq_scan".
+	static void RegisterFunction(BuiltinFunctions &set);
 };
 
 } // namespace vellum
