@@ -9,16 +9,23 @@
 #include "vellum/parser/constraints/foreign_key_constraint.hpp"
 #include "vellum/parser/constraints/not_null_constraint.hpp"
 #include "vellum/parser/constraints/unique_constraint.hpp"
+#include "vellum/parser/parsed_data/alter_table_info.hpp"
+#include "vellum/parser/parsed_data/alter_view_info.hpp"
+#include "vellum/parser/parsed_data/comment_on_column_info.hpp"
 #include "vellum/parser/parsed_data/create_index_info.hpp"
 #include "vellum/parser/parsed_data/create_schema_info.hpp"
+#include "vellum/parser/parsed_data/create_sequence_info.hpp"
 #include "vellum/parser/parsed_data/create_table_info.hpp"
 #include "vellum/parser/parsed_data/create_type_info.hpp"
 #include "vellum/parser/parsed_data/create_view_info.hpp"
 #include "vellum/parser/parser.hpp"
+#include "vellum/parser/statement/alter_statement.hpp"
 #include "vellum/parser/statement/create_statement.hpp"
 #include "vellum/parser/statement/drop_statement.hpp"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -160,6 +167,9 @@ TEST(DefinitionStatements, PrintedFormsParseBack) {
 	    {"CREATE TYPE mood AS ENUM ('sad', 'ok')", "CREATE TYPE mood AS ENUM ( 'sad', 'ok' );"},
 	    {"CREATE TYPE i AS INTEGER", "CREATE TYPE i AS INTEGER;"},
 	    {"CREATE UNIQUE INDEX i ON s.t (a, (b + 1))", "CREATE UNIQUE INDEX i ON s.t(a, ((b + 1)));"},
+	    {"CREATE SEQUENCE s INCREMENT BY 2 START 4", "CREATE SEQUENCE s INCREMENT BY 2 MINVALUE 1 MAXVALUE 9223372036854775807 START 4 NO CYCLE;"},
+	    {"ALTER SEQUENCE s OWNED BY x.t", "ALTER SEQUENCE s OWNED BY x.t;"},
+	    {"ALTER SEQUENCE IF EXISTS s OWNED BY t", "ALTER SEQUENCE IF EXISTS s OWNED BY t;"},
 	    {"DROP TABLE t", "DROP TABLE t;"},
 	    {"DROP VIEW IF EXISTS c.s.v CASCADE", "DROP VIEW IF EXISTS c.s.v CASCADE;"},
 	    {"DROP MACRO TABLE m", "DROP MACRO TABLE m;"},
@@ -234,6 +244,94 @@ TEST(DefinitionStatements, Drop) {
 	}
 }
 
+TEST(DefinitionStatements, SequenceDefaultsFollowTheIncrement) {
+	constexpr int64_t MIN = std::numeric_limits<int64_t>::min();
+	constexpr int64_t MAX = std::numeric_limits<int64_t>::max();
+	struct SequenceCase {
+		std::string sql;
+		int64_t increment;
+		int64_t min_value;
+		int64_t max_value;
+		int64_t start_value;
+		bool cycle;
+	};
+	std::vector<SequenceCase> cases {
+	    {"CREATE SEQUENCE s", 1, 1, MAX, 1, false},
+	    {"CREATE SEQUENCE s INCREMENT BY -1", -1, MIN, -1, -1, false},
+	    {"CREATE SEQUENCE s MINVALUE 10", 1, 10, MAX, 10, false},
+	    {"CREATE SEQUENCE s INCREMENT -2 MAXVALUE -10", -2, MIN, -10, -10, false},
+	    // INCREMENT resets the bounds written before it, not those written after it
+	    {"CREATE SEQUENCE s MINVALUE 5 INCREMENT 2", 2, 1, MAX, 1, false},
+	    {"CREATE SEQUENCE s INCREMENT 2 MINVALUE 5", 2, 5, MAX, 5, false},
+	    {"CREATE SEQUENCE s START WITH 7 MAXVALUE 100 CYCLE", 1, 1, 100, 7, true},
+	    {"CREATE SEQUENCE s NO MINVALUE NO MAXVALUE NO CYCLE", 1, 1, MAX, 1, false},
+	};
+	for (auto &row : cases) {
+		SCOPED_TRACE(row.sql);
+		auto statement = ParseOne(row.sql);
+		auto &info = CreateInfoOf<CreateSequenceInfo>(*statement);
+		EXPECT_EQ(info.increment, row.increment);
+		EXPECT_EQ(info.min_value, row.min_value);
+		EXPECT_EQ(info.max_value, row.max_value);
+		EXPECT_EQ(info.start_value, row.start_value);
+		EXPECT_EQ(info.cycle, row.cycle);
+	}
+	auto temporary = ParseOne("CREATE TEMP SEQUENCE IF NOT EXISTS s.q");
+	auto &temporary_info = CreateInfoOf<CreateSequenceInfo>(*temporary);
+	EXPECT_TRUE(temporary_info.temporary);
+	EXPECT_EQ(temporary_info.schema, "s");
+	EXPECT_EQ(temporary_info.name, "q");
+	EXPECT_EQ(temporary_info.on_conflict, OnCreateConflict::IGNORE_ON_CONFLICT);
+}
+
+TEST(DefinitionStatements, AlterSequenceOwnedBy) {
+	struct OwnerCase {
+		std::string sql;
+		std::string owner_schema;
+		std::string owner_name;
+		OnEntryNotFound if_not_found;
+	};
+	for (auto &row : std::vector<OwnerCase> {
+	         {"ALTER SEQUENCE s OWNED BY t", "main", "t", OnEntryNotFound::THROW_EXCEPTION},
+	         {"ALTER SEQUENCE s OWNED BY s2.t", "s2", "t", OnEntryNotFound::THROW_EXCEPTION},
+	         {"ALTER SEQUENCE IF EXISTS s OWNED BY t", "main", "t", OnEntryNotFound::RETURN_NULL}}) {
+		SCOPED_TRACE(row.sql);
+		auto statement = ParseOne(row.sql);
+		auto &info = statement->Cast<AlterStatement>().info->Cast<ChangeOwnershipInfo>();
+		EXPECT_EQ(info.entry_catalog_type, CatalogType::SEQUENCE_ENTRY);
+		EXPECT_EQ(info.name, "s");
+		EXPECT_EQ(info.owner_schema, row.owner_schema);
+		EXPECT_EQ(info.owner_name, row.owner_name);
+		EXPECT_EQ(info.if_not_found, row.if_not_found);
+	}
+}
+
+TEST(DefinitionStatements, RejectedSequences) {
+	auto parser = ExceptionType::PARSER;
+	auto not_implemented = ExceptionType::NOT_IMPLEMENTED;
+	auto internal = ExceptionType::INTERNAL;
+	CheckErrors({
+	    {"CREATE SEQUENCE s START 0", parser, "START value (0) cannot be less than MINVALUE (1)"},
+	    {"CREATE SEQUENCE s START 11 MAXVALUE 10", parser, "START value (11) cannot be greater than MAXVALUE (10)"},
+	    {"CREATE SEQUENCE s MINVALUE 5 MAXVALUE 5", parser, "MINVALUE (5) must be less than MAXVALUE (5)"},
+	    {"CREATE SEQUENCE s INCREMENT 0", parser, "Increment must not be zero"},
+	    {"CREATE SEQUENCE s INCREMENT 1 INCREMENT 2", parser, "Increment value should be passed as most once"},
+	    {"CREATE SEQUENCE s NO MINVALUE MINVALUE 3", parser, "Minvalue should be passed as most once"},
+	    {"CREATE SEQUENCE s MAXVALUE 3 NO MAXVALUE", parser, "Maxvalue should be passed as most once"},
+	    {"CREATE SEQUENCE s START 1 START 2", parser, "Start value should be passed as most once"},
+	    {"CREATE SEQUENCE s CYCLE NO CYCLE", parser, "Cycle value should be passed as most once"},
+	    {"CREATE SEQUENCE s CACHE 10", parser, "Unrecognized option \"cache\" for CREATE SEQUENCE"},
+	    {"CREATE SEQUENCE s OWNED BY t", parser, "Unrecognized option \"owned_by\" for CREATE SEQUENCE"},
+	    {"CREATE SEQUENCE s START 99999999999999999999", parser, "Expected an integer argument for option start"},
+	    {"CREATE SEQUENCE s START 1.5", parser, "Expected an integer argument for option start"},
+	    {"ALTER SEQUENCE s RESTART", not_implemented, "ALTER SEQUENCE option not supported yet!"},
+	    {"ALTER SEQUENCE s INCREMENT 2", not_implemented, "ALTER SEQUENCE option not supported yet!"},
+	    {"ALTER SEQUENCE s OWNED BY t OWNED BY u", parser, "Owned by value should be passed as most once"},
+	    {"ALTER SEQUENCE s OWNED BY a.b.c", internal,
+	     "Wrong argument for owned_by. Expected either <schema>.<name> or <name>"},
+	});
+}
+
 TEST(DefinitionStatements, RejectedDefinitions) {
 	auto parser = ExceptionType::PARSER;
 	auto not_implemented = ExceptionType::NOT_IMPLEMENTED;
@@ -296,6 +394,110 @@ TEST(DefinitionStatements, RejectedDefinitions) {
 	    {"DROP TABLE a.b.c.d", parser, "Expected \"catalog.schema.name\", \"schema.name\"or \"name\""},
 	    {"DROP COLLATION x", not_implemented, "Cannot drop this type yet"},
 	    {"DROP TRIGGER x ON t", not_implemented, "Cannot drop this type yet"},
+	});
+}
+
+TEST(DefinitionStatements, AlterCommands) {
+	auto add = ParseOne("ALTER TABLE IF EXISTS s.t ADD COLUMN IF NOT EXISTS c INTEGER DEFAULT 5");
+	auto &add_info = add->Cast<AlterStatement>().info->Cast<AlterTableInfo>();
+	ASSERT_EQ(add_info.alter_table_type, AlterTableType::ADD_COLUMN);
+	auto &column = static_cast<AddColumnInfo &>(add_info);
+	EXPECT_EQ(column.schema, "s");
+	EXPECT_EQ(column.if_not_found, OnEntryNotFound::RETURN_NULL);
+	EXPECT_TRUE(column.if_column_not_exists);
+	EXPECT_EQ(column.new_column.Name(), "c");
+	EXPECT_TRUE(column.new_column.HasDefaultValue());
+	EXPECT_EQ(column.Copy()->Cast<AlterTableInfo>().alter_table_type, AlterTableType::ADD_COLUMN);
+
+	auto field = ParseOne("ALTER TABLE t ADD COLUMN s.f INTEGER");
+	auto &field_info = static_cast<AddFieldInfo &>(*field->Cast<AlterStatement>().info);
+	ASSERT_EQ(field_info.alter_table_type, AlterTableType::ADD_FIELD);
+	EXPECT_EQ(field_info.column_path, std::vector<std::string> {"s"});
+	EXPECT_EQ(field_info.new_field.Name(), "f");
+	EXPECT_EQ(field_info.GetColumnName(), "s");
+
+	auto retype = ParseOne("ALTER TABLE t ALTER c TYPE BIGINT");
+	auto &retype_info = static_cast<ChangeColumnTypeInfo &>(*retype->Cast<AlterStatement>().info);
+	EXPECT_EQ(retype_info.target_type, LogicalType::BIGINT);
+	EXPECT_EQ(retype_info.expression->ToString(), "CAST(c AS BIGINT)");
+	auto using_only = ParseOne("ALTER TABLE t ALTER c TYPE USING c + 1");
+	auto &using_info = static_cast<ChangeColumnTypeInfo &>(*using_only->Cast<AlterStatement>().info);
+	EXPECT_EQ(using_info.target_type, LogicalType::UNKNOWN);
+	EXPECT_EQ(using_info.ToString(), "ALTER TABLE t ALTER COLUMN c TYPE  USING (c + 1);");
+
+	auto primary_key = ParseOne("ALTER TABLE t ADD PRIMARY KEY (a, b)");
+	EXPECT_TRUE(primary_key->Cast<AlterStatement>().info->IsAddPrimaryKey());
+	auto view = ParseOne("ALTER VIEW v ALTER c SET NOT NULL");
+	EXPECT_EQ(view->Cast<AlterStatement>().info->Cast<AlterTableInfo>().alter_table_type,
+	          AlterTableType::SET_NOT_NULL);
+	auto rename_field = ParseOne("ALTER TABLE t RENAME COLUMN s.f TO g");
+	auto &rename_info = static_cast<RenameFieldInfo &>(*rename_field->Cast<AlterStatement>().info);
+	EXPECT_EQ(rename_info.column_path, (std::vector<std::string> {"s", "f"}));
+	auto column_comment = ParseOne("COMMENT ON COLUMN s.t.c IS 'x'");
+	auto &comment_info = column_comment->Cast<AlterStatement>().info->Cast<SetColumnCommentInfo>();
+	EXPECT_EQ(comment_info.schema, "s");
+	EXPECT_EQ(comment_info.name, "t");
+	EXPECT_EQ(comment_info.column_name, "c");
+}
+
+TEST(DefinitionStatements, AlterPrintedFormsParseBack) {
+	CheckPrinted({
+	    {"ALTER TABLE t RENAME TO u", "ALTER TABLE t RENAME TO u;"},
+	    {"ALTER TABLE IF EXISTS s.t RENAME COLUMN a TO \"select\"",
+	     "ALTER TABLE IF EXISTS s.t RENAME COLUMN a TO \"select\";"},
+	    {"ALTER TABLE t RENAME a.b TO c", "ALTER TABLE t RENAME COLUMN a.b TO c;"},
+	    {"ALTER VIEW IF EXISTS v RENAME TO w", "ALTER VIEW IF EXISTS v RENAME TO w;"},
+	    {"ALTER TABLE t DROP COLUMN IF EXISTS c CASCADE", "ALTER TABLE t DROP COLUMN IF EXISTS c CASCADE;"},
+	    {"ALTER TABLE t DROP a.b CASCADE", "ALTER TABLE t DROP COLUMN a.b CASCADE;"},
+	    {"ALTER TABLE t ALTER COLUMN c SET DEFAULT 1", "ALTER TABLE t ALTER COLUMN c SET DEFAULT 1;"},
+	    {"ALTER TABLE t ALTER c DROP DEFAULT", "ALTER TABLE t ALTER COLUMN c DROP DEFAULT;"},
+	    {"ALTER TABLE t ALTER c SET NOT NULL", "ALTER TABLE t ALTER COLUMN c SET NOT NULL;"},
+	    {"ALTER TABLE t ALTER c DROP NOT NULL", "ALTER TABLE t ALTER COLUMN c DROP NOT NULL;"},
+	    {"ALTER TABLE t ALTER c SET DATA TYPE VARCHAR USING c", "ALTER TABLE t ALTER COLUMN c TYPE VARCHAR USING c;"},
+	    {"ALTER TABLE t ADD PRIMARY KEY (a, b)", "ALTER TABLE t ADD PRIMARY KEY(a, b);"},
+	    {"ALTER TABLE t SET PARTITIONED BY (a, b + 1)", "ALTER TABLE t SET PARTITIONED BY (a, (b + 1))"},
+	    {"ALTER TABLE t RESET PARTITIONED BY", "ALTER TABLE t RESET PARTITIONED BY"},
+	    {"ALTER TABLE t SET SORTED BY (a DESC NULLS LAST)", "ALTER TABLE t SET SORTED BY (a DESC NULLS LAST)"},
+	    {"COMMENT ON TABLE t IS NULL", "COMMENT ON TABLE t IS NULL;"},
+	    {"COMMENT ON VIEW s.v IS 'it''s'", "COMMENT ON VIEW s.v IS 'it''s';"},
+	    {"COMMENT ON COLUMN s.t.c IS 'x'", "COMMENT ON COLUMN s.t.c IS 'x';"},
+	});
+}
+
+TEST(DefinitionStatements, RejectedAlterations) {
+	auto parser = ExceptionType::PARSER;
+	auto not_implemented = ExceptionType::NOT_IMPLEMENTED;
+	CheckErrors({
+	    {"ALTER TABLE t ADD COLUMN c INTEGER, ADD COLUMN d INTEGER", parser,
+	     "Only one ALTER command per statement is supported"},
+	    {"ALTER TABLE t ADD COLUMN c INTEGER NOT NULL", parser, "Adding columns with constraints not yet supported"},
+	    {"ALTER TABLE t ADD COLUMN c INTEGER PRIMARY KEY", parser,
+	     "Adding columns with constraints not yet supported"},
+	    {"ALTER TABLE t ADD COLUMN c AS (1)", parser,
+	     "Adding generated columns after table creation is not supported yet"},
+	    {"ALTER VIEW v ADD COLUMN c INTEGER", parser, "Adding columns is only supported for tables"},
+	    {"ALTER VIEW v ALTER c SET DEFAULT 1", parser, "Alter column's default is only supported for tables"},
+	    {"ALTER VIEW v DROP COLUMN c", parser, "Dropping columns is only supported for tables"},
+	    {"ALTER VIEW v ALTER c TYPE INTEGER", parser, "Alter column's type is only supported for tables"},
+	    {"ALTER TABLE t ALTER c TYPE", parser, "Omitting the type is only possible in combination with USING"},
+	    {"ALTER TABLE t ADD UNIQUE (a)", not_implemented, "No support for that ALTER TABLE option yet!"},
+	    {"ALTER TABLE t ADD CHECK (a > 0)", not_implemented, "No support for that ALTER TABLE option yet!"},
+	    {"ALTER TABLE t DROP CONSTRAINT c", not_implemented, "No support for that ALTER TABLE option yet!"},
+	    {"ALTER TABLE t SET LOGGED", not_implemented, "No support for that ALTER TABLE option yet!"},
+	    {"ALTER TABLE t ALTER a SET AS INTEGER", parser, "sequence option \"as\" not supported here"},
+	    {"ALTER TABLE t ALTER CONSTRAINT c NOT VALID", parser,
+	     "ALTER CONSTRAINT statement constraints cannot be marked NOT VALID"},
+	    {"ALTER SCHEMA s RENAME TO s2", not_implemented, "Altering schemas is not yet supported"},
+	    {"ALTER SEQUENCE q RENAME TO r", not_implemented, "Schema element not supported yet!"},
+	    {"ALTER INDEX i RENAME TO j", not_implemented, "Schema element not supported yet!"},
+	    {"ALTER TABLE t SET SCHEMA s", not_implemented, "T_AlterObjectSchemaStmt"},
+	    {"COMMENT ON COLUMN c IS 'x'", parser, "Invalid column reference: 'c', please specify a table"},
+	    {"COMMENT ON COLUMN a.b.c.d.e IS 'x'", parser, "Invalid column reference: 'a.b.c.d.e', too many dots"},
+	    {"COMMENT ON COLUMN f(x) IS 'x'", parser,
+	     "Unexpected expression found, expected column reference to comment on (e.g. 'schema.table.column'), "
+	     "found 'f(x)'"},
+	    {"COMMENT ON SCHEMA s IS 'x'", not_implemented, "Adding comments to schemas is not implemented"},
+	    {"COMMENT ON DATABASE d IS 'x'", not_implemented, "Adding comments to databases is not implemented"},
 	});
 }
 

@@ -248,6 +248,11 @@ TEST(ManipulationStatements, PrintedFormsParseBack) {
 	    {"MERGE INTO t USING s USING (id) WHEN NOT MATCHED BY SOURCE THEN ERROR",
 	     "MERGE INTO t USING s USING (id) WHEN NOT MATCHED BY SOURCE THEN ERROR"},
 	    {"EXPORT DATABASE db TO 'it''s'", "EXPORT DATABASE db TO 'it''s';"},
+	    // options print ordered by name, whatever order they were written in
+	    {"COPY t (a, \"B\") FROM 'data.csv' (HEADER, DELIMITER '|')",
+	     "COPY t (a, B ) FROM 'data.csv' (DELIMITER '|', HEADER );"},
+	    {"COPY (SELECT 1) TO 'out.csv'", "COPY (SELECT 1) TO  'out.csv';"},
+	    {"COPY s.t TO ?", "COPY s.t TO ($1);"},
 	    {"COPY FROM DATABASE a TO \"B\" (SCHEMA)", "COPY FROM DATABASE a TO B (SCHEMA)"},
 	});
 }

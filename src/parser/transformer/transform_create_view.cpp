@@ -24,10 +24,7 @@ unique_ptr<CreateStatement> Transformer::TransformCreateView(PNViewStmt &node) {
 	}
 	info->on_conflict = TransformOnConflict(node.on_conflict);
 	info->query = TransformSelectStmt(*node.query, false);
-	if (HasPivotEntries()) {
-		throw ParserException("PIVOT statements whose values come from the data cannot be used in a view; write "
-		                      "the values in the PIVOT's IN clause instead");
-	}
+	PivotEntryCheck("view");
 	if (list_length(node.aliases) > 0) {
 		for (auto cell = node.aliases->head; cell; cell = cell->next) {
 			if (NodeTag(cell->data) != T_String) {

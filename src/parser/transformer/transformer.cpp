@@ -15,6 +15,7 @@
 #include "vellum/parser/query_node/cte_node.hpp"
 #include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/sql_statement.hpp"
+#include "vellum/parser/statement/alter_statement.hpp"
 #include "vellum/parser/statement/copy_statement.hpp"
 #include "vellum/parser/statement/create_statement.hpp"
 #include "vellum/parser/statement/delete_statement.hpp"
@@ -169,6 +170,17 @@ vector<unique_ptr<Transformer::CreatePivotEntry>> &Transformer::GetPivotEntries(
 	return RootTransformer().pivot_entries;
 }
 
+void Transformer::PivotEntryCheck(const std::string &type) {
+	auto &entries = GetPivotEntries();
+	if (entries.empty()) {
+		return;
+	}
+	throw ParserException("PIVOT statements with pivot elements extracted from the data cannot be used in %ss.\nIn "
+	                      "order to use PIVOT in a %s the PIVOT values must be manually specified, e.g.:\nPIVOT ... "
+	                      "ON %s IN (val1, val2, ...)",
+	                      type, type, entries[0]->column->ToString());
+}
+
 bool Transformer::TransformParseTree(PNList *tree, vector<unique_ptr<SQLStatement>> &statements) {
 	InitializeStackCheck();
 	for (auto cell = list_head(tree); cell; cell = cell->next) {
@@ -216,6 +228,16 @@ unique_ptr<SQLStatement> Transformer::TransformStatementInternal(PNNode &node) {
 		return TransformCreateType(reinterpret_cast<PNCreateTypeStmt &>(node));
 	case T_IndexStmt:
 		return TransformCreateIndex(reinterpret_cast<PNIndexStmt &>(node));
+	case T_CreateSeqStmt:
+		return TransformCreateSequence(reinterpret_cast<PNCreateSeqStmt &>(node));
+	case T_AlterSeqStmt:
+		return TransformAlterSequence(reinterpret_cast<PNAlterSeqStmt &>(node));
+	case T_AlterTableStmt:
+		return TransformAlter(reinterpret_cast<PNAlterTableStmt &>(node));
+	case T_RenameStmt:
+		return TransformRename(reinterpret_cast<PNRenameStmt &>(node));
+	case T_CommentOnStmt:
+		return TransformCommentOn(reinterpret_cast<PNCommentOnStmt &>(node));
 	case T_DropStmt:
 		return TransformDrop(reinterpret_cast<PNDropStmt &>(node));
 	case T_InsertStmt:

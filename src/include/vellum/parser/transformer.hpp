@@ -52,6 +52,9 @@ struct PNWindowDef;
 struct PNWithClause;
 // Data definition and manipulation statements.
 struct PNAlterSeqStmt;
+struct PNAlterTableCmd;
+struct PNAlterTableStmt;
+struct PNCommentOnStmt;
 struct PNConstraint;
 struct PNCopyDatabaseStmt;
 struct PNCopyStmt;
@@ -70,6 +73,7 @@ struct PNMatchAction;
 struct PNMergeIntoStmt;
 struct PNMultiAssignRef;
 struct PNOnConflictClause;
+struct PNRenameStmt;
 struct PNUpdateStmt;
 struct PNViewStmt;
 // utility statements
@@ -93,6 +97,8 @@ struct PNVariableShowStmt;
 
 namespace vellum {
 
+class AlterStatement;
+struct AlterInfo;
 class ColumnDefinition;
 class Constraint;
 class CopyStatement;
@@ -224,6 +230,9 @@ public:
 	bool HasPivotEntries();
 	idx_t PivotEntryCount();
 	vector<unique_ptr<CreatePivotEntry>> &GetPivotEntries();
+	//! ParserException when the statement holds a PIVOT whose values come from the data,
+	//! which a stored definition (type "view" or "macro") cannot run first.
+	void PivotEntryCheck(const std::string &type);
 
 	//! The query node wrapped in one CTE node per entry of its WITH clause, the
 	//! first entry outermost; each definition is wrapped the same way.
@@ -347,6 +356,19 @@ public:
 	unique_ptr<CreateStatement> TransformCreateType(vellum_grammar::PNCreateTypeStmt &node);
 	unique_ptr<CreateStatement> TransformCreateIndex(vellum_grammar::PNIndexStmt &node);
 	unique_ptr<DropStatement> TransformDrop(vellum_grammar::PNDropStmt &node);
+	unique_ptr<CreateStatement> TransformCreateSequence(vellum_grammar::PNCreateSeqStmt &node);
+	//! ALTER SEQUENCE ... OWNED BY, the one option it supports.
+	unique_ptr<AlterStatement> TransformAlterSequence(vellum_grammar::PNAlterSeqStmt &node);
+	//! ALTER TABLE/VIEW/INDEX/SEQUENCE with exactly one command.
+	unique_ptr<AlterStatement> TransformAlter(vellum_grammar::PNAlterTableStmt &node);
+	//! The record of one ALTER command on the named entry; `is_table` tells ALTER TABLE
+	//! from the other kinds, which cannot change columns.
+	unique_ptr<AlterInfo> TransformAlterCommand(vellum_grammar::PNAlterTableCmd &command, const QualifiedName &name,
+	                                            bool missing_ok, bool is_table);
+	unique_ptr<AlterStatement> TransformRename(vellum_grammar::PNRenameStmt &node);
+	unique_ptr<AlterStatement> TransformCommentOn(vellum_grammar::PNCommentOnStmt &node);
+	//! The C strings of a list of plain strings (a column path), in order.
+	static vector<std::string> TransformNameList(vellum_grammar::PNList *list);
 	//! The collation name of a clause, its parts joined with "."; empty without a clause.
 	std::string TransformCollation(optional_ptr<vellum_grammar::PNCollateClause> collate);
 	//! A table constraint; never null.
