@@ -21,6 +21,7 @@
 #include "vellum/planner/operator/logical_comparison_join.hpp"
 #include "vellum/planner/operator/logical_create.hpp"
 #include "vellum/planner/operator/logical_create_table.hpp"
+#include "vellum/planner/operator/logical_delete.hpp"
 #include "vellum/planner/operator/logical_cross_product.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
@@ -30,7 +31,9 @@
 #include "vellum/planner/operator/logical_extension_operator.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
 #include "vellum/planner/operator/logical_get.hpp"
+#include "vellum/planner/operator/logical_insert.hpp"
 #include "vellum/planner/operator/logical_limit.hpp"
+#include "vellum/planner/operator/logical_merge_into.hpp"
 #include "vellum/planner/operator/logical_order.hpp"
 #include "vellum/planner/operator/logical_pivot.hpp"
 #include "vellum/planner/operator/logical_positional_join.hpp"
@@ -158,6 +161,12 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_UPDATE:
 		// an UPDATE is made only with its own kind
 		return CreatePlan(static_cast<LogicalUpdate &>(op));
+	case LogicalOperatorType::LOGICAL_INSERT:
+		return CreatePlan(op.Cast<LogicalInsert>());
+	case LogicalOperatorType::LOGICAL_DELETE:
+		return CreatePlan(op.Cast<LogicalDelete>());
+	case LogicalOperatorType::LOGICAL_MERGE_INTO:
+		return CreatePlan(op.Cast<LogicalMergeInto>());
 	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
 		return CreatePlan(op.Cast<LogicalCreateTable>());
 	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
@@ -193,9 +202,6 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
 	case LogicalOperatorType::LOGICAL_DELIM_GET:
 	case LogicalOperatorType::LOGICAL_CTE_REF:
-	case LogicalOperatorType::LOGICAL_INSERT:
-	case LogicalOperatorType::LOGICAL_DELETE:
-	case LogicalOperatorType::LOGICAL_MERGE_INTO:
 	case LogicalOperatorType::LOGICAL_CREATE_INDEX:
 	case LogicalOperatorType::LOGICAL_EXPORT:
 	case LogicalOperatorType::LOGICAL_VACUUM:
