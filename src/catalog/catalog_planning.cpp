@@ -19,14 +19,6 @@ namespace {
 
 } // namespace
 
-PhysicalOperator &Catalog::PlanDelete(ClientContext &context, PhysicalPlanGenerator &planner, LogicalDelete &op) {
-	ThrowPlanningUnsupported("Planning DELETE");
-}
-
-PhysicalOperator &Catalog::PlanUpdate(ClientContext &context, PhysicalPlanGenerator &planner, LogicalUpdate &op) {
-	ThrowPlanningUnsupported("Planning UPDATE");
-}
-
 PhysicalOperator &Catalog::PlanMergeInto(ClientContext &context, PhysicalPlanGenerator &planner, LogicalMergeInto &op,
                                          PhysicalOperator &plan) {
 	throw NotImplementedException("Database type \"%s\" does not support MERGE INTO or ON CONFLICT", GetCatalogType());
@@ -42,31 +34,6 @@ unique_ptr<LogicalOperator> Catalog::BindAlterAddIndex(Binder &binder, TableCata
                                                        unique_ptr<CreateIndexInfo> create_info,
                                                        unique_ptr<AlterTableInfo> alter_info) {
 	throw NotImplementedException("BindAlterAddIndex not supported by this catalog");
-}
-
-PhysicalOperator &VellCatalog::PlanCreateTableAs(ClientContext &context, PhysicalPlanGenerator &planner,
-                                                 LogicalCreateTable &op, PhysicalOperator &plan) {
-	ThrowPlanningUnsupported("Planning CREATE TABLE AS");
-}
-
-PhysicalOperator &VellCatalog::PlanInsert(ClientContext &context, PhysicalPlanGenerator &planner, LogicalInsert &op,
-                                          optional_ptr<PhysicalOperator> plan) {
-	ThrowPlanningUnsupported("Planning INSERT");
-}
-
-PhysicalOperator &VellCatalog::PlanDelete(ClientContext &context, PhysicalPlanGenerator &planner, LogicalDelete &op,
-                                          PhysicalOperator &plan) {
-	ThrowPlanningUnsupported("Planning DELETE");
-}
-
-PhysicalOperator &VellCatalog::PlanUpdate(ClientContext &context, PhysicalPlanGenerator &planner, LogicalUpdate &op,
-                                          PhysicalOperator &plan) {
-	ThrowPlanningUnsupported("Planning UPDATE");
-}
-
-PhysicalOperator &VellCatalog::PlanMergeInto(ClientContext &context, PhysicalPlanGenerator &planner,
-                                             LogicalMergeInto &op, PhysicalOperator &plan) {
-	ThrowPlanningUnsupported("Planning MERGE INTO");
 }
 
 unique_ptr<LogicalOperator> VellCatalog::BindCreateIndex(Binder &binder, CreateStatement &stmt,

@@ -7,6 +7,7 @@
 #include "vellum/planner/operator/logical_any_join.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
 #include "vellum/planner/operator/logical_extension_operator.hpp"
+#include "vellum/planner/operator/logical_insert.hpp"
 
 namespace vellum {
 
@@ -96,6 +97,15 @@ void ColumnBindingResolver::VisitOperator(LogicalOperator &op) {
 		VisitOperatorExpressions(op);
 		return;
 	case LogicalOperatorType::LOGICAL_INSERT:
+		if (op.Cast<LogicalInsert>().on_conflict_info.action_type == OnConflictAction::THROW) {
+			// a plain insert reads its child's columns like any other operator
+			VisitOperatorChildren(op);
+			VisitOperatorExpressions(op);
+			TakeOutput(op);
+			return;
+		}
+		throw NotImplementedException("Resolving the columns of %s operators is not implemented yet",
+		                              LogicalOperatorToString(op.type));
 	case LogicalOperatorType::LOGICAL_CREATE_INDEX:
 		throw NotImplementedException("Resolving the columns of %s operators is not implemented yet",
 		                              LogicalOperatorToString(op.type));

@@ -203,8 +203,7 @@ TEST_F(BinderTest, DispatchersReportWhatIsNotBound) {
 		std::string message;
 	};
 	vector<StatementCase> statements = {
-	    {StatementType::UPDATE_STATEMENT, "Binding UPDATE statements is not implemented yet"},
-	    {StatementType::MERGE_INTO_STATEMENT, "Binding MERGE_INTO statements is not implemented yet"},
+	    {StatementType::COPY_DATABASE_STATEMENT, "Binding COPY_DATABASE statements is not implemented yet"},
 	    {StatementType::MULTI_STATEMENT, "Unimplemented statement type \"MULTI\" for Bind"},
 	    {StatementType::ANALYZE_STATEMENT, "Unimplemented statement type \"ANALYZE\" for Bind"},
 	    {StatementType::INVALID_STATEMENT, "Unimplemented statement type \"INVALID\" for Bind"},

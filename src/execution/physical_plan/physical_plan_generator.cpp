@@ -20,6 +20,9 @@
 #include "vellum/planner/operator/logical_any_join.hpp"
 #include "vellum/planner/operator/logical_column_data_get.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
+#include "vellum/planner/operator/logical_create.hpp"
+#include "vellum/planner/operator/logical_create_table.hpp"
+#include "vellum/planner/operator/logical_delete.hpp"
 #include "vellum/planner/operator/logical_cross_product.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
@@ -29,13 +32,16 @@
 #include "vellum/planner/operator/logical_extension_operator.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
 #include "vellum/planner/operator/logical_get.hpp"
+#include "vellum/planner/operator/logical_insert.hpp"
 #include "vellum/planner/operator/logical_limit.hpp"
+#include "vellum/planner/operator/logical_merge_into.hpp"
 #include "vellum/planner/operator/logical_order.hpp"
 #include "vellum/planner/operator/logical_pivot.hpp"
 #include "vellum/planner/operator/logical_positional_join.hpp"
 #include "vellum/planner/operator/logical_projection.hpp"
 #include "vellum/planner/operator/logical_sample.hpp"
 #include "vellum/planner/operator/logical_set_operation.hpp"
+#include "vellum/planner/operator/logical_simple.hpp"
 #include "vellum/planner/operator/logical_top_n.hpp"
 #include "vellum/planner/operator/logical_unnest.hpp"
 #include "vellum/planner/operator/logical_update.hpp"
@@ -156,8 +162,24 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_UPDATE:
 		// an UPDATE is made only with its own kind
 		return CreatePlan(static_cast<LogicalUpdate &>(op));
+	case LogicalOperatorType::LOGICAL_INSERT:
+		return CreatePlan(op.Cast<LogicalInsert>());
+	case LogicalOperatorType::LOGICAL_DELETE:
+		return CreatePlan(op.Cast<LogicalDelete>());
+	case LogicalOperatorType::LOGICAL_MERGE_INTO:
+		return CreatePlan(op.Cast<LogicalMergeInto>());
+	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
+		return CreatePlan(op.Cast<LogicalCreateTable>());
+	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
+	case LogicalOperatorType::LOGICAL_CREATE_VIEW:
+	case LogicalOperatorType::LOGICAL_CREATE_SCHEMA:
+	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
+	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
+		return CreatePlan(static_cast<LogicalCreate &>(op));
 	case LogicalOperatorType::LOGICAL_EXTENSION_OPERATOR:
 		return op.Cast<LogicalExtensionOperator>().CreatePlan(context, *this);
+	case LogicalOperatorType::LOGICAL_ALTER:
+	case LogicalOperatorType::LOGICAL_DROP:
 	case LogicalOperatorType::LOGICAL_TRANSACTION:
 	case LogicalOperatorType::LOGICAL_ATTACH:
 	case LogicalOperatorType::LOGICAL_DETACH:
@@ -183,18 +205,7 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
 	case LogicalOperatorType::LOGICAL_DELIM_GET:
 	case LogicalOperatorType::LOGICAL_CTE_REF:
-	case LogicalOperatorType::LOGICAL_INSERT:
-	case LogicalOperatorType::LOGICAL_DELETE:
-	case LogicalOperatorType::LOGICAL_MERGE_INTO:
-	case LogicalOperatorType::LOGICAL_CREATE_TABLE:
 	case LogicalOperatorType::LOGICAL_CREATE_INDEX:
-	case LogicalOperatorType::LOGICAL_CREATE_SEQUENCE:
-	case LogicalOperatorType::LOGICAL_CREATE_VIEW:
-	case LogicalOperatorType::LOGICAL_CREATE_SCHEMA:
-	case LogicalOperatorType::LOGICAL_CREATE_MACRO:
-	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
-	case LogicalOperatorType::LOGICAL_ALTER:
-	case LogicalOperatorType::LOGICAL_DROP:
 	case LogicalOperatorType::LOGICAL_EXPORT:
 	case LogicalOperatorType::LOGICAL_CREATE_SECRET:
 		ThrowNotPlanned(op);

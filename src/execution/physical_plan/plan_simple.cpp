@@ -1,10 +1,15 @@
-// Statements carried out from their parse information alone: transactions and extension loading.
+// Statements carried out from their parse information alone: transactions, extension loading,
+// ALTER and DROP.
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/execution/operator/helper/physical_load.hpp"
 #include "vellum/execution/operator/helper/physical_transaction.hpp"
+#include "vellum/execution/operator/schema/physical_alter.hpp"
+#include "vellum/execution/operator/schema/physical_drop.hpp"
 #include "vellum/execution/physical_plan_generator.hpp"
+#include "vellum/parser/parsed_data/alter_info.hpp"
+#include "vellum/parser/parsed_data/drop_info.hpp"
 #include "vellum/planner/operator/logical_simple.hpp"
 
 namespace vellum {
@@ -17,7 +22,9 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalSimple &op) {
 	case LogicalOperatorType::LOGICAL_LOAD:
 		return Make<PhysicalLoad>(unique_ptr_cast<LoadInfo>(std::move(op.info)), op.estimated_cardinality);
 	case LogicalOperatorType::LOGICAL_ALTER:
+		return Make<PhysicalAlter>(op.types, unique_ptr_cast<AlterInfo>(std::move(op.info)), op.estimated_cardinality);
 	case LogicalOperatorType::LOGICAL_DROP:
+		return Make<PhysicalDrop>(op.types, unique_ptr_cast<DropInfo>(std::move(op.info)), op.estimated_cardinality);
 	case LogicalOperatorType::LOGICAL_ATTACH:
 	case LogicalOperatorType::LOGICAL_DETACH:
 	case LogicalOperatorType::LOGICAL_UPDATE_EXTENSIONS:

@@ -28,6 +28,10 @@
 #include "vellum/parser/statement/relation_statement.hpp"
 #include "vellum/parser/statement/select_statement.hpp"
 #include "vellum/parser/tableref.hpp"
+#include "vellum/parser/statement/delete_statement.hpp"
+#include "vellum/parser/statement/drop_statement.hpp"
+#include "vellum/parser/statement/merge_into_statement.hpp"
+#include "vellum/parser/statement/update_statement.hpp"
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/bound_query_node.hpp"
 #include "vellum/planner/bound_tableref.hpp"
@@ -113,13 +117,17 @@ BoundStatement Binder::Bind(SQLStatement &statement) {
 	case StatementType::VACUUM_STATEMENT:
 		return Bind(statement.Cast<VacuumStatement>());
 	case StatementType::UPDATE_STATEMENT:
+		return Bind(statement.Cast<UpdateStatement>());
 	case StatementType::DELETE_STATEMENT:
-	case StatementType::ALTER_STATEMENT:
+		return Bind(statement.Cast<DeleteStatement>());
 	case StatementType::DROP_STATEMENT:
+		return Bind(statement.Cast<DropStatement>());
+	case StatementType::MERGE_INTO_STATEMENT:
+		return Bind(statement.Cast<MergeIntoStatement>());
+	case StatementType::ALTER_STATEMENT:
 	case StatementType::EXPORT_STATEMENT:
 	case StatementType::COPY_DATABASE_STATEMENT:
 	case StatementType::UPDATE_EXTENSIONS_STATEMENT:
-	case StatementType::MERGE_INTO_STATEMENT:
 		ThrowNotBuilt(StatementTypeToString(statement.type) + " statements");
 	default:
 		throw NotImplementedException("Unimplemented statement type \"%s\" for Bind",

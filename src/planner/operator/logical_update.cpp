@@ -13,6 +13,8 @@ namespace vellum {
 LogicalUpdate::LogicalUpdate(TableCatalogEntry &table)
     : LogicalOperator(LogicalOperatorType::LOGICAL_UPDATE), table(table) {}
 
+LogicalUpdate::~LogicalUpdate() = default;
+
 void LogicalUpdate::BindExtraColumns(TableCatalogEntry &table, LogicalGet &get, LogicalProjection &proj,
                                      LogicalUpdate &update, physical_index_set_t &bound_columns) {
 	if (bound_columns.size() <= 1) {
@@ -57,11 +59,27 @@ void LogicalUpdate::Serialize(Serializer &serializer) const {
 	throw NotImplementedException("Serializing UPDATE plans is not implemented yet");
 }
 
+vector<ColumnBinding> LogicalUpdate::GetColumnBindings() {
+	if (return_chunk) {
+		return GenerateColumnBindings(table_index, table.GetTypes().size());
+	}
+	return {ColumnBinding(0, 0)};
+}
+
+vector<idx_t> LogicalUpdate::GetTableIndex() const {
+	return vector<idx_t> {table_index};
+}
+
+idx_t LogicalUpdate::EstimateCardinality(ClientContext &context) {
+	return return_chunk ? LogicalOperator::EstimateCardinality(context) : 1;
+}
+
 void LogicalUpdate::ResolveTypes() {
 	if (return_chunk) {
-		throw NotImplementedException("UPDATE with RETURNING is not implemented yet");
+		types = table.GetTypes();
+	} else {
+		types.emplace_back(LogicalType::BIGINT);
 	}
-	types.emplace_back(LogicalType::BIGINT);
 }
 
 } // namespace vellum

@@ -22,6 +22,9 @@ class LogicalAggregate;
 class LogicalAnyJoin;
 class LogicalColumnDataGet;
 class LogicalComparisonJoin;
+class LogicalCreate;
+class LogicalCreateTable;
+class LogicalDelete;
 class LogicalCrossProduct;
 class LogicalDistinct;
 class LogicalDummyScan;
@@ -29,8 +32,10 @@ class LogicalEmptyResult;
 class LogicalExpressionGet;
 class LogicalFilter;
 class LogicalGet;
+class LogicalInsert;
 class LogicalLimit;
 class LogicalMaterializedCTE;
+class LogicalMergeInto;
 class LogicalOperator;
 class LogicalOrder;
 class LogicalPivot;
@@ -97,6 +102,10 @@ public:
 	//! The top operator created for op, by the routine of its logical operator type.
 	//! NotImplementedException for operator types whose planning is not built yet.
 	PhysicalOperator &CreatePlan(LogicalOperator &op);
+	//! A projection that puts the insert's input columns into table order and fills the
+	//! columns it does not supply with their defaults (moved out of the operator).
+	//! InternalException "No defaults to push" without a column map.
+	PhysicalOperator &ResolveDefaultsProjection(LogicalInsert &op, PhysicalOperator &child);
 
 	//! Creates an operator in the plan under construction (for routines and extensions).
 	template <class T, class... ARGS>
@@ -124,6 +133,9 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalAnyJoin &op);
 	PhysicalOperator &CreatePlan(LogicalColumnDataGet &op);
 	PhysicalOperator &CreatePlan(LogicalComparisonJoin &op);
+	PhysicalOperator &CreatePlan(LogicalCreate &op);
+	PhysicalOperator &CreatePlan(LogicalCreateTable &op);
+	PhysicalOperator &CreatePlan(LogicalDelete &op);
 	PhysicalOperator &CreatePlan(LogicalCrossProduct &op);
 	PhysicalOperator &CreatePlan(LogicalDistinct &op);
 	PhysicalOperator &CreatePlan(LogicalDummyScan &op);
@@ -131,11 +143,13 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalExpressionGet &op);
 	PhysicalOperator &CreatePlan(LogicalFilter &op);
 	PhysicalOperator &CreatePlan(LogicalGet &op);
+	PhysicalOperator &CreatePlan(LogicalInsert &op);
 	//! A get with an input child: the child, cast to the function's input types where they
 	//! differ, under a PhysicalTableInOutFunction.
 	PhysicalOperator &PlanTableInOutFunction(LogicalGet &op, vector<ColumnIndex> column_ids);
 	PhysicalOperator &CreatePlan(LogicalLimit &op);
 	PhysicalOperator &CreatePlan(LogicalMaterializedCTE &op);
+	PhysicalOperator &CreatePlan(LogicalMergeInto &op);
 	PhysicalOperator &CreatePlan(LogicalOrder &op);
 	PhysicalOperator &CreatePlan(LogicalPivot &op);
 	PhysicalOperator &CreatePlan(LogicalPositionalJoin &op);

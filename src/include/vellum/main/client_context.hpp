@@ -24,6 +24,7 @@ namespace vellum {
 
 class BaseQueryResult;
 class ClientContext;
+class ColumnDataCollection;
 class DatabaseInstance;
 class Executor;
 class Logger;
@@ -35,7 +36,9 @@ class SQLStatement;
 class Value;
 struct ActiveQueryContext;
 struct ClientData;
+struct LogicalIndex;
 struct ParserOptions;
+struct TableDescription;
 
 //! The held lock of a client context: taken on construction, released on destruction. Every
 //! internal operation takes one as proof that its caller holds the lock.
@@ -92,6 +95,12 @@ public:
 	//! Only the last statement may stream.
 	unique_ptr<QueryResult> Query(const std::string &query, bool allow_stream_result);
 	unique_ptr<QueryResult> Query(unique_ptr<SQLStatement> statement, bool allow_stream_result);
+	//! Inserts the rows of the collection into the described table as one INSERT statement (the
+	//! columns named by `column_ids`, or all non-generated ones): defaults, constraints and the
+	//! running transaction apply as for SQL. A failure of the statement is raised with its
+	//! exception type and "Failed to append: " before its message.
+	void Append(TableDescription &description, ColumnDataCollection &collection,
+	            optional_ptr<const vector<LogicalIndex>> column_ids = nullptr);
 
 	//! Makes exactly one statement of the text pending.
 	unique_ptr<PendingQueryResult> PendingQuery(const std::string &query, bool allow_stream_result);

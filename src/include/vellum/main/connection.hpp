@@ -16,6 +16,7 @@ class PendingQueryResult;
 class PreparedStatement;
 class QueryResult;
 class SQLStatement;
+struct TableDescription;
 class Vellum;
 
 //! The handle through which a program talks to a database: it makes one client context,
@@ -59,6 +60,12 @@ public:
 	unique_ptr<QueryResult> QueryParamsRecursive(const std::string &query, vector<Value> &values);
 	//! Parsed statements, pragmas expanded; throws parse errors.
 	vector<unique_ptr<SQLStatement>> ExtractStatements(const std::string &query);
+
+	//! The table of that name (an empty database name resolves as an unqualified name), or
+	//! null when there is none or the entry is not a table. Runs in a transaction of its own
+	//! unless one is active.
+	unique_ptr<TableDescription> TableInfo(const std::string &database_name, const std::string &schema_name,
+	                                       const std::string &table_name);
 
 	void Interrupt();
 	//! -1 when no progress is known.

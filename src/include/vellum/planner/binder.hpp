@@ -53,12 +53,22 @@ struct CopyInfo;
 struct CopyOption;
 enum class CopyOptionMode : uint32_t;
 class CopyStatement;
+class DeleteStatement;
+class DropStatement;
 class CreateStatement;
 class ExplainStatement;
 class Expression;
 class ExpressionListRef;
 class ExtensionStatement;
 class InsertStatement;
+class LogicalGet;
+class LogicalMergeInto;
+class MergeIntoAction;
+class MergeIntoStatement;
+class UpdateSetInfo;
+class UpdateStatement;
+struct BindingAlias;
+struct BoundMergeIntoAction;
 class LogicalPlanStatement;
 class ParsedExpression;
 class RelationStatement;
@@ -427,6 +437,33 @@ public:
 	//! statement is the result.
 	BoundStatement BindCreateSecret(CreateStatement &stmt);
 	BoundStatement Bind(InsertStatement &stmt);
+	BoundStatement Bind(DropStatement &stmt);
+	BoundStatement Bind(DeleteStatement &stmt);
+	BoundStatement Bind(UpdateStatement &stmt);
+	BoundStatement Bind(MergeIntoStatement &stmt);
+	//! INSERT ... ON CONFLICT and INSERT OR REPLACE/IGNORE as the MERGE INTO that carries them
+	//! out; moves the statement's source, target, RETURNING and WITH clauses.
+	unique_ptr<MergeIntoStatement> GenerateMergeInto(InsertStatement &stmt, TableCatalogEntry &table);
+	//! Appends one reference per row-id column of the table to `expressions` and makes the scan
+	//! read those columns (reusing a column it reads already).
+	void BindRowIdColumns(TableCatalogEntry &table, LogicalGet &get, vector<unique_ptr<Expression>> &expressions);
+	//! Binds the SET list into `columns` and `update_expressions` (references to new columns of
+	//! the projection `proj_index`, whose values go to `projection_expressions`, or DEFAULT).
+	void BindUpdateSet(idx_t proj_index, unique_ptr<LogicalOperator> &root, UpdateSetInfo &set_info,
+	                   TableCatalogEntry &table, vector<PhysicalIndex> &columns,
+	                   vector<unique_ptr<Expression>> &update_expressions,
+	                   vector<unique_ptr<Expression>> &projection_expressions);
+	//! The same into `op`'s expressions; returns the projection over `root`.
+	unique_ptr<LogicalOperator> BindUpdateSet(LogicalOperator &op, unique_ptr<LogicalOperator> root,
+	                                          UpdateSetInfo &set_info, TableCatalogEntry &table,
+	                                          vector<PhysicalIndex> &columns);
+	//! One WHEN clause of a MERGE INTO over the action projection under construction.
+	unique_ptr<BoundMergeIntoAction> BindMergeAction(LogicalMergeInto &merge_into, TableCatalogEntry &table,
+	                                                 LogicalGet &get, idx_t proj_index,
+	                                                 vector<unique_ptr<Expression>> &expressions,
+	                                                 unique_ptr<LogicalOperator> &root, MergeIntoAction &action,
+	                                                 const vector<BindingAlias> &source_aliases,
+	                                                 const vector<std::string> &source_names);
 	BoundStatement Bind(CopyStatement &stmt, CopyToType copy_to_type);
 	//! The data-changing statement bound inside its WITH clause; without one it is bound here.
 	BoundStatement BindWithCTE(InsertStatement &stmt);

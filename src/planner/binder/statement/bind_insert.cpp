@@ -9,6 +9,7 @@
 #include "vellum/common/string_util.hpp"
 #include "vellum/parser/expression/constant_expression.hpp"
 #include "vellum/parser/statement/insert_statement.hpp"
+#include "vellum/parser/statement/merge_into_statement.hpp"
 #include "vellum/parser/tableref/expression_list_ref.hpp"
 #include "vellum/planner/binder.hpp"
 #include "vellum/planner/operator/logical_dummy_scan.hpp"
@@ -136,8 +137,8 @@ BoundStatement Binder::Bind(InsertStatement &stmt) {
 	}
 	auto &table = entry.Cast<TableCatalogEntry>();
 	if (stmt.on_conflict_info) {
-		// ON CONFLICT and INSERT OR REPLACE are rewritten into MERGE INTO, which binds elsewhere
-		throw NotImplementedException("Binding INSERT ... ON CONFLICT and INSERT OR REPLACE is not implemented yet");
+		auto merge_into = GenerateMergeInto(stmt, table);
+		return Bind(*merge_into);
 	}
 	auto &properties = GetStatementProperties();
 	if (!table.temporary) {
