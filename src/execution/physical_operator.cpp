@@ -2,6 +2,7 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/common/numeric_cast.hpp"
 #include "vellum/common/printer.hpp"
 #include "vellum/common/render_tree.hpp"
 #include "vellum/common/string_util.hpp"
@@ -12,6 +13,8 @@
 #include "vellum/parallel/meta_pipeline.hpp"
 #include "vellum/parallel/pipeline.hpp"
 #include "vellum/parallel/pipeline_build_state.hpp"
+#include "vellum/parallel/task_scheduler.hpp"
+#include "vellum/storage/buffer_manager.hpp"
 
 #include <algorithm>
 #include <locale>
@@ -274,6 +277,16 @@ idx_t PhysicalOperator::EstimatedThreadCount() const {
 		result = type == PhysicalOperatorType::UNION ? result + child_count : std::max(result, child_count);
 	}
 	return result;
+}
+
+bool PhysicalOperator::CanSaturateThreads(ClientContext &context) const {
+	auto thread_count = NumericCast<idx_t>(TaskScheduler::GetScheduler(context).NumberOfThreads());
+	return EstimatedThreadCount() >= thread_count;
+}
+
+idx_t PhysicalOperator::GetMaxThreadMemory(ClientContext &context) {
+	auto thread_count = NumericCast<idx_t>(TaskScheduler::GetScheduler(context).NumberOfThreads());
+	return BufferManager::GetBufferManager(context).GetQueryMaxMemory() / thread_count / 4;
 }
 
 bool PhysicalOperator::AllSourcesSupportBatchIndex() const {

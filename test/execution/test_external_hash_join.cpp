@@ -279,3 +279,17 @@ TEST(ExternalHashJoinTest, BuildSideLargerThanMemoryLimit) {
 }
 
 } // namespace vellum
+
+namespace vellum {
+
+TEST(OperatorThreadMemoryTest, AQuarterOfEachThreadsShare) {
+	OperatorTestDatabase db(4);
+	auto &context = db.Context();
+	BufferManager::GetBufferManager(context).SetMemoryLimit(1024 * 1024 * 1024);
+	auto limit = BufferManager::GetBufferManager(context).GetQueryMaxMemory();
+	EXPECT_EQ(PhysicalOperator::GetMaxThreadMemory(context), limit / 4 / 4);
+	db.database.SetThreads(2);
+	EXPECT_EQ(PhysicalOperator::GetMaxThreadMemory(context), limit / 2 / 4);
+}
+
+} // namespace vellum

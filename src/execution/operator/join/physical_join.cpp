@@ -127,12 +127,6 @@ void PhysicalJoin::ConstructMarkJoinResult(DataChunk &keys, DataChunk &left, Dat
 	}
 }
 
-//! Whether the subtree's source could keep more threads busy than the scheduler has.
-static bool CanSaturateThreads(PhysicalOperator &op, ClientContext &context) {
-	auto threads = static_cast<idx_t>(TaskScheduler::GetScheduler(context).NumberOfThreads());
-	return op.EstimatedThreadCount() >= threads;
-}
-
 void PhysicalJoin::BuildJoinPipelines(Pipeline &current, MetaPipeline &meta_pipeline, PhysicalOperator &op,
                                       bool build_right) {
 	op.op_state.reset();
@@ -153,7 +147,7 @@ void PhysicalJoin::BuildJoinPipelines(Pipeline &current, MetaPipeline &meta_pipe
 	if (build_right) {
 		auto &child_meta_pipeline = meta_pipeline.CreateChildMetaPipeline(current, op, MetaPipelineType::JOIN_BUILD);
 		child_meta_pipeline.Build(op.children[1].get());
-		if (CanSaturateThreads(op.children[1].get(), current.GetClientContext())) {
+		if (op.children[1].get().CanSaturateThreads(current.GetClientContext())) {
 			child_meta_pipeline.GetPipelines(dependencies, false);
 			last_child_ptr = &meta_pipeline.GetLastChild();
 		}

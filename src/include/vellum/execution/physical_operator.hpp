@@ -131,6 +131,11 @@ public:
 	void Print() const;
 	//! A rough number of threads the subtree could keep busy, from the leaves' estimates.
 	idx_t EstimatedThreadCount() const;
+	//! Whether the subtree is estimated to keep every scheduler thread busy.
+	bool CanSaturateThreads(ClientContext &context) const;
+	//! The memory one thread of a query may plan for: a quarter of its fair share of the
+	//! query's memory limit.
+	static idx_t GetMaxThreadMemory(ClientContext &context);
 	//! Whether every source of this subtree can report batch indexes.
 	bool AllSourcesSupportBatchIndex() const;
 	//! Stores the estimate under "__estimated_cardinality__" for plan renderings.
