@@ -1,12 +1,15 @@
 // Rows per second through a large hash join: a build side of 1M rows with unique keys and a
 // probe side of 4M rows that each find one partner (INNER) or are tested for one (SEMI),
 // from parallel table functions to the materialized result, on one and on several threads;
-// with keys spread over a wide range (pointer table) and over a dense one (directly indexed).
+// with keys spread over a wide range (pointer table) and over a dense one (directly indexed),
+// and with the join held to its minimum memory reservation (partitions in passes, probe rows
+// spilled).
 
 #include "vellum/common/helper.hpp"
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/execution/physical_plan_generator.hpp"
 #include "vellum/function/table_function.hpp"
+#include "vellum/main/client_config.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/main/connection.hpp"
 #include "vellum/main/database.hpp"
@@ -124,7 +127,7 @@ unique_ptr<LogicalOperator> MakeJoin(JoinType type, idx_t stride) {
 	return std::move(join);
 }
 
-void RunJoin(benchmark::State &state, JoinType type, idx_t stride) {
+void RunJoin(benchmark::State &state, JoinType type, idx_t stride, bool force_external = false) {
 	auto threads = static_cast<idx_t>(state.range(0));
 	auto db = Vellum(nullptr).instance;
 	auto &scheduler = TaskScheduler::GetScheduler(*db);
@@ -132,6 +135,8 @@ void RunJoin(benchmark::State &state, JoinType type, idx_t stride) {
 	scheduler.RelaunchThreads();
 	Connection connection(*db);
 	auto &context = *connection.context;
+	// granted only its minimum reservation, the join runs in passes over its partitions
+	ClientConfig::GetConfig(context).force_external = force_external;
 	for (auto _ : state) {
 		auto prepared = make_shared_ptr<PreparedStatementData>(StatementType::SELECT_STATEMENT);
 		prepared->parsed_statement = make_uniq<SelectStatement>();
@@ -162,10 +167,16 @@ void BM_HashJoinSemi(benchmark::State &state) {
 void BM_HashJoinInnerPerfect(benchmark::State &state) {
 	RunJoin(state, JoinType::INNER, 1);
 }
+void BM_HashJoinInnerExternal(benchmark::State &state) {
+	RunJoin(state, JoinType::INNER, 8, true);
+}
 
 BENCHMARK(BM_HashJoinInner)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HashJoinSemi)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HashJoinInnerPerfect)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+// one thread only: the probe partitioning memory set aside for more threads exceeds this build
+// side, which then stays in memory
+BENCHMARK(BM_HashJoinInnerExternal)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

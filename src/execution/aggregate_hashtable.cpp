@@ -33,7 +33,7 @@ GroupedAggregateHashTable::GroupedAggregateHashTable(ClientContext &context_p, A
                                                      vector<LogicalType> payload_types,
                                                      vector<AggregateObject> aggregates, idx_t initial_capacity,
                                                      idx_t radix_bits_p, TupleDataValidityType validity_type)
-    : BaseAggregateHashTable(context_p, allocator, std::move(payload_types)), context(context_p),
+    : BaseAggregateHashTable(context_p, allocator, aggregates, std::move(payload_types)), context(context_p),
       radix_bits(radix_bits_p), count(0), capacity(0), entries(nullptr), hash_offset(0), bitmask(0), sink_count(0),
       skip_lookups(false), enable_hll(false),
       aggregate_allocator(make_shared_ptr<ArenaAllocator>(allocator, AGGREGATE_ARENA_CHUNK)),

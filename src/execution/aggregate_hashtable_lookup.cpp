@@ -75,10 +75,12 @@ void GroupedAggregateHashTable::UpdateAggregates(DataChunk &payload, const unsaf
 		auto &aggregate = aggregates[i];
 		if (filter_index < filter.size() && i >= filter[filter_index]) {
 			if (aggregate.aggr_type != AggregateType::DISTINCT && aggregate.filter) {
-				throw NotImplementedException("FILTER clauses of grouped aggregates are not supported yet");
+				RowOperations::UpdateFilteredStates(state.row_state, filter_set.GetFilterData(i), aggregate,
+				                                    state.addresses, payload, payload_column);
+			} else {
+				RowOperations::UpdateStates(state.row_state, aggregate, state.addresses, payload, payload_column,
+				                            row_count);
 			}
-			RowOperations::UpdateStates(state.row_state, aggregate, state.addresses, payload, payload_column,
-			                            row_count);
 			filter_index++;
 		}
 		// keep addresses and payload columns aligned with the next aggregate

@@ -41,7 +41,7 @@ JoinHashTable::JoinHashTable(ClientContext &context, const PhysicalOperator &op,
       has_chains(false), capacity(DConstants::INVALID_INDEX), found_offset(0), hash_offset(0),
       found_false(Value::BOOLEAN(false)), join_type(type), finalized(false), has_null(false),
       bitmask(DConstants::INVALID_INDEX), load_factor(2.0), error_on_multiple_matches(true), probe_match_count(0),
-      entries(nullptr) {
+      radix_bits(INITIAL_RADIX_BITS), entries(nullptr) {
 	for (idx_t i = 0; i < conditions.size(); i++) {
 		auto &condition = conditions[i];
 		auto type_of_key = condition.left->return_type;
@@ -83,7 +83,10 @@ JoinHashTable::JoinHashTable(ClientContext &context, const PhysicalOperator &op,
 	found_offset = offsets[conditions.size() + build_types.size()];
 	hash_offset = offsets.back();
 
+	sink_collection =
+	    make_uniq<RadixPartitionedTupleData>(buffer_manager, layout, radix_bits, layout->ColumnCount() - 1);
 	data_collection = make_uniq<TupleDataCollection>(buffer_manager, layout);
+	InitializePartitionMasks();
 	chain_end = make_unsafe_uniq_array<data_t>(layout->GetRowWidth());
 
 	if (join_type == JoinType::SINGLE) {
@@ -94,8 +97,12 @@ JoinHashTable::JoinHashTable(ClientContext &context, const PhysicalOperator &op,
 
 JoinHashTable::~JoinHashTable() = default;
 
-void JoinHashTable::InitializeAppend(TupleDataAppendState &append_state) {
-	data_collection->InitializeAppend(append_state, TupleDataPinProperties::UNPIN_AFTER_DONE);
+void JoinHashTable::InitializeAppend(PartitionedTupleDataAppendState &append_state) {
+	sink_collection->InitializeAppendState(append_state, TupleDataPinProperties::UNPIN_AFTER_DONE);
+}
+
+void JoinHashTable::FinishAppend(PartitionedTupleDataAppendState &append_state) {
+	sink_collection->FlushAppendState(append_state);
 }
 
 idx_t JoinHashTable::PrepareKeys(DataChunk &keys, vector<TupleDataVectorFormat> &vector_data,
@@ -141,7 +148,7 @@ void JoinHashTable::Hash(DataChunk &keys, const SelectionVector &sel, idx_t coun
 	}
 }
 
-void JoinHashTable::Build(TupleDataAppendState &append_state, DataChunk &keys, DataChunk &payload) {
+void JoinHashTable::Build(PartitionedTupleDataAppendState &append_state, DataChunk &keys, DataChunk &payload) {
 	if (keys.RowCount() == 0) {
 		return;
 	}
@@ -176,18 +183,20 @@ void JoinHashTable::Build(TupleDataAppendState &append_state, DataChunk &keys, D
 	Hash(keys, *current_sel, added_count, hashes);
 	source.columns[col].Reference(hashes);
 	source.columns[col].ToUnifiedFormat(source.RowCount(), chunk_state.vector_data[col].unified);
-	data_collection->AppendUnified(append_state.pin_state, chunk_state, source, *current_sel, added_count);
+	sink_collection->AppendUnified(append_state, source, *current_sel, added_count);
 }
 
 void JoinHashTable::Merge(JoinHashTable &other) {
-	{
-		std::lock_guard<std::mutex> guard(data_lock);
-		data_collection->Combine(*other.data_collection);
-	}
+	// the sink collection takes its own lock
+	sink_collection->Combine(*other.sink_collection);
 	if (join_type == JoinType::MARK) {
 		std::lock_guard<std::mutex> guard(data_lock);
 		has_null = has_null || other.has_null;
 	}
+}
+
+void JoinHashTable::Unpartition() {
+	data_collection = sink_collection->GetUnpartitioned();
 }
 
 idx_t JoinHashTable::PointerTableCapacity(idx_t count) const {
@@ -383,6 +392,7 @@ void JoinHashTable::Reset() {
 	pointer_table.Reset();
 	entries = nullptr;
 	finalized = false;
+	active_partitions.SetAllInvalid(idx_t(1) << radix_bits);
 }
 
 } // namespace vellum

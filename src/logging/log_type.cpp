@@ -2,6 +2,7 @@
 
 #include "vellum/common/file_handle.hpp"
 #include "vellum/common/file_system.hpp"
+#include "vellum/execution/physical_operator.hpp"
 
 namespace vellum {
 
@@ -66,6 +67,29 @@ namespace vellum {
 
 std::string QueryLogType::ConstructLogMessage(const std::string &query) {
 	return query;
+}
+
+static std::string JSONObject(const vector<std::pair<std::string, std::string>> &entries) {
+	std::string result = "{";
+	for (idx_t i = 0; i < entries.size(); i++) {
+		if (i > 0) {
+			result += ",";
+		}
+		result += "\"" + EscapeJSONText(entries[i].first) + "\":\"" + EscapeJSONText(entries[i].second) + "\"";
+	}
+	return result + "}";
+}
+
+std::string PhysicalOperatorLogType::ConstructLogMessage(const PhysicalOperator &op, const std::string &class_name,
+                                                         const std::string &event,
+                                                         const vector<std::pair<std::string, std::string>> &info) {
+	vector<std::pair<std::string, std::string>> parameters;
+	for (auto &entry : op.ParamsToString()) {
+		parameters.emplace_back(entry.first, entry.second);
+	}
+	return "{\"operator_type\":\"" + EscapeJSONText(PhysicalOperatorToString(op.type)) +
+	       "\",\"parameters\":" + JSONObject(parameters) + ",\"class\":\"" + EscapeJSONText(class_name) +
+	       "\",\"event\":\"" + EscapeJSONText(event) + "\",\"info\":" + JSONObject(info) + "}";
 }
 
 } // namespace vellum

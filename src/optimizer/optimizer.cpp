@@ -7,6 +7,11 @@
 #include "vellum/main/config.hpp"
 #include "vellum/main/metrics_utils.hpp"
 #include "vellum/main/query_profiler.hpp"
+#include "vellum/function/table_function.hpp"
+#include "vellum/optimizer/filter_pushdown.hpp"
+#include "vellum/optimizer/join_order/join_order_optimizer.hpp"
+#include "vellum/optimizer/statistics_propagator.hpp"
+#include "vellum/storage/statistics/base_statistics.hpp"
 #include "vellum/planner/planner.hpp"
 
 namespace vellum {
@@ -66,6 +71,22 @@ void Optimizer::RunBuiltInOptimizers() {
 	// The passes in their fixed order. A pass that is not built yet has no step here; each
 	// takes its place in this sequence when it lands.
 	RunOptimizer(OptimizerType::EXPRESSION_REWRITER, [&]() { rewriter.VisitOperator(*plan); });
+	RunOptimizer(OptimizerType::FILTER_PUSHDOWN, [&]() {
+		FilterPushdown filter_pushdown(*this, true);
+		std::unordered_set<idx_t> top_bindings;
+		// decided on the whole plan before anything moves: a marker read above must survive
+		FilterPushdown::CheckMarkToSemi(*plan, top_bindings);
+		plan = filter_pushdown.Rewrite(std::move(plan));
+	});
+	RunOptimizer(OptimizerType::JOIN_ORDER, [&]() {
+		JoinOrderOptimizer optimizer(context);
+		plan = optimizer.Optimize(std::move(plan));
+	});
+	RunOptimizer(OptimizerType::STATISTICS_PROPAGATION, [&]() {
+		StatisticsPropagator propagator(*this, *plan);
+		propagator.PropagateStatistics(plan);
+		statistics_map = propagator.GetStatisticsMap();
+	});
 }
 
 unique_ptr<LogicalOperator> Optimizer::Optimize(unique_ptr<LogicalOperator> plan_p) {

@@ -11,6 +11,10 @@
 #include "vellum/storage/storage_lock.hpp"
 #include "vellum/storage/table_io_manager.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/function/table_function.hpp"
+#include "vellum/main/client_config.hpp"
+#include "vellum/storage/local_storage.hpp"
+#include "vellum/storage/table/row_group.hpp"
 
 namespace vellum {
 
@@ -20,10 +24,14 @@ DataTable::DataTable(AttachedDatabase &db, shared_ptr<TableIOManager> table_io_m
     : column_definitions(std::move(column_definitions_p)), db(db),
       info(make_shared_ptr<DataTableInfo>(db, std::move(table_io_manager), schema, table)), state(DataTableState::ROOT) {
 	row_groups = make_shared_ptr<RowGroupCollection>(info, info->GetIOManager(), GetTypes(), 0);
-	if (data) {
+	if (data && data->row_group_count > 0) {
 		// stored row groups load when first needed
 		row_groups->Initialize(*data);
-		row_groups->SetAppendRequiresNewRowGroup();
+		if (!HasIndexes()) {
+			// the first append after loading starts a fresh row group instead of filling the last
+			// stored one
+			row_groups->SetAppendRequiresNewRowGroup();
+		}
 	} else {
 		row_groups->InitializeEmpty();
 	}
@@ -96,7 +104,47 @@ unique_ptr<BaseStatistics> DataTable::GetStatistics(ClientContext &context, colu
 	if (IsRowIdColumnId(column_id)) {
 		return nullptr;
 	}
-	return BaseStatistics::CreateUnknown(column_definitions[column_id].Type()).ToUnique();
+	return row_groups->CopyStats(column_id);
+}
+
+idx_t DataTable::GetRowGroupSize() const {
+	return row_groups->GetRowGroupSize();
+}
+
+idx_t DataTable::MaxThreads(ClientContext &context) const {
+	idx_t unit = row_groups->GetRowGroupSize() / DEFAULT_VECTOR_CAPACITY * DEFAULT_VECTOR_CAPACITY;
+	if (ClientConfig::GetConfig(context).verify_parallelism || unit == 0) {
+		unit = DEFAULT_VECTOR_CAPACITY;
+	}
+	return GetTotalRows() / unit + 1;
+}
+
+vector<PartitionStatistics> DataTable::GetPartitionStats(ClientContext &context) {
+	vector<PartitionStatistics> result;
+	for (idx_t i = 0; i < row_groups->RowGroupCount(); i++) {
+		result.push_back(row_groups->GetRowGroup(int64_t(i))->GetPartitionStats());
+	}
+	auto &local_storage = LocalStorage::Get(context, db);
+	auto local_stats = local_storage.GetPartitionStats(*this);
+	result.insert(result.end(), local_stats.begin(), local_stats.end());
+	return result;
+}
+
+bool DataTable::HasForeignKeyIndex(const vector<PhysicalIndex> &keys, ForeignKeyType fk_type) {
+	return info->GetIndexes().FindForeignKeyIndex(keys, fk_type) != nullptr;
+}
+
+void DataTable::BindIndexes(ClientContext &context) {
+	info->BindIndexes(context);
+}
+
+bool DataTable::HasUniqueIndexes() {
+	bool result = false;
+	info->GetIndexes().Scan([&](Index &index) {
+		result = index.IsUnique();
+		return result;
+	});
+	return result;
 }
 
 unique_ptr<BlockingSample> DataTable::GetSample() {
@@ -136,7 +184,7 @@ void DataTable::CommitDropColumn(PhysicalIndex index) {
 	if (index.index >= column_definitions.size()) {
 		throw InternalException("Physical column index %lld out of range", static_cast<int64_t>(index.index));
 	}
-	// No row groups are kept yet, so the column has no data to free.
+	row_groups->CommitDropColumn(index.index);
 }
 
 } // namespace vellum

@@ -1,6 +1,7 @@
 #include "vellum/storage/temporary_memory_manager.hpp"
 
 #include "vellum/common/helper.hpp"
+#include "vellum/main/client_config.hpp"
 #include "vellum/storage/buffer_manager.hpp"
 
 #include <algorithm>
@@ -94,7 +95,10 @@ void TemporaryMemoryManager::UpdateState(ClientContext &context, TemporaryMemory
 	const auto others = reservation - state.reservation;
 	const auto free = limit > others ? limit - others : 0;
 	const auto lower_bound = std::min(state.minimum_reservation, state.remaining_size);
-	const auto granted = std::max(lower_bound, std::min(state.remaining_size, free));
+	// forcing operators out of core for testing: grant no more than the minimum
+	const auto granted = ClientConfig::GetConfig(context).force_external
+	                         ? lower_bound
+	                         : std::max(lower_bound, std::min(state.remaining_size, free));
 	SetReservation(state, granted);
 }
 

@@ -1,5 +1,7 @@
 #include "vellum/storage/write_ahead_log.hpp"
 
+#include "vellum/common/enum_util.hpp"
+#include "vellum/common/enums/enum_name_table.hpp"
 #include "vellum/common/exception.hpp"
 #include "vellum/common/file_system.hpp"
 #include "vellum/common/helper.hpp"
@@ -7,6 +9,50 @@
 #include "vellum/main/attached_database.hpp"
 
 namespace vellum {
+
+namespace {
+
+const EnumNameEntry WAL_TYPE_NAMES[] = {
+    {0, "INVALID"},
+    {1, "CREATE_TABLE"},
+    {2, "DROP_TABLE"},
+    {3, "CREATE_SCHEMA"},
+    {4, "DROP_SCHEMA"},
+    {5, "CREATE_VIEW"},
+    {6, "DROP_VIEW"},
+    {8, "CREATE_SEQUENCE"},
+    {9, "DROP_SEQUENCE"},
+    {10, "SEQUENCE_VALUE"},
+    {11, "CREATE_MACRO"},
+    {12, "DROP_MACRO"},
+    {13, "CREATE_TYPE"},
+    {14, "DROP_TYPE"},
+    {20, "ALTER_INFO"},
+    {21, "CREATE_TABLE_MACRO"},
+    {22, "DROP_TABLE_MACRO"},
+    {23, "CREATE_INDEX"},
+    {24, "DROP_INDEX"},
+    {25, "USE_TABLE"},
+    {26, "INSERT_TUPLE"},
+    {27, "DELETE_TUPLE"},
+    {28, "UPDATE_TUPLE"},
+    {29, "ROW_GROUP_DATA"},
+    {98, "WAL_VERSION"},
+    {99, "CHECKPOINT"},
+    {100, "WAL_FLUSH"},
+};
+
+} // namespace
+
+template <>
+const char *EnumUtil::ToChars<WALType>(WALType value) {
+	return EnumNameLookup(WAL_TYPE_NAMES, "WALType", static_cast<uint32_t>(value));
+}
+
+template <>
+WALType EnumUtil::FromString<WALType>(const char *value) {
+	return static_cast<WALType>(EnumValueLookup(WAL_TYPE_NAMES, "WALType", value));
+}
 
 WriteAheadLog::WriteAheadLog(AttachedDatabase &database_p, const std::string &wal_path_p, idx_t wal_size_p,
                              WALInitState init_state_p)
@@ -60,23 +106,17 @@ idx_t WriteAheadLog::GetTotalWritten() const {
 }
 
 void WriteAheadLog::Truncate(idx_t size) {
-	if (!writer) {
+	if (init_state == WALInitState::NO_WAL) {
+		return;
+	}
+	if (!Initialized()) {
+		// the cut happens when the file is opened
+		init_state = WALInitState::UNINITIALIZED_REQUIRES_TRUNCATE;
+		wal_size = size;
 		return;
 	}
 	writer->Truncate(size);
 	wal_size = writer->GetFileSize();
-}
-
-void WriteAheadLog::Flush() {
-	if (!writer) {
-		return;
-	}
-	writer->Sync();
-	wal_size = writer->GetFileSize();
-}
-
-void WriteAheadLog::WriteCheckpoint(MetaBlockPointer meta_block) {
-	throw NotImplementedException("Writing checkpoint entries to the write-ahead log is not supported yet");
 }
 
 } // namespace vellum

@@ -91,7 +91,21 @@ void MetaTransaction::DetachDatabase(AttachedDatabase &database) {
 }
 
 void MetaTransaction::ModifyDatabase(AttachedDatabase &db) {
-	modified_database = &db;
+	GetTransaction(db).SetReadWrite();
+	if (db.IsSystem() || db.IsTemporary()) {
+		// written besides the one other database
+		return;
+	}
+	if (!modified_database) {
+		modified_database = &db;
+		return;
+	}
+	if (modified_database.get() != &db) {
+		throw TransactionException("Attempting to write to database \"%s\" in a transaction that has already "
+		                           "modified database \"%s\" - a single transaction can only write to a single "
+		                           "attached database.",
+		                           db.name, modified_database->name);
+	}
 }
 
 ErrorData MetaTransaction::Commit() {

@@ -12,7 +12,7 @@ namespace vellum {
 LocalStorage &VellTransaction::GetLocalStorage() {
 	std::lock_guard<std::mutex> guard(local_storage_lock);
 	if (!local_storage) {
-		local_storage = make_shared_ptr<LocalStorage>();
+		local_storage = make_shared_ptr<LocalStorage>(context, *this);
 	}
 	return *local_storage;
 }

@@ -256,10 +256,12 @@ TEST_F(VellSchemaEntryTest, DroppingATableDropsItsTransactionLocalRows) {
 	auto &table = CreateTable(SimpleTable("t"))->Cast<VellTableEntry>();
 	CommitAndBegin();
 	auto &local_storage = LocalStorage::Get(VellTransaction::Get(Context(), catalog.GetAttached()));
-	local_storage.AddTable(table.GetStorage());
+	LocalAppendState state;
+	local_storage.InitializeStorage(state, table.GetStorage());
 	ASSERT_TRUE(local_storage.Find(table.GetStorage()));
 	Drop(CatalogType::TABLE_ENTRY, "t");
-	EXPECT_FALSE(local_storage.Find(table.GetStorage()));
+	// the rows stay until the transaction ends, but its commit skips them
+	EXPECT_TRUE(local_storage.GetStorage(table.GetStorage())->dropped);
 	connection.Rollback();
 	connection.Begin();
 	MarkModified();
@@ -267,11 +269,12 @@ TEST_F(VellSchemaEntryTest, DroppingATableDropsItsTransactionLocalRows) {
 	// so does replacing it
 	auto &same = Lookup(CatalogType::TABLE_ENTRY, "t")->Cast<VellTableEntry>();
 	auto &new_local_storage = LocalStorage::Get(VellTransaction::Get(Context(), catalog.GetAttached()));
-	new_local_storage.AddTable(same.GetStorage());
+	LocalAppendState new_state;
+	new_local_storage.InitializeStorage(new_state, same.GetStorage());
 	auto replacement = SimpleTable("t");
 	replacement->on_conflict = OnCreateConflict::REPLACE_ON_CONFLICT;
 	CreateTable(std::move(replacement));
-	EXPECT_FALSE(new_local_storage.Find(same.GetStorage()));
+	EXPECT_TRUE(new_local_storage.GetStorage(same.GetStorage())->dropped);
 }
 
 TEST_F(VellSchemaEntryTest, WritesRequireTheDatabaseToBeMarkedModified) {

@@ -1,11 +1,16 @@
 #include "../helpers/error_capture.hpp"
+#include "../helpers/test_database.hpp"
 #include "aggregate_test_helpers.hpp"
 #include "vellum/execution/operator/aggregate/distinct_aggregate_data.hpp"
 #include "vellum/execution/operator/aggregate/grouped_aggregate_data.hpp"
+#include "vellum/execution/operator/aggregate/hash_aggregate_sink_state.hpp"
 #include "vellum/execution/operator/aggregate/physical_hash_aggregate.hpp"
+#include "vellum/main/config.hpp"
+#include "vellum/parallel/task_scheduler.hpp"
 #include "vellum/planner/expression/bound_reference_expression.hpp"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace vellum {
 
@@ -300,6 +305,60 @@ TEST(DistinctAggregateData, DistinctTablesGroupOnTheGroupsThenTheArguments) {
 	          (vector<LogicalType> {LogicalType::INTEGER, LogicalType::INTEGER, LogicalType::INTEGER,
 	                                LogicalType::BIGINT, LogicalType::BIGINT}));
 	EXPECT_EQ(&data.radix_tables[1]->grouping_set, &data.grouping_sets[1]);
+}
+
+TEST(PhysicalHashAggregate, GroupByGoesExternalUnderASmallMemoryLimit) {
+	DBConfig config;
+	// Room for the thread tables and the first block of each spill partition, not for all groups.
+	config.options.maximum_memory = 320ULL << 20;
+	config.options.temporary_directory = ::testing::TempDir() + "/vellum_group_by_external_" + std::to_string(getpid());
+	auto db = OpenTestInstance(&config);
+	auto &scheduler = TaskScheduler::GetScheduler(*db);
+	scheduler.SetThreads(2, 1);
+	scheduler.RelaunchThreads();
+	Connection connection(*db);
+	auto &context = *connection.context;
+
+	// SELECT i, count(*), max(twice) FROM numbers GROUP BY i: every group once
+	constexpr idx_t ROWS = 3200000;
+	NumbersOptions options;
+	options.rows = ROWS;
+	options.columns = {0, 1};
+	vector<unique_ptr<Expression>> aggregates;
+	aggregates.push_back(BindAggregate(context, "count_star", {}));
+	aggregates.push_back(BindAggregate(context, "max", Arguments(ColumnRef(1, 1, LogicalType::BIGINT))));
+	vector<unique_ptr<Expression>> groups;
+	groups.push_back(ColumnRef(1, 0, LogicalType::BIGINT));
+	auto run = RunPlan(context, AggregateOver(NumbersGet(options), std::move(aggregates), std::move(groups)));
+	ASSERT_FALSE(run.result->HasError()) << run.result->GetError();
+
+	vector<bool> seen(ROWS, false);
+	idx_t row_count = 0;
+	while (auto chunk = run.result->Fetch()) {
+		if (chunk->RowCount() == 0) {
+			break;
+		}
+		chunk->Flatten();
+		auto keys = FlatVector::GetData<int64_t>(chunk->columns[0]);
+		auto counts = FlatVector::GetData<int64_t>(chunk->columns[1]);
+		auto maxima = FlatVector::GetData<int64_t>(chunk->columns[2]);
+		for (idx_t row = 0; row < chunk->RowCount(); row++) {
+			ASSERT_LT(keys[row], int64_t(ROWS));
+			ASSERT_FALSE(seen[keys[row]]) << "group " << keys[row] << " returned twice";
+			seen[keys[row]] = true;
+			ASSERT_EQ(counts[row], 1);
+			ASSERT_EQ(maxima[row], 2 * keys[row]);
+		}
+		row_count += chunk->RowCount();
+	}
+	EXPECT_EQ(row_count, ROWS);
+
+	auto &root = run.prepared->physical_plan->Root();
+	ASSERT_EQ(root.type, PhysicalOperatorType::HASH_GROUP_BY);
+	auto &sink = root.sink_state->Cast<HashAggregateGlobalSinkState>();
+	auto &table_state = sink.grouping_states[0].table_state->Cast<RadixHTGlobalSinkState>();
+	EXPECT_TRUE(table_state.external);
+	EXPECT_EQ(table_state.partitions.size(), idx_t(1) << RadixHTConfig::GetExternalRadixBits());
 }
 
 } // namespace vellum

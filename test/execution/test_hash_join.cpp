@@ -268,3 +268,38 @@ TEST(HashJoinTest, JoinWithoutEqualityIsNotPlanned) {
 }
 
 } // namespace vellum
+
+namespace vellum {
+
+TEST(HashJoinTest, BuildKeysAreStoredOnce) {
+	// the build column that is the key is output from the key column; the others are payload
+	OperatorTestDatabase db(2);
+	vector<Row> left = {{Value::INTEGER(1), Value("a")}, {Value::INTEGER(2), Value("b")}};
+	vector<Row> right = {{Value::BIGINT(10), Value::INTEGER(1), Value("x")},
+	                     {Value::BIGINT(11), Value::INTEGER(3), Value("y")}};
+	for (auto type : {JoinType::INNER, JoinType::FULL}) {
+		SCOPED_TRACE(EnumUtil::ToChars(type));
+		auto join = MakeJoin(type, LEFT_TYPES, left, RIGHT_TYPES, right, {{0, 1}});
+		join->right_projection_map = {2, 1, 0};
+		auto prepared = Prepare(db.Context(), std::move(join));
+		optional_ptr<PhysicalHashJoin> hash_join;
+		for (auto &op : prepared->physical_plan->Operators()) {
+			if (op.get().type == PhysicalOperatorType::HASH_JOIN) {
+				hash_join = &op.get().Cast<PhysicalHashJoin>();
+			}
+		}
+		ASSERT_TRUE(hash_join);
+		EXPECT_EQ(hash_join->build_payload_columns.column_indexes, (vector<idx_t> {2, 0}));
+		EXPECT_EQ(hash_join->build_output_columns.column_indexes, (vector<idx_t> {1, 0, 2}));
+		auto result = Execute(db.Context(), prepared);
+		ASSERT_FALSE(result->HasError()) << result->GetError();
+		auto rows = ResultRows(*result);
+		if (type == JoinType::INNER) {
+			EXPECT_EQ(rows, (vector<std::string> {"1|a|x|1|10|"}));
+		} else {
+			EXPECT_EQ(rows, (vector<std::string> {"1|a|x|1|10|", "2|b|NULL|NULL|NULL|", "NULL|NULL|y|3|11|"}));
+		}
+	}
+}
+
+} // namespace vellum

@@ -6,10 +6,12 @@
 #include "vellum/planner/expression/bound_reference_expression.hpp"
 #include "vellum/planner/operator/logical_any_join.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
+#include "vellum/planner/operator/logical_cross_product.hpp"
 #include "vellum/planner/operator/logical_extension_operator.hpp"
 #include "vellum/planner/operator/logical_filter.hpp"
 #include "vellum/planner/operator/logical_limit.hpp"
 #include "vellum/planner/operator/logical_order.hpp"
+#include "vellum/planner/operator/logical_positional_join.hpp"
 #include "vellum/planner/operator/logical_projection.hpp"
 #include "vellum/planner/operator/logical_set_operation.hpp"
 
@@ -127,6 +129,36 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 	     },
 	     // an equi-join becomes a hash join
 	     nullptr, PhysicalOperatorType::HASH_JOIN},
+	    {"comparison join without conditions",
+	     [&]() {
+		     auto op = make_uniq<LogicalComparisonJoin>(JoinType::LEFT);
+		     op->AddChild(leaf());
+		     op->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::INTEGER}));
+		     return unique_ptr<LogicalOperator>(std::move(op));
+	     },
+	     // whatever the join type
+	     nullptr, PhysicalOperatorType::CROSS_PRODUCT},
+	    {"range join",
+	     [&]() {
+		     auto op = make_uniq<LogicalComparisonJoin>(JoinType::INNER);
+		     op->AddChild(leaf());
+		     op->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::INTEGER}));
+		     op->conditions.emplace_back(ColumnRef(1, 0), ColumnRef(2, 0), ExpressionType::COMPARE_LESSTHAN);
+		     return unique_ptr<LogicalOperator>(std::move(op));
+	     },
+	     "Comparison joins without an equality condition are not implemented yet"},
+	    {"cross product",
+	     [&]() {
+		     return unique_ptr<LogicalOperator>(make_uniq<LogicalCrossProduct>(
+		         leaf(), make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::INTEGER})));
+	     },
+	     nullptr, PhysicalOperatorType::CROSS_PRODUCT},
+	    {"positional join",
+	     [&]() {
+		     return unique_ptr<LogicalOperator>(make_uniq<LogicalPositionalJoin>(
+		         leaf(), make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::INTEGER})));
+	     },
+	     nullptr, PhysicalOperatorType::POSITIONAL_JOIN},
 	    {"any join",
 	     [&]() {
 		     auto op = make_uniq<LogicalAnyJoin>(JoinType::INNER);
@@ -173,7 +205,7 @@ TEST_F(GeneratorTest, UnplannableKindsAreReported) {
 	    {LogicalOperatorType::LOGICAL_JOIN, "Unimplemented logical operator type!"},
 	    {LogicalOperatorType::LOGICAL_INVALID, "Unimplemented logical operator type!"},
 	    {LogicalOperatorType(9), "Physical plan generator - no plan generated"},
-	    {LogicalOperatorType::LOGICAL_PRAGMA, "Planning PRAGMA operators is not implemented yet"},
+	    {LogicalOperatorType::LOGICAL_VACUUM, "Planning VACUUM operators is not implemented yet"},
 	    {LogicalOperatorType::LOGICAL_DELIM_GET, "Planning DELIM_GET operators is not implemented yet"},
 	};
 	for (auto &entry : cases) {

@@ -119,6 +119,59 @@ public:
 		return result;
 	}
 
+	//! Reads the finalized partitions through the table's source on `thread_count` threads,
+	//! each with its own local source state, sharing one global source state.
+	Model ScanThroughSource(GlobalSourceState &source, idx_t thread_count) {
+		vector<Model> models(thread_count);
+		vector<std::thread> threads;
+		for (idx_t i = 0; i < thread_count; i++) {
+			threads.emplace_back([&, i]() {
+				try {
+					ThreadContext thread(context);
+					ExecutionContext execution(context, thread, nullptr);
+					auto local_source = table->GetLocalSourceState(execution);
+					while (ReadChunk(execution, source, *local_source, models[i]) != SourceResultType::FINISHED) {
+					}
+				} catch (std::exception &error) {
+					ADD_FAILURE() << "source thread failed: " << error.what();
+				}
+			});
+		}
+		for (auto &thread : threads) {
+			thread.join();
+		}
+		Model result;
+		for (auto &model : models) {
+			for (auto &entry : model) {
+				if (!result.emplace(entry.first, entry.second).second) {
+					ADD_FAILURE() << "group scanned twice: " << entry.first;
+				}
+			}
+		}
+		return result;
+	}
+
+	//! One GetData call; the rows it returns are added to the model (a NULL group as 42).
+	SourceResultType ReadChunk(ExecutionContext &execution, GlobalSourceState &source, LocalSourceState &local_source,
+	                           Model &model, InterruptState interrupt = InterruptState()) {
+		DataChunk chunk;
+		chunk.Initialize(Allocator::DefaultAllocator(),
+		                 {data.group_types[0], LogicalType::BIGINT, LogicalType::BIGINT});
+		OperatorSourceInput input {source, local_source, interrupt};
+		auto result = table->GetData(execution, chunk, *global_state, input);
+		for (idx_t row = 0; row < chunk.RowCount(); row++) {
+			auto key = chunk.GetValue(0, row);
+			auto maximum = chunk.GetValue(2, row);
+			auto &entry = model[key.IsNull() ? 42 : key.GetValue<int64_t>()];
+			if (entry.first != 0) {
+				ADD_FAILURE() << "group returned twice: " << key.ToString();
+			}
+			entry.first = chunk.GetValue(1, row).GetValue<int64_t>();
+			entry.second = maximum.IsNull() ? -1 : maximum.GetValue<int64_t>();
+		}
+		return result;
+	}
+
 	ClientContext &context;
 	std::set<idx_t> grouping_set;
 	TestAggregates aggregates;
@@ -284,6 +337,100 @@ TEST(RadixPartitionedHashTable, EmptyGroupingSetAggregatesEverythingInOneGroup) 
 	ASSERT_EQ(model.size(), 1u);
 	EXPECT_TRUE(result == model);
 	EXPECT_EQ(harness.table->missing_groups, unsafe_vector<idx_t> {0});
+}
+
+TEST(RadixPartitionedHashTable, SourceFinalizesAndScansEveryPartitionOnce) {
+	Vellum database;
+	SetThreads(*database.instance, 4);
+	Connection connection(database);
+	RadixHarness harness(*connection.context, {0});
+	vector<Model> models(4);
+	vector<std::thread> threads;
+	for (idx_t i = 0; i < 4; i++) {
+		threads.emplace_back([&, i]() { harness.SinkThread(100, 200000, i + 30, models[i]); });
+	}
+	for (auto &thread : threads) {
+		thread.join();
+	}
+	auto source = harness.table->GetGlobalSourceState(*connection.context);
+	auto before = harness.table->GetProgress(*connection.context, *harness.global_state, *source);
+	EXPECT_EQ(before.done, 0.0);
+	EXPECT_EQ(before.total, 0.0);
+
+	harness.table->Finalize(*connection.context, *harness.global_state);
+	const auto partition_count = harness.Global().partitions.size();
+	ASSERT_GT(partition_count, 1u);
+	EXPECT_EQ(harness.ScanThroughSource(*source, 3), MergeModels(models));
+	for (auto &partition : harness.Global().partitions) {
+		EXPECT_EQ(partition->state, AggregatePartitionState::SCAN_READY);
+		EXPECT_EQ(partition->data->Count(), 0u) << "a single scan frees the rows it has read";
+	}
+	auto after = harness.table->GetProgress(*connection.context, *harness.global_state, *source);
+	EXPECT_EQ(after.done, 3.0 * double(partition_count));
+	EXPECT_EQ(after.total, 3.0 * double(partition_count));
+}
+
+TEST(RadixPartitionedHashTable, MultiScanReadsTheResultAgainAndWaitsForARunningFinalize) {
+	Vellum database;
+	SetThreads(*database.instance, 4);
+	Connection connection(database);
+	RadixHarness harness(*connection.context, {0});
+	vector<Model> models(2);
+	vector<std::thread> threads;
+	for (idx_t i = 0; i < 2; i++) {
+		threads.emplace_back([&, i]() { harness.SinkThread(50, 100000, i + 40, models[i]); });
+	}
+	for (auto &thread : threads) {
+		thread.join();
+	}
+	const auto expected = MergeModels(models);
+	harness.table->Finalize(*connection.context, *harness.global_state);
+	RadixPartitionedHashTable::SetMultiScan(*harness.global_state);
+	auto first = harness.table->GetGlobalSourceState(*connection.context);
+	EXPECT_EQ(harness.ScanThroughSource(*first, 2), expected);
+
+	// a second scan that meets a partition still being finalized by another scan waits for it
+	auto &partition = *harness.Global().partitions[0];
+	partition.state = AggregatePartitionState::FINALIZE_RUNNING;
+	auto second = harness.table->GetGlobalSourceState(*connection.context);
+	ThreadContext thread(*connection.context);
+	ExecutionContext execution(*connection.context, thread, nullptr);
+	auto local_source = harness.table->GetLocalSourceState(execution);
+	Model model;
+	EXPECT_EQ(harness.ReadChunk(execution, *second, *local_source, model), SourceResultType::BLOCKED);
+	EXPECT_TRUE(model.empty());
+	EXPECT_EQ(partition.blocked_tasks.size(), 1u);
+	partition.state = AggregatePartitionState::SCAN_READY;
+	partition.blocked_tasks.clear();
+	while (harness.ReadChunk(execution, *second, *local_source, model) != SourceResultType::FINISHED) {
+	}
+	// the rest of the partitions went to nobody else: this thread read everything
+	EXPECT_EQ(model, expected);
+}
+
+TEST(RadixPartitionedHashTable, EmptyInputGivesOneRowOnlyForTheEmptyGroupingSet) {
+	for (auto &grouping_set : {std::set<idx_t> {}, std::set<idx_t> {0}}) {
+		SCOPED_TRACE(grouping_set.size());
+		Vellum database;
+		Connection connection(database);
+		RadixHarness harness(*connection.context, grouping_set);
+		ThreadContext thread(*connection.context);
+		ExecutionContext execution(*connection.context, thread, nullptr);
+		auto local_sink = harness.table->GetLocalSinkState(execution);
+		harness.table->Combine(execution, *harness.global_state, *local_sink);
+		harness.table->Finalize(*connection.context, *harness.global_state);
+		auto source = harness.table->GetGlobalSourceState(*connection.context);
+		auto local_source = harness.table->GetLocalSourceState(execution);
+		Model model;
+		EXPECT_EQ(harness.ReadChunk(execution, *source, *local_source, model), SourceResultType::FINISHED);
+		EXPECT_EQ(harness.ReadChunk(execution, *source, *local_source, model), SourceResultType::FINISHED);
+		if (grouping_set.empty()) {
+			// count(*) over no rows is 0, max over no rows NULL; the group column is NULL
+			EXPECT_EQ(model, (Model {{42, {0, -1}}}));
+		} else {
+			EXPECT_TRUE(model.empty());
+		}
+	}
 }
 
 } // namespace

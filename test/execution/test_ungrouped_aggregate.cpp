@@ -189,9 +189,8 @@ TEST(PhysicalUngroupedAggregate, DistinctAggregatesGoThroughDistinctTables) {
 	ASSERT_NE(root.distinct_data, nullptr);
 	EXPECT_FALSE(root.distinct_data->IsDistinct(0));
 	EXPECT_TRUE(root.distinct_data->IsDistinct(1));
-	// the distinct tables are the hash tables of GROUP BY, whose scan is not built yet
-	ASSERT_TRUE(run.result->HasError());
-	EXPECT_EQ(run.result->GetErrorObject().RawMessage(), "Scanning GROUP BY results is not implemented yet");
+	// maybe is NULL at 0 and 5 and takes the values 0, 1, 2, 3, 4 and 6 elsewhere
+	EXPECT_EQ(ResultRows(run.Materialized()), (vector<vector<std::string>> {{"10", "6"}}));
 }
 
 TEST(UngroupedAggregateState, SinksPayloadColumnsAndFinalizesAtAnOffset) {

@@ -257,6 +257,9 @@ TEST_F(BindCreateTest, TheObjectsOwnSchemaComesFirstForItsTypes) {
 
 	// without a catalog, a one-part qualifier may name a database
 	AttachInMemoryDatabase(*database.db, "db2");
+	// a transaction writes to one database: the type of db2 is created in a new one
+	connection.Commit();
+	connection.Begin();
 	MetaTransaction::Get(Context()).ModifyDatabase(OpenCatalog("db2").GetAttached());
 	CreateTypeInfo in_db2("u", LogicalType::DOUBLE);
 	OtherSchema("db2").CreateType(OtherTransaction("db2"), in_db2);

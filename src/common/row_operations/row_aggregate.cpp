@@ -67,9 +67,17 @@ void RowOperations::UpdateStates(RowOperationsState &state, AggregateObject &agg
 	aggregate.function.update(inputs, input_data, aggregate.child_count, addresses, count);
 }
 
-void RowOperations::UpdateFilteredStates(RowOperationsState &, AggregateFilterData &, AggregateObject &, Vector &,
-                                         DataChunk &, idx_t) {
-	throw NotImplementedException("FILTER clauses of grouped aggregates are not supported yet");
+void RowOperations::UpdateFilteredStates(RowOperationsState &state, AggregateFilterData &filter_data,
+                                         AggregateObject &aggregate, Vector &addresses, DataChunk &payload,
+                                         idx_t payload_column) {
+	const auto count = filter_data.ApplyFilter(payload);
+	if (count == 0) {
+		return;
+	}
+	// the update callbacks expect the i-th address next to the i-th input row
+	Vector filtered_addresses(addresses, filter_data.true_sel, count);
+	filtered_addresses.Flatten(count);
+	UpdateStates(state, aggregate, filtered_addresses, filter_data.filtered_payload, payload_column, count);
 }
 
 void RowOperations::CombineStates(RowOperationsState &state, const TupleDataLayout &layout, Vector &sources,

@@ -10,10 +10,16 @@
 #include "vellum/main/config.hpp"
 #include "vellum/parallel/task_scheduler.hpp"
 #include "vellum/planner/logical_operator.hpp"
+#include "vellum/planner/operator/logical_explain.hpp"
+#include "vellum/planner/operator/logical_pragma.hpp"
+#include "vellum/planner/operator/logical_prepare.hpp"
+#include "vellum/planner/operator/logical_set.hpp"
+#include "vellum/planner/operator/logical_simple.hpp"
 #include "vellum/planner/operator/logical_aggregate.hpp"
 #include "vellum/planner/operator/logical_any_join.hpp"
 #include "vellum/planner/operator/logical_column_data_get.hpp"
 #include "vellum/planner/operator/logical_comparison_join.hpp"
+#include "vellum/planner/operator/logical_cross_product.hpp"
 #include "vellum/planner/operator/logical_cte.hpp"
 #include "vellum/planner/operator/logical_distinct.hpp"
 #include "vellum/planner/operator/logical_dummy_scan.hpp"
@@ -25,6 +31,7 @@
 #include "vellum/planner/operator/logical_limit.hpp"
 #include "vellum/planner/operator/logical_order.hpp"
 #include "vellum/planner/operator/logical_pivot.hpp"
+#include "vellum/planner/operator/logical_positional_join.hpp"
 #include "vellum/planner/operator/logical_projection.hpp"
 #include "vellum/planner/operator/logical_sample.hpp"
 #include "vellum/planner/operator/logical_set_operation.hpp"
@@ -133,6 +140,10 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 		return CreatePlan(op.Cast<LogicalComparisonJoin>());
 	case LogicalOperatorType::LOGICAL_ANY_JOIN:
 		return CreatePlan(op.Cast<LogicalAnyJoin>());
+	case LogicalOperatorType::LOGICAL_CROSS_PRODUCT:
+		return CreatePlan(op.Cast<LogicalCrossProduct>());
+	case LogicalOperatorType::LOGICAL_POSITIONAL_JOIN:
+		return CreatePlan(op.Cast<LogicalPositionalJoin>());
 	case LogicalOperatorType::LOGICAL_UNION:
 	case LogicalOperatorType::LOGICAL_EXCEPT:
 	case LogicalOperatorType::LOGICAL_INTERSECT:
@@ -146,13 +157,29 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 		return CreatePlan(static_cast<LogicalUpdate &>(op));
 	case LogicalOperatorType::LOGICAL_EXTENSION_OPERATOR:
 		return op.Cast<LogicalExtensionOperator>().CreatePlan(context, *this);
+	case LogicalOperatorType::LOGICAL_TRANSACTION:
+	case LogicalOperatorType::LOGICAL_ATTACH:
+	case LogicalOperatorType::LOGICAL_DETACH:
+	case LogicalOperatorType::LOGICAL_LOAD:
+	case LogicalOperatorType::LOGICAL_UPDATE_EXTENSIONS:
+		return CreatePlan(static_cast<LogicalSimple &>(op));
+	case LogicalOperatorType::LOGICAL_PRAGMA:
+		return CreatePlan(op.Cast<LogicalPragma>());
+	case LogicalOperatorType::LOGICAL_EXPLAIN:
+		return CreatePlan(op.Cast<LogicalExplain>());
+	case LogicalOperatorType::LOGICAL_PREPARE:
+		return CreatePlan(op.Cast<LogicalPrepare>());
+	case LogicalOperatorType::LOGICAL_EXECUTE:
+		return CreatePlan(op.Cast<LogicalExecute>());
+	case LogicalOperatorType::LOGICAL_SET:
+		return CreatePlan(op.Cast<LogicalSet>());
+	case LogicalOperatorType::LOGICAL_RESET:
+		return CreatePlan(op.Cast<LogicalReset>());
 	// kinds whose logical operator classes, and so their routines, are not built yet
 	case LogicalOperatorType::LOGICAL_COPY_TO_FILE:
 	case LogicalOperatorType::LOGICAL_COPY_DATABASE:
 	case LogicalOperatorType::LOGICAL_DELIM_GET:
 	case LogicalOperatorType::LOGICAL_CTE_REF:
-	case LogicalOperatorType::LOGICAL_CROSS_PRODUCT:
-	case LogicalOperatorType::LOGICAL_POSITIONAL_JOIN:
 	case LogicalOperatorType::LOGICAL_INSERT:
 	case LogicalOperatorType::LOGICAL_DELETE:
 	case LogicalOperatorType::LOGICAL_MERGE_INTO:
@@ -165,19 +192,8 @@ PhysicalOperator &PhysicalPlanGenerator::CreatePlan(LogicalOperator &op) {
 	case LogicalOperatorType::LOGICAL_CREATE_TYPE:
 	case LogicalOperatorType::LOGICAL_ALTER:
 	case LogicalOperatorType::LOGICAL_DROP:
-	case LogicalOperatorType::LOGICAL_TRANSACTION:
-	case LogicalOperatorType::LOGICAL_ATTACH:
-	case LogicalOperatorType::LOGICAL_DETACH:
-	case LogicalOperatorType::LOGICAL_LOAD:
-	case LogicalOperatorType::LOGICAL_UPDATE_EXTENSIONS:
-	case LogicalOperatorType::LOGICAL_PRAGMA:
-	case LogicalOperatorType::LOGICAL_EXPLAIN:
-	case LogicalOperatorType::LOGICAL_PREPARE:
-	case LogicalOperatorType::LOGICAL_EXECUTE:
 	case LogicalOperatorType::LOGICAL_EXPORT:
 	case LogicalOperatorType::LOGICAL_VACUUM:
-	case LogicalOperatorType::LOGICAL_SET:
-	case LogicalOperatorType::LOGICAL_RESET:
 	case LogicalOperatorType::LOGICAL_CREATE_SECRET:
 		ThrowNotPlanned(op);
 	case LogicalOperatorType::LOGICAL_INVALID:

@@ -57,8 +57,8 @@ unique_ptr<AlterInfo> SetCommentInfo::Copy() const {
 }
 
 std::string SetCommentInfo::ToString() const {
-	return "COMMENT ON " + ParseInfo::QualifierToString(catalog, schema, name) + " IS " + comment_value.ToString() +
-	       ";";
+	return "COMMENT ON " + ParseInfo::TypeToString(entry_catalog_type) + " " +
+	       ParseInfo::QualifierToString(catalog, schema, name) + " IS " + comment_value.ToSQLString() + ";";
 }
 
 void SetCommentInfo::Serialize(Serializer &serializer) const {
@@ -83,8 +83,12 @@ unique_ptr<AlterInfo> ChangeOwnershipInfo::Copy() const {
 }
 
 std::string ChangeOwnershipInfo::ToString() const {
-	return "ALTER " + ParseInfo::QualifierToString(catalog, schema, name) + " OWNED BY " +
-	       ParseInfo::QualifierToString(std::string(), owner_schema, owner_name) + ";";
+	std::string result = "ALTER " + ParseInfo::TypeToString(entry_catalog_type) + " ";
+	if (if_not_found == OnEntryNotFound::RETURN_NULL) {
+		result += "IF EXISTS ";
+	}
+	return result + ParseInfo::QualifierToString(catalog, schema, name) + " OWNED BY " +
+	       ParseInfo::QualifierToString(catalog, owner_schema, owner_name) + ";";
 }
 
 void ChangeOwnershipInfo::Serialize(Serializer &serializer) const {

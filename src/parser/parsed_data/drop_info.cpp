@@ -2,6 +2,7 @@
 
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
+#include "vellum/parser/keyword_helper.hpp"
 
 namespace vellum {
 
@@ -15,6 +16,21 @@ DropInfo::DropInfo(const DropInfo &info)
 
 unique_ptr<DropInfo> DropInfo::Copy() const {
 	return make_uniq<DropInfo>(*this);
+}
+
+std::string DropInfo::ToString() const {
+	if (type == CatalogType::PREPARED_STATEMENT) {
+		return "DEALLOCATE PREPARE " + KeywordHelper::WriteOptionallyQuoted(name, '"', true) + ";";
+	}
+	std::string result = "DROP " + ParseInfo::TypeToString(type);
+	if (if_not_found == OnEntryNotFound::RETURN_NULL) {
+		result += " IF EXISTS";
+	}
+	result += " " + ParseInfo::QualifierToString(catalog, schema, name);
+	if (cascade) {
+		result += " CASCADE";
+	}
+	return result + ";";
 }
 
 void DropInfo::Serialize(Serializer &serializer) const {

@@ -4,20 +4,12 @@
 #include "vellum/parser/expression/star_expression.hpp"
 #include "vellum/parser/grammar/expression_nodes.hpp"
 #include "vellum/parser/grammar/query_nodes.hpp"
+#include "vellum/parser/grammar/manipulation_nodes.hpp"
 #include "vellum/parser/transformer.hpp"
 
 namespace vellum {
 
 using namespace vellum_grammar; // NOLINT: the parse nodes are this file's input
-
-namespace {
-
-//! An expression kind whose transform arrives with the statements that use it.
-[[noreturn]] void ThrowNotYetTransformed(const char *kind) {
-	throw NotImplementedException("Transforming %s is not supported yet", kind);
-}
-
-} // namespace
 
 unique_ptr<ParsedExpression> Transformer::TransformExpression(optional_ptr<PNNode> node) {
 	if (!node) {
@@ -76,8 +68,7 @@ unique_ptr<ParsedExpression> Transformer::TransformExpressionInternal(PNNode &no
 	case TAIndirection:
 		return TransformArrayAccess(reinterpret_cast<PNAIndirection &>(node));
 	case T_MultiAssignRef:
-		// multi-column assignments arrive with UPDATE
-		ThrowNotYetTransformed("multi-column assignments");
+		return TransformMultiAssignRef(reinterpret_cast<PNMultiAssignRef &>(node));
 	case T_TypeCast:
 		return TransformTypeCast(reinterpret_cast<PNTypeCast &>(node));
 	case T_CollateClause:

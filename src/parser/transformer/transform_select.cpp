@@ -3,6 +3,7 @@
 #include "vellum/parser/expression/star_expression.hpp"
 #include "vellum/parser/grammar/expression_nodes.hpp"
 #include "vellum/parser/grammar/query_nodes.hpp"
+#include "vellum/parser/grammar/utility_nodes.hpp"
 #include "vellum/parser/parsed_data/sample_options.hpp"
 #include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/query_node/set_operation_node.hpp"
@@ -30,9 +31,9 @@ unique_ptr<SelectStatement> Transformer::TransformSelectStmt(PNNode &node, bool 
 unique_ptr<QueryNode> Transformer::TransformSelectNode(PNNode &node, bool is_select) {
 	switch (node.type) {
 	case T_VariableShowStmt:
+		return TransformShow(reinterpret_cast<PNVariableShowStmt &>(node));
 	case T_VariableShowSelectStmt:
-		// SHOW, DESCRIBE and SUMMARIZE as queries arrive with their statements
-		throw NotImplementedException(NodetypeToString(node.type));
+		return TransformShowSelect(reinterpret_cast<PNVariableShowSelectStmt &>(node));
 	default:
 		return TransformSelectNodeInternal(reinterpret_cast<PNSelectStmt &>(node), is_select);
 	}

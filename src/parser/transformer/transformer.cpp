@@ -5,14 +5,36 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/common/numeric_cast.hpp"
 #include "vellum/parser/common_table_expression_info.hpp"
+#include "vellum/parser/grammar/definition_nodes.hpp"
+#include "vellum/parser/grammar/manipulation_nodes.hpp"
 #include "vellum/parser/grammar/node_tag.hpp"
 #include "vellum/parser/grammar/query_nodes.hpp"
+#include "vellum/parser/grammar/utility_nodes.hpp"
 #include "vellum/parser/parsed_expression.hpp"
 #include "vellum/parser/query_node.hpp"
 #include "vellum/parser/query_node/cte_node.hpp"
 #include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/sql_statement.hpp"
+#include "vellum/parser/statement/alter_statement.hpp"
+#include "vellum/parser/statement/copy_statement.hpp"
+#include "vellum/parser/statement/create_statement.hpp"
+#include "vellum/parser/statement/delete_statement.hpp"
+#include "vellum/parser/statement/drop_statement.hpp"
+#include "vellum/parser/statement/export_statement.hpp"
+#include "vellum/parser/statement/insert_statement.hpp"
 #include "vellum/parser/statement/select_statement.hpp"
+#include "vellum/parser/statement/update_statement.hpp"
+#include "vellum/parser/statement/attach_statement.hpp"
+#include "vellum/parser/statement/call_statement.hpp"
+#include "vellum/parser/statement/detach_statement.hpp"
+#include "vellum/parser/statement/execute_statement.hpp"
+#include "vellum/parser/statement/explain_statement.hpp"
+#include "vellum/parser/statement/load_statement.hpp"
+#include "vellum/parser/statement/prepare_statement.hpp"
+#include "vellum/parser/statement/select_statement.hpp"
+#include "vellum/parser/statement/set_statement.hpp"
+#include "vellum/parser/statement/transaction_statement.hpp"
+#include "vellum/parser/statement/vacuum_statement.hpp"
 #include "vellum/parser/tableref.hpp"
 
 namespace vellum {
@@ -148,6 +170,17 @@ vector<unique_ptr<Transformer::CreatePivotEntry>> &Transformer::GetPivotEntries(
 	return RootTransformer().pivot_entries;
 }
 
+void Transformer::PivotEntryCheck(const std::string &type) {
+	auto &entries = GetPivotEntries();
+	if (entries.empty()) {
+		return;
+	}
+	throw ParserException("PIVOT statements with pivot elements extracted from the data cannot be used in %ss.\nIn "
+	                      "order to use PIVOT in a %s the PIVOT values must be manually specified, e.g.:\nPIVOT ... "
+	                      "ON %s IN (val1, val2, ...)",
+	                      type, type, entries[0]->column->ToString());
+}
+
 bool Transformer::TransformParseTree(PNList *tree, vector<unique_ptr<SQLStatement>> &statements) {
 	InitializeStackCheck();
 	for (auto cell = list_head(tree); cell; cell = cell->next) {
@@ -183,6 +216,78 @@ unique_ptr<SQLStatement> Transformer::TransformStatementInternal(PNNode &node) {
 	}
 	case T_SelectStmt:
 		return TransformSelectStmt(reinterpret_cast<PNSelectStmt &>(node));
+	case T_CreateStmt:
+		return TransformCreateTable(reinterpret_cast<PNCreateStmt &>(node));
+	case T_CreateTableAsStmt:
+		return TransformCreateTableAs(reinterpret_cast<PNCreateTableAsStmt &>(node));
+	case T_CreateSchemaStmt:
+		return TransformCreateSchema(reinterpret_cast<PNCreateSchemaStmt &>(node));
+	case T_ViewStmt:
+		return TransformCreateView(reinterpret_cast<PNViewStmt &>(node));
+	case T_CreateTypeStmt:
+		return TransformCreateType(reinterpret_cast<PNCreateTypeStmt &>(node));
+	case T_IndexStmt:
+		return TransformCreateIndex(reinterpret_cast<PNIndexStmt &>(node));
+	case T_CreateSeqStmt:
+		return TransformCreateSequence(reinterpret_cast<PNCreateSeqStmt &>(node));
+	case T_AlterSeqStmt:
+		return TransformAlterSequence(reinterpret_cast<PNAlterSeqStmt &>(node));
+	case T_AlterTableStmt:
+		return TransformAlter(reinterpret_cast<PNAlterTableStmt &>(node));
+	case T_RenameStmt:
+		return TransformRename(reinterpret_cast<PNRenameStmt &>(node));
+	case T_CommentOnStmt:
+		return TransformCommentOn(reinterpret_cast<PNCommentOnStmt &>(node));
+	case T_DropStmt:
+		return TransformDrop(reinterpret_cast<PNDropStmt &>(node));
+	case T_InsertStmt:
+		return TransformInsert(reinterpret_cast<PNInsertStmt &>(node));
+	case T_UpdateStmt:
+		return TransformUpdate(reinterpret_cast<PNUpdateStmt &>(node));
+	case T_DeleteStmt:
+		return TransformDelete(reinterpret_cast<PNDeleteStmt &>(node));
+	case T_PNMergeIntoStmt:
+		return TransformMergeInto(reinterpret_cast<PNMergeIntoStmt &>(node));
+	case T_CopyStmt:
+		return TransformCopy(reinterpret_cast<PNCopyStmt &>(node));
+	case T_PNCopyDatabaseStmt:
+		return TransformCopyDatabase(reinterpret_cast<PNCopyDatabaseStmt &>(node));
+	case T_PNExportStmt:
+		return TransformExport(reinterpret_cast<PNExportStmt &>(node));
+	case T_PNImportStmt:
+		return TransformImport(reinterpret_cast<PNImportStmt &>(node));
+	case T_TransactionStmt:
+		return TransformTransaction(reinterpret_cast<PNTransactionStmt &>(node));
+	case T_VariableSetStmt:
+		return TransformSet(reinterpret_cast<PNVariableSetStmt &>(node));
+	case T_VariableShowStmt:
+		return TransformShowStmt(reinterpret_cast<PNVariableShowStmt &>(node));
+	case T_VariableShowSelectStmt:
+		return TransformShowSelectStmt(reinterpret_cast<PNVariableShowSelectStmt &>(node));
+	case T_PNPragmaStmt:
+		return TransformPragma(reinterpret_cast<PNPragmaStmt &>(node));
+	case T_ExplainStmt:
+		return TransformExplain(reinterpret_cast<PNExplainStmt &>(node));
+	case T_PrepareStmt:
+		return TransformPrepare(reinterpret_cast<PNPrepareStmt &>(node));
+	case T_ExecuteStmt:
+		return TransformExecute(reinterpret_cast<PNExecuteStmt &>(node));
+	case T_DeallocateStmt:
+		return TransformDeallocate(reinterpret_cast<PNDeallocateStmt &>(node));
+	case T_PNAttachStmt:
+		return TransformAttach(reinterpret_cast<PNAttachStmt &>(node));
+	case T_PNDetachStmt:
+		return TransformDetach(reinterpret_cast<PNDetachStmt &>(node));
+	case T_PNUseStmt:
+		return TransformUse(reinterpret_cast<PNUseStmt &>(node));
+	case T_LoadStmt:
+		return TransformLoad(reinterpret_cast<PNLoadStmt &>(node));
+	case T_VacuumStmt:
+		return TransformVacuum(reinterpret_cast<PNVacuumStmt &>(node));
+	case T_CheckPointStmt:
+		return TransformCheckpoint(reinterpret_cast<PNCheckPointStmt &>(node));
+	case T_CallStmt:
+		return TransformCall(reinterpret_cast<PNCallStmt &>(node));
 	default:
 		// every other statement kind (their transforms arrive with their statements)
 		throw NotImplementedException(NodetypeToString(node.type));

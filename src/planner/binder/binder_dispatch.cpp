@@ -9,7 +9,15 @@
 #include "vellum/parser/query_node.hpp"
 #include "vellum/parser/query_node/select_node.hpp"
 #include "vellum/parser/sql_statement.hpp"
+#include "vellum/parser/statement/attach_statement.hpp"
 #include "vellum/parser/statement/call_statement.hpp"
+#include "vellum/parser/statement/detach_statement.hpp"
+#include "vellum/parser/statement/execute_statement.hpp"
+#include "vellum/parser/statement/load_statement.hpp"
+#include "vellum/parser/statement/pragma_statement.hpp"
+#include "vellum/parser/statement/prepare_statement.hpp"
+#include "vellum/parser/statement/set_statement.hpp"
+#include "vellum/parser/statement/transaction_statement.hpp"
 #include "vellum/parser/statement/copy_statement.hpp"
 #include "vellum/parser/statement/create_statement.hpp"
 #include "vellum/parser/statement/explain_statement.hpp"
@@ -32,6 +40,7 @@
 #include "vellum/parser/tableref/empty_table_ref.hpp"
 #include "vellum/parser/tableref/expression_list_ref.hpp"
 #include "vellum/parser/tableref/join_ref.hpp"
+#include "vellum/parser/tableref/show_ref.hpp"
 #include "vellum/parser/tableref/subquery_ref.hpp"
 #include "vellum/parser/tableref/table_function_ref.hpp"
 #include "vellum/planner/tableref/bound_basetableref.hpp"
@@ -84,20 +93,28 @@ BoundStatement Binder::Bind(SQLStatement &statement) {
 		return Bind(statement.Cast<ExtensionStatement>());
 	case StatementType::LOGICAL_PLAN_STATEMENT:
 		return Bind(statement.Cast<LogicalPlanStatement>());
+	case StatementType::TRANSACTION_STATEMENT:
+		return Bind(statement.Cast<TransactionStatement>());
+	case StatementType::SET_STATEMENT:
+		return Bind(statement.Cast<SetStatement>());
+	case StatementType::PRAGMA_STATEMENT:
+		return Bind(statement.Cast<PragmaStatement>());
+	case StatementType::PREPARE_STATEMENT:
+		return Bind(statement.Cast<PrepareStatement>());
+	case StatementType::EXECUTE_STATEMENT:
+		return Bind(statement.Cast<ExecuteStatement>());
+	case StatementType::LOAD_STATEMENT:
+		return Bind(statement.Cast<LoadStatement>());
+	case StatementType::ATTACH_STATEMENT:
+		return Bind(statement.Cast<AttachStatement>());
+	case StatementType::DETACH_STATEMENT:
+		return Bind(statement.Cast<DetachStatement>());
 	case StatementType::UPDATE_STATEMENT:
 	case StatementType::DELETE_STATEMENT:
-	case StatementType::PREPARE_STATEMENT:
-	case StatementType::EXECUTE_STATEMENT:
 	case StatementType::ALTER_STATEMENT:
-	case StatementType::TRANSACTION_STATEMENT:
 	case StatementType::DROP_STATEMENT:
 	case StatementType::EXPORT_STATEMENT:
-	case StatementType::PRAGMA_STATEMENT:
 	case StatementType::VACUUM_STATEMENT:
-	case StatementType::SET_STATEMENT:
-	case StatementType::LOAD_STATEMENT:
-	case StatementType::ATTACH_STATEMENT:
-	case StatementType::DETACH_STATEMENT:
 	case StatementType::COPY_DATABASE_STATEMENT:
 	case StatementType::UPDATE_EXTENSIONS_STATEMENT:
 	case StatementType::MERGE_INTO_STATEMENT:
@@ -175,11 +192,13 @@ unique_ptr<BoundTableRef> Binder::Bind(TableRef &ref) {
 	case TableReferenceType::BOUND_TABLE_REF:
 		result = Bind(ref.Cast<BoundRefWrapper>());
 		break;
+	case TableReferenceType::SHOW_REF:
+		result = Bind(ref.Cast<ShowRef>());
+		break;
 	case TableReferenceType::TABLE_FUNCTION:
 		result = Bind(ref.Cast<TableFunctionRef>());
 		break;
 	case TableReferenceType::PIVOT:
-	case TableReferenceType::SHOW_REF:
 		ThrowNotBuilt(TableRefTypeName(ref.type) + " table references");
 	default:
 		throw InternalException("Unknown table ref type (%s)", TableRefTypeName(ref.type));

@@ -4,6 +4,7 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/common/serializer/deserializer.hpp"
 #include "vellum/common/serializer/serializer.hpp"
+#include "vellum/execution/operator/join/join_filter_pushdown.hpp"
 #include "vellum/planner/expression/bound_comparison_expression.hpp"
 
 namespace vellum {

@@ -3,6 +3,7 @@
 #include "vellum/common/exception.hpp"
 #include "vellum/common/helper.hpp"
 #include "vellum/common/serializer/binary_deserializer.hpp"
+#include "vellum/common/types/vector.hpp"
 #include "vellum/main/attached_database.hpp"
 #include "vellum/main/database.hpp"
 #include "vellum/storage/block_manager.hpp"
@@ -320,8 +321,21 @@ shared_ptr<ColumnData> ColumnData::Deserialize(BlockManager &block_manager, Data
 
 // ---- operations of later parts of the storage ----
 
-void ColumnData::Update(TransactionData, DataTable &, idx_t, Vector &, row_t *, idx_t) {
-	throw NotImplementedException("Updates of stored columns are not supported yet");
+void ColumnData::Update(TransactionData transaction, DataTable &data_table, idx_t column_index, Vector &update_vector,
+                        row_t *row_ids, idx_t update_count) {
+	Vector base_vector(type, DEFAULT_VECTOR_CAPACITY);
+	ColumnScanState state;
+	Fetch(state, row_ids[0], base_vector);
+	UpdateInternal(transaction, data_table, column_index, update_vector, row_ids, update_count, base_vector);
+}
+
+void ColumnData::UpdateInternal(TransactionData transaction, DataTable &data_table, idx_t column_index,
+                                Vector &update_vector, row_t *row_ids, idx_t update_count, Vector &base_vector) {
+	std::lock_guard<std::mutex> guard(update_lock);
+	if (!updates) {
+		updates = make_uniq<UpdateSegment>(*this);
+	}
+	updates->Update(transaction, data_table, column_index, update_vector, row_ids, update_count, base_vector);
 }
 
 void ColumnData::UpdateColumn(TransactionData transaction, DataTable &data_table, const vector<column_t> &column_path,

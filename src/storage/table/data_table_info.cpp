@@ -21,4 +21,8 @@ void DataTableInfo::SetTableName(std::string name) {
 	table = std::move(name);
 }
 
+void DataTableInfo::BindIndexes(ClientContext &context, const char *index_type) {
+	indexes.Bind(context, *this, index_type);
+}
+
 } // namespace vellum

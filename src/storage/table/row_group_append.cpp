@@ -6,6 +6,7 @@
 #include "vellum/storage/table/row_group_collection.hpp"
 #include "vellum/storage/table/row_id_column_data.hpp"
 #include "vellum/storage/table/row_version_manager.hpp"
+#include "vellum/transaction/vell_transaction.hpp"
 
 namespace vellum {
 
@@ -36,6 +37,11 @@ public:
 		}
 		auto actual_delete_count = info.DeleteRows(current_chunk, transaction.transaction_id, rows, count);
 		delete_count += actual_delete_count;
+		if (transaction.transaction && actual_delete_count > 0) {
+			// DeleteRows moved the newly marked rows to the front
+			transaction.transaction->PushDelete(table, info.GetOrCreateVersionInfo(), current_chunk, rows,
+			                                    actual_delete_count, base_row + current_chunk * DEFAULT_VECTOR_CAPACITY);
+		}
 		count = 0;
 	}
 
@@ -103,17 +109,28 @@ void RowGroup::RevertAppend(idx_t start_row) {
 }
 
 idx_t RowGroup::Delete(TransactionData transaction, DataTable &table, row_t *ids, idx_t delete_count) {
-	if (transaction.transaction) {
-		// A transaction's deletes must reach its undo buffer, which cannot record storage changes
-		// yet; refuse before any row is marked.
-		throw NotImplementedException("Deletes within a transaction are not supported yet");
-	}
 	VersionDeleteState del_state(*this, transaction, table, start);
 	for (idx_t i = 0; i < delete_count; i++) {
 		del_state.Delete(ids[i] - row_t(start));
 	}
 	del_state.Flush();
 	return del_state.GetDeleteCount();
+}
+
+void RowGroup::Update(TransactionData transaction, DataTable &table, DataChunk &updates, row_t *ids, idx_t offset,
+                      idx_t update_count, const vector<PhysicalIndex> &column_ids) {
+	for (idx_t i = 0; i < column_ids.size(); i++) {
+		auto column = column_ids[i].index;
+		auto &column_data = GetColumn(column);
+		if (offset > 0 || update_count != updates.RowCount()) {
+			Vector sliced(updates.columns[i], offset, offset + update_count);
+			sliced.Flatten(update_count);
+			column_data.Update(transaction, table, column, sliced, ids + offset, update_count);
+		} else {
+			column_data.Update(transaction, table, column, updates.columns[i], ids, update_count);
+		}
+		MergeStatistics(column, *column_data.GetUpdateStatistics());
+	}
 }
 
 idx_t RowGroup::DeleteRows(idx_t vector_idx, transaction_t transaction_id, row_t rows[], idx_t delete_count) {

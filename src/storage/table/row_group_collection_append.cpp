@@ -2,6 +2,7 @@
 #include "vellum/common/helper.hpp"
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/storage/table/append_state.hpp"
+#include "vellum/storage/table/row_group.hpp"
 #include "vellum/storage/table/row_group_collection.hpp"
 
 namespace vellum {
@@ -155,6 +156,31 @@ idx_t RowGroupCollection::Delete(TransactionData transaction, DataTable &table, 
 		delete_count += row_group->Delete(transaction, table, ids + start, pos - start);
 	}
 	return delete_count;
+}
+
+void RowGroupCollection::Update(TransactionData transaction, DataTable &table, row_t *ids,
+                                const vector<PhysicalIndex> &column_ids, DataChunk &updates) {
+	auto count = updates.RowCount();
+	idx_t pos = 0;
+	// An update segment takes the rows of one vector at a time.
+	while (pos < count) {
+		idx_t start = pos;
+		auto row_group = row_groups->GetSegment(idx_t(ids[start]));
+		auto vector_start = row_group->start + (idx_t(ids[start]) - row_group->start) / DEFAULT_VECTOR_CAPACITY *
+		                                           DEFAULT_VECTOR_CAPACITY;
+		auto vector_end = vector_start + DEFAULT_VECTOR_CAPACITY;
+		for (pos++; pos < count; pos++) {
+			auto id = idx_t(ids[pos]);
+			if (id < vector_start || id >= vector_end) {
+				break;
+			}
+		}
+		row_group->Update(transaction, table, updates, ids, start, pos - start, column_ids);
+		auto lock = stats.GetLock();
+		for (auto &column : column_ids) {
+			row_group->MergeIntoStatistics(column.index, stats.GetStats(*lock, column.index).Statistics());
+		}
+	}
 }
 
 } // namespace vellum

@@ -311,4 +311,12 @@ void RowGroupCollection::CommitDropTable() {
 	}
 }
 
+void RowGroupCollection::CommitDropColumn(idx_t column_index) {
+	auto lock = row_groups->Lock();
+	for (auto row_group = row_groups->GetRootSegment(lock); row_group;
+	     row_group = row_groups->GetNextSegment(lock, row_group)) {
+		row_group->CommitDropColumn(column_index);
+	}
+}
+
 } // namespace vellum

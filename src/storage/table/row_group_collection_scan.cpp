@@ -1,4 +1,6 @@
 #include "vellum/common/exception.hpp"
+#include "vellum/common/types/data_chunk.hpp"
+#include "vellum/storage/table/row_group.hpp"
 #include "vellum/storage/table/row_group_collection.hpp"
 #include "vellum/storage/table/scan_state.hpp"
 
@@ -91,6 +93,30 @@ bool RowGroupCollection::CanFetch(TransactionData transaction, row_t row_id) {
 		row_group = row_groups->GetSegmentByIndex(lock, int64_t(segment_index));
 	}
 	return row_group->Fetch(transaction, idx_t(row_id) - row_group->start);
+}
+
+void RowGroupCollection::Fetch(TransactionData transaction, DataChunk &result, const vector<StorageIndex> &column_ids,
+                               const Vector &row_ids, idx_t count, ColumnFetchState &state) {
+	auto ids = FlatVector::GetData<row_t>(row_ids);
+	idx_t result_count = result.RowCount();
+	for (idx_t i = 0; i < count; i++) {
+		auto row_id = ids[i];
+		RowGroup *row_group;
+		{
+			auto lock = row_groups->Lock();
+			idx_t segment_index;
+			if (!row_groups->TryGetSegmentIndex(lock, idx_t(row_id), segment_index)) {
+				continue;
+			}
+			row_group = row_groups->GetSegmentByIndex(lock, int64_t(segment_index));
+		}
+		if (!row_group->Fetch(transaction, idx_t(row_id) - row_group->start)) {
+			continue;
+		}
+		row_group->FetchRow(transaction, state, column_ids, row_id, result, result_count);
+		result_count++;
+	}
+	result.SetRowCount(result_count);
 }
 
 } // namespace vellum

@@ -160,7 +160,17 @@ void StandardColumnData::FetchRow(TransactionData transaction, ColumnFetchState 
 
 void StandardColumnData::Update(TransactionData transaction, DataTable &data_table, idx_t column_index,
                                 Vector &update_vector, row_t *row_ids, idx_t update_count) {
-	ColumnData::Update(transaction, data_table, column_index, update_vector, row_ids, update_count);
+	Vector base_vector(type, DEFAULT_VECTOR_CAPACITY);
+	ColumnScanState state;
+	auto fetch_count = ColumnData::Fetch(state, row_ids[0], base_vector);
+	ColumnScanState validity_state;
+	auto validity_count = validity.Fetch(validity_state, row_ids[0], base_vector);
+	if (fetch_count != validity_count) {
+		throw InternalException("Unaligned fetch in validity and main column data for update");
+	}
+	UpdateInternal(transaction, data_table, column_index, update_vector, row_ids, update_count, base_vector);
+	validity.UpdateInternal(transaction, data_table, column_index, update_vector, row_ids, update_count,
+	                        base_vector);
 }
 
 void StandardColumnData::UpdateColumn(TransactionData transaction, DataTable &data_table,

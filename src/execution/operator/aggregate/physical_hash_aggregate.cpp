@@ -5,6 +5,7 @@
 #include "vellum/common/types/data_chunk.hpp"
 #include "vellum/execution/execution_context.hpp"
 #include "vellum/execution/operator/aggregate/aggregate_object.hpp"
+#include "vellum/execution/operator/aggregate/hash_aggregate_sink_state.hpp"
 #include "vellum/parallel/interrupt.hpp"
 #include "vellum/planner/expression/bound_aggregate_expression.hpp"
 #include "vellum/planner/expression/bound_reference_expression.hpp"
@@ -16,106 +17,75 @@
 namespace vellum {
 
 //===--------------------------------------------------------------------===//
-// States
+// Sink states
 //===--------------------------------------------------------------------===//
-struct HashAggregateGroupingGlobalState {
-	HashAggregateGroupingGlobalState(const HashAggregateGroupingData &grouping_data, ClientContext &context)
-	    : table_state(grouping_data.table_data.GetGlobalSinkState(context)) {}
-
-	unique_ptr<GlobalSinkState> table_state;
-};
-
-struct HashAggregateGroupingLocalState {
-	HashAggregateGroupingLocalState(const HashAggregateGroupingData &grouping_data, ExecutionContext &context)
-	    : table_state(grouping_data.table_data.GetLocalSinkState(context)) {}
-
-	unique_ptr<LocalSinkState> table_state;
-};
-
-class HashAggregateGlobalSinkState : public GlobalSinkState {
-public:
-	HashAggregateGlobalSinkState(const PhysicalHashAggregate &op, ClientContext &context) {
-		grouping_states.reserve(op.groupings.size());
-		for (auto &grouping : op.groupings) {
-			grouping_states.emplace_back(grouping, context);
-		}
-		payload_types = op.grouped_aggregate_data.payload_types;
+HashAggregateGroupingGlobalState::HashAggregateGroupingGlobalState(const HashAggregateGroupingData &grouping_data,
+                                                                   ClientContext &context)
+    : table_state(grouping_data.table_data.GetGlobalSinkState(context)) {
+	if (grouping_data.HasDistinct()) {
+		distinct_state = make_uniq<DistinctAggregateState>(*grouping_data.distinct_data, context);
 	}
+}
 
-	vector<HashAggregateGroupingGlobalState> grouping_states;
-	vector<LogicalType> payload_types;
-};
-
-class HashAggregateLocalSinkState : public LocalSinkState {
-public:
-	HashAggregateLocalSinkState(const PhysicalHashAggregate &op, ExecutionContext &context) {
-		auto &payload_types = op.grouped_aggregate_data.payload_types;
-		if (!payload_types.empty()) {
-			aggregate_input_chunk.InitializeEmpty(payload_types);
-		}
-		grouping_states.reserve(op.groupings.size());
-		for (auto &grouping : op.groupings) {
-			grouping_states.emplace_back(grouping, context);
-		}
-		vector<AggregateObject> aggregate_objects;
-		for (auto &aggregate : op.grouped_aggregate_data.aggregates) {
-			aggregate_objects.emplace_back(&aggregate->Cast<BoundAggregateExpression>());
-		}
-		filter_set.Initialize(context.client, aggregate_objects, payload_types);
+HashAggregateGroupingLocalState::HashAggregateGroupingLocalState(const PhysicalHashAggregate &op,
+                                                                 const HashAggregateGroupingData &grouping_data,
+                                                                 ExecutionContext &context)
+    : table_state(grouping_data.table_data.GetLocalSinkState(context)) {
+	if (!grouping_data.HasDistinct()) {
+		return;
 	}
-
-	//! Views of the input columns only; owns no buffers.
-	DataChunk aggregate_input_chunk;
-	vector<HashAggregateGroupingLocalState> grouping_states;
-	AggregateFilterDataSet filter_set;
-};
-
-class HashAggregateGlobalSourceState : public GlobalSourceState {
-public:
-	HashAggregateGlobalSourceState(ClientContext &context, const PhysicalHashAggregate &op_p) : op(op_p) {
-		for (auto &grouping : op.groupings) {
-			radix_states.push_back(grouping.table_data.GetGlobalSourceState(context));
+	auto &distinct_data = *grouping_data.distinct_data;
+	auto &info = *op.distinct_collection_info;
+	distinct_states.resize(op.grouped_aggregate_data.aggregates.size());
+	for (auto index : info.Indices()) {
+		auto table = info.table_map.at(index);
+		if (distinct_data.radix_tables[table]) {
+			distinct_states[table] = distinct_data.radix_tables[table]->GetLocalSinkState(context);
 		}
 	}
+}
 
-	idx_t MaxThreads() override {
-		if (op.groupings.empty()) {
-			return 1;
-		}
-		auto &sink = op.sink_state->Cast<HashAggregateGlobalSinkState>();
-		idx_t threads = 0;
-		for (idx_t i = 0; i < op.groupings.size(); i++) {
-			threads += op.groupings[i].table_data.MaxThreads(*sink.grouping_states[i].table_state);
-		}
-		return std::max<idx_t>(1, threads);
+HashAggregateGlobalSinkState::HashAggregateGlobalSinkState(const PhysicalHashAggregate &op, ClientContext &context) {
+	grouping_states.reserve(op.groupings.size());
+	for (auto &grouping : op.groupings) {
+		grouping_states.emplace_back(grouping, context);
 	}
+	payload_types = op.grouped_aggregate_data.payload_types;
+}
 
-	const PhysicalHashAggregate &op;
-	//! The grouping set that threads read; only grows, written under `lock`.
-	std::atomic<idx_t> state_index {0};
-	vector<unique_ptr<GlobalSourceState>> radix_states;
-};
-
-class HashAggregateLocalSourceState : public LocalSourceState {
-public:
-	HashAggregateLocalSourceState(ExecutionContext &context, const PhysicalHashAggregate &op) {
-		for (auto &grouping : op.groupings) {
-			radix_states.push_back(grouping.table_data.GetLocalSourceState(context));
-		}
+HashAggregateLocalSinkState::HashAggregateLocalSinkState(const PhysicalHashAggregate &op, ExecutionContext &context) {
+	auto &payload_types = op.grouped_aggregate_data.payload_types;
+	if (!payload_types.empty()) {
+		aggregate_input_chunk.InitializeEmpty(payload_types);
 	}
-
-	//! The grouping set this thread reads; unset before the first GetData.
-	optional_idx radix_idx;
-	vector<unique_ptr<LocalSourceState>> radix_states;
-};
+	grouping_states.reserve(op.groupings.size());
+	for (auto &grouping : op.groupings) {
+		grouping_states.emplace_back(op, grouping, context);
+	}
+	vector<AggregateObject> aggregate_objects;
+	for (auto &aggregate : op.grouped_aggregate_data.aggregates) {
+		aggregate_objects.emplace_back(&aggregate->Cast<BoundAggregateExpression>());
+	}
+	filter_set.Initialize(context.client, aggregate_objects, payload_types);
+}
 
 //===--------------------------------------------------------------------===//
 // Construction
 //===--------------------------------------------------------------------===//
 HashAggregateGroupingData::HashAggregateGroupingData(GroupingSet &grouping_set,
                                                      const GroupedAggregateData &grouped_aggregate_data,
-                                                     TupleDataValidityType group_validity)
+                                                     optional_ptr<DistinctAggregateCollectionInfo> info,
+                                                     TupleDataValidityType group_validity,
+                                                     TupleDataValidityType distinct_validity)
     : table_data(grouping_set, grouped_aggregate_data, group_validity) {
+	if (!info) {
+		return;
+	}
+	const auto validity = group_validity == TupleDataValidityType::CANNOT_HAVE_NULL_VALUES &&
+	                              distinct_validity == TupleDataValidityType::CANNOT_HAVE_NULL_VALUES
+	                          ? TupleDataValidityType::CANNOT_HAVE_NULL_VALUES
+	                          : TupleDataValidityType::CAN_HAVE_NULL_VALUES;
+	distinct_data = make_uniq<DistinctAggregateData>(*info, grouping_set, &grouped_aggregate_data.groups, validity);
 }
 
 PhysicalHashAggregate::PhysicalHashAggregate(PhysicalPlan &physical_plan, ClientContext &context,
@@ -171,7 +141,7 @@ PhysicalHashAggregate::PhysicalHashAggregate(PhysicalPlan &physical_plan, Client
 			non_distinct_filter.push_back(i);
 			break;
 		case AggregateType::DISTINCT:
-			throw NotImplementedException("DISTINCT aggregates with GROUP BY are not implemented yet");
+			break;
 		default:
 			throw NotImplementedException("AggregateType not implemented in PhysicalHashAggregate");
 		}
@@ -190,9 +160,13 @@ PhysicalHashAggregate::PhysicalHashAggregate(PhysicalPlan &physical_plan, Client
 		payload_index++;
 	}
 
+	distinct_collection_info = DistinctAggregateCollectionInfo::Create(aggregates);
+
+	// the tables refer to the grouping sets: the list must not reallocate from here on
 	groupings.reserve(grouping_sets.size());
 	for (auto &grouping_set : grouping_sets) {
-		groupings.emplace_back(grouping_set, grouped_aggregate_data, group_validity);
+		groupings.emplace_back(grouping_set, grouped_aggregate_data, distinct_collection_info.get(), group_validity,
+		                       distinct_validity);
 	}
 }
 
@@ -220,6 +194,9 @@ unique_ptr<LocalSinkState> PhysicalHashAggregate::GetLocalSinkState(ExecutionCon
 
 SinkResultType PhysicalHashAggregate::Sink(ExecutionContext &context, DataChunk &chunk,
                                            OperatorSinkInput &input) const {
+	if (distinct_collection_info) {
+		SinkDistinct(context, chunk, input);
+	}
 	if (CanSkipRegularSink()) {
 		return SinkResultType::NEED_MORE_INPUT;
 	}
@@ -255,6 +232,7 @@ SinkResultType PhysicalHashAggregate::Sink(ExecutionContext &context, DataChunk 
 
 SinkCombineResultType PhysicalHashAggregate::Combine(ExecutionContext &context,
                                                      OperatorSinkCombineInput &input) const {
+	CombineDistinct(context, input);
 	if (CanSkipRegularSink()) {
 		return SinkCombineResultType::FINISHED;
 	}
@@ -274,74 +252,15 @@ SinkFinalizeType PhysicalHashAggregate::Finalize(Pipeline &pipeline, Event &even
 
 SinkFinalizeType PhysicalHashAggregate::FinalizeInternal(Pipeline &pipeline, Event &event, ClientContext &context,
                                                          GlobalSinkState &gstate_p, bool check_distinct) const {
-	// without distinct tables there is no distinct phase to run first
+	if (check_distinct && distinct_collection_info) {
+		// the main tables are finalized once the distinct tables have been fed into them
+		return FinalizeDistinct(pipeline, event, context, gstate_p);
+	}
 	auto &gstate = gstate_p.Cast<HashAggregateGlobalSinkState>();
 	for (idx_t i = 0; i < groupings.size(); i++) {
 		groupings[i].table_data.Finalize(context, *gstate.grouping_states[i].table_state);
 	}
 	return SinkFinalizeType::READY;
-}
-
-//===--------------------------------------------------------------------===//
-// Source
-//===--------------------------------------------------------------------===//
-unique_ptr<GlobalSourceState> PhysicalHashAggregate::GetGlobalSourceState(ClientContext &context) const {
-	return make_uniq<HashAggregateGlobalSourceState>(context, *this);
-}
-
-unique_ptr<LocalSourceState> PhysicalHashAggregate::GetLocalSourceState(ExecutionContext &context,
-                                                                        GlobalSourceState &gstate) const {
-	return make_uniq<HashAggregateLocalSourceState>(context, *this);
-}
-
-SourceResultType PhysicalHashAggregate::GetData(ExecutionContext &context, DataChunk &chunk,
-                                                OperatorSourceInput &input) const {
-	auto &sink_gstate = sink_state->Cast<HashAggregateGlobalSinkState>();
-	auto &gstate = input.global_state.Cast<HashAggregateGlobalSourceState>();
-	auto &lstate = input.local_state.Cast<HashAggregateLocalSourceState>();
-	while (true) {
-		if (!lstate.radix_idx.IsValid()) {
-			lstate.radix_idx = gstate.state_index.load();
-		}
-		const auto radix_idx = lstate.radix_idx.GetIndex();
-		if (radix_idx >= groupings.size()) {
-			break;
-		}
-		auto &grouping = groupings[radix_idx];
-		auto &radix_table = grouping.table_data;
-		auto &grouping_gstate = sink_gstate.grouping_states[radix_idx];
-
-		OperatorSourceInput source_input {*gstate.radix_states[radix_idx], *lstate.radix_states[radix_idx],
-		                                  input.interrupt_state};
-		auto result = radix_table.GetData(context, chunk, *grouping_gstate.table_state, source_input);
-		if (result == SourceResultType::BLOCKED) {
-			return result;
-		}
-		if (chunk.RowCount() != 0) {
-			return SourceResultType::HAVE_MORE_OUTPUT;
-		}
-
-		// this grouping set has no more work for this thread: move on, never back, and catch
-		// up with the furthest set any thread has reached
-		std::lock_guard<std::mutex> guard(gstate.lock);
-		lstate.radix_idx = lstate.radix_idx.GetIndex() + 1;
-		if (lstate.radix_idx.GetIndex() > gstate.state_index) {
-			gstate.state_index = lstate.radix_idx.GetIndex();
-		}
-		lstate.radix_idx = gstate.state_index.load();
-	}
-	return chunk.RowCount() == 0 ? SourceResultType::FINISHED : SourceResultType::HAVE_MORE_OUTPUT;
-}
-
-ProgressData PhysicalHashAggregate::GetProgress(ClientContext &context, GlobalSourceState &gstate_p) const {
-	auto &sink_gstate = sink_state->Cast<HashAggregateGlobalSinkState>();
-	auto &gstate = gstate_p.Cast<HashAggregateGlobalSourceState>();
-	ProgressData progress;
-	for (idx_t i = 0; i < groupings.size(); i++) {
-		progress.Add(groupings[i].table_data.GetProgress(context, *sink_gstate.grouping_states[i].table_state,
-		                                                 *gstate.radix_states[i]));
-	}
-	return progress;
 }
 
 InsertionOrderPreservingMap<std::string> PhysicalHashAggregate::ParamsToString() const {

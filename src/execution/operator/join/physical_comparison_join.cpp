@@ -2,14 +2,33 @@
 
 #include "vellum/common/enum_util.hpp"
 #include "vellum/common/types/data_chunk.hpp"
+#include "vellum/execution/operator/join/join_filter_pushdown.hpp"
 
 namespace vellum {
 
 PhysicalComparisonJoin::PhysicalComparisonJoin(PhysicalPlan &physical_plan, LogicalOperator &op,
                                                PhysicalOperatorType type, vector<JoinCondition> conditions_p,
-                                               JoinType join_type, idx_t estimated_cardinality)
-    : PhysicalJoin(physical_plan, op, type, join_type, estimated_cardinality), conditions(std::move(conditions_p)) {
+                                               JoinType join_type, idx_t estimated_cardinality,
+                                               unique_ptr<JoinFilterPushdownInfo> filter_pushdown_p)
+    : PhysicalJoin(physical_plan, op, type, join_type, estimated_cardinality), conditions(std::move(conditions_p)),
+      filter_pushdown(std::move(filter_pushdown_p)) {
+	vector<const Expression *> original_order;
+	for (auto &condition : conditions) {
+		original_order.push_back(condition.left.get());
+	}
 	ReorderConditions(conditions);
+	if (!filter_pushdown) {
+		return;
+	}
+	// the expressions move with their conditions, so they tell where each condition went
+	for (auto &index : filter_pushdown->join_condition) {
+		for (idx_t i = 0; i < conditions.size(); i++) {
+			if (index < original_order.size() && conditions[i].left.get() == original_order[index]) {
+				index = i;
+				break;
+			}
+		}
+	}
 }
 
 PhysicalComparisonJoin::~PhysicalComparisonJoin() = default;

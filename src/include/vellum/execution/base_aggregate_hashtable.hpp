@@ -3,6 +3,7 @@
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/vector.hpp"
+#include "vellum/execution/operator/aggregate/aggregate_object.hpp"
 
 namespace vellum {
 
@@ -17,7 +18,8 @@ class TupleDataLayout;
 //! Used by one thread at a time.
 class BaseAggregateHashTable {
 public:
-	BaseAggregateHashTable(ClientContext &context, Allocator &allocator, vector<LogicalType> payload_types);
+	BaseAggregateHashTable(ClientContext &context, Allocator &allocator, const vector<AggregateObject> &aggregates,
+	                       vector<LogicalType> payload_types);
 	virtual ~BaseAggregateHashTable();
 
 protected:
@@ -26,6 +28,8 @@ protected:
 	//! Empty until the derived constructor initializes it.
 	shared_ptr<TupleDataLayout> layout_ptr;
 	vector<LogicalType> payload_types;
+	//! The FILTER evaluator of every aggregate that has one, reading the payload chunk.
+	AggregateFilterDataSet filter_set;
 };
 
 } // namespace vellum

@@ -3,12 +3,15 @@
 #include "vellum/common/allocator.hpp"
 #include "vellum/common/enums/join_type.hpp"
 #include "vellum/common/types/data_chunk.hpp"
+#include "vellum/common/types/column/column_data_scan_states.hpp"
+#include "vellum/common/types/row/partitioned_tuple_data.hpp"
 #include "vellum/common/types/row/row_matcher.hpp"
 #include "vellum/common/types/row/tuple_data_collection.hpp"
 #include "vellum/common/types/row/tuple_data_iterator.hpp"
 #include "vellum/common/types/row/tuple_data_layout.hpp"
 #include "vellum/common/types/row/tuple_data_states.hpp"
 #include "vellum/common/types/selection_vector.hpp"
+#include "vellum/common/types/validity_mask.hpp"
 #include "vellum/common/types/vector.hpp"
 #include "vellum/planner/join_condition.hpp"
 
@@ -19,6 +22,7 @@ namespace vellum {
 
 class BufferManager;
 class ClientContext;
+class ColumnDataCollection;
 class PhysicalOperator;
 
 //! The build side of a hash join: every build row stored once in row format (keys, payload,
@@ -26,6 +30,11 @@ class PhysicalOperator;
 //! pointer table over them. A slot holds a 16-bit salt (top hash bits) and the address of the
 //! first row of a chain of rows with equal keys; the 8 bytes that held a row's hash link it to
 //! the next row of its chain once the row is in the table. Slots are found by linear probing.
+//!
+//! Stored rows are radix-partitioned on their hash (the sink collection). In memory all of
+//! them become the data collection at once; a join whose build side exceeds its memory budget
+//! runs in passes instead, each moving the whole partitions that fit into the data collection
+//! while probe rows of the other partitions wait in a ProbeSpill.
 class JoinHashTable {
 public:
 	//! A slot: salt in bits 63..48, row address in bits 47..0, 0 = empty.
@@ -115,6 +124,49 @@ public:
 		void UpdateCompactionBuffer(idx_t base_count, SelectionVector &result_vector, idx_t result_count);
 	};
 
+	class ProbeSpill;
+	//! One probing thread's partitions of spilled rows, with their append states.
+	struct ProbeSpillLocalPartitions {
+		vector<unique_ptr<ColumnDataCollection>> partitions;
+		vector<ColumnDataAppendState> append_states;
+	};
+	//! A thread's handle for spilling; valid until ProbeSpill::Finalize.
+	struct ProbeSpillLocalAppendState {
+		ProbeSpillLocalPartitions *local_partitions = nullptr;
+	};
+
+	//! Probe rows (the probe input's columns, then their hash) of the partitions that are not
+	//! in the current pass, partitioned like the build rows, waiting for their pass.
+	class ProbeSpill {
+	public:
+		ProbeSpill(JoinHashTable &ht, ClientContext &context, const vector<LogicalType> &probe_types);
+		~ProbeSpill();
+
+		//! Partitions of the calling thread; its appends then take no lock.
+		ProbeSpillLocalAppendState RegisterThread();
+		//! Appends the chunk's rows to the thread's partitions by the hash in its last column.
+		void Append(DataChunk &chunk, ProbeSpillLocalAppendState &local_state);
+		//! Moves every thread's rows into the global partitions; handles become invalid.
+		void Finalize();
+		//! Makes the spilled rows of the current pass's partitions the active collection and
+		//! starts its scan.
+		void PrepareNextProbe();
+
+		//! The spilled rows of the current pass (never null after PrepareNextProbe).
+		unique_ptr<ColumnDataCollection> active_collection;
+		//! The scan over active_collection, shared by the probing threads.
+		ColumnDataParallelScanState scan_state;
+
+	private:
+		JoinHashTable &ht;
+		std::mutex lock;
+		ClientContext &context;
+		const vector<LogicalType> &probe_types;
+		idx_t radix_bits;
+		vector<unique_ptr<ColumnDataCollection>> global_partitions;
+		vector<unique_ptr<ProbeSpillLocalPartitions>> local_partitions;
+	};
+
 public:
 	//! `output_columns` lists, per build column the join outputs, its layout column; the
 	//! conditions and output columns are owned by the operator and must outlive the table.
@@ -125,10 +177,14 @@ public:
 	//! Stores the rows of a build chunk (`keys`: one column per condition; `payload`: the
 	//! build_types). Rows with a NULL key that can never match are dropped (and noted in
 	//! has_null), except for join types that emit build rows.
-	void Build(TupleDataAppendState &append_state, DataChunk &keys, DataChunk &payload);
-	void InitializeAppend(TupleDataAppendState &append_state);
-	//! Moves the rows of another (thread-local) table into this one.
+	void Build(PartitionedTupleDataAppendState &append_state, DataChunk &keys, DataChunk &payload);
+	void InitializeAppend(PartitionedTupleDataAppendState &append_state);
+	//! Lets go of the pins of a finished append.
+	void FinishAppend(PartitionedTupleDataAppendState &append_state);
+	//! Moves the stored rows of another (thread-local) table into this one.
 	void Merge(JoinHashTable &other);
+	//! In memory: every stored row becomes the data collection.
+	void Unpartition();
 	//! Sizes and allocates the pointer table for the stored rows; its slots are not cleared.
 	void AllocatePointerTable();
 	void InitializePointerTable(idx_t entry_idx_from, idx_t entry_idx_to);
@@ -146,11 +202,43 @@ public:
 	//! Writes the address of every row of the scan range into addresses; returns their count.
 	idx_t FillWithHTOffsets(JoinHTScanState &state, Vector &addresses);
 
+	//===--------------------------------------------------------------------===//
+	// External join
+	//===--------------------------------------------------------------------===//
+	//! The pointer table of n rows at the current load factor, in bytes.
+	idx_t PointerTableSize(idx_t count) const { return PointerTableCapacity(count) * sizeof(ht_entry_t); }
+	//! (Re)creates both partition masks, all clear.
+	void InitializePartitionMasks();
+	//! Raises the radix bits so that the largest partition (estimated from the given one) takes
+	//! at most a quarter of the budget; the sink collection must be empty.
+	void SetRepartitionRadixBits(idx_t budget, idx_t max_partition_size, idx_t max_partition_count);
+	//! Moves this (thread-local) table's rows into the global table, partitioned its way.
+	void Repartition(JoinHashTable &global_ht);
+	//! The hash-table size of the given partition figures; reports the largest partition.
+	idx_t GetTotalSize(const vector<idx_t> &partition_sizes, const vector<idx_t> &partition_counts,
+	                   idx_t &max_partition_size, idx_t &max_partition_count) const;
+	//! The same over the stored rows of the given thread-local tables.
+	idx_t GetTotalSize(const vector<unique_ptr<JoinHashTable>> &local_hts, idx_t &max_partition_size,
+	                   idx_t &max_partition_count) const;
+	//! The hash-table size of the partitions no pass has taken yet.
+	idx_t GetRemainingSize() const;
+	//! Loads the partitions of the next pass within the budget (at least one with rows);
+	//! false when every partition has had its pass.
+	bool PrepareExternalFinalize(idx_t max_ht_size);
+	idx_t CurrentPartitionCount() const;
+	idx_t FinishedPartitionCount() const;
+	//! Probes the rows of the current pass's partitions and spills the others with their hash.
+	//! Slices keys and payload to the probed rows.
+	void ProbeAndSpill(ScanStructure &scan_structure, DataChunk &keys, TupleDataChunkState &key_state,
+	                   ProbeState &probe_state, DataChunk &payload, ProbeSpill &probe_spill,
+	                   ProbeSpillLocalAppendState &spill_state, DataChunk &spill_chunk);
+	idx_t GetRadixBits() const { return radix_bits; }
+	PartitionedTupleData &GetSinkCollection() { return *sink_collection; }
+
 	idx_t Count() const { return data_collection->Count(); }
 	TupleDataCollection &GetDataCollection() { return *data_collection; }
 	const TupleDataLayout &GetLayout() const { return *layout; }
 	idx_t PointerTableCapacity(idx_t count) const;
-	idx_t PointerTableSize(idx_t count) const { return PointerTableCapacity(count) * sizeof(ht_entry_t); }
 	//! The memory the stored rows and their pointer table take.
 	idx_t SizeInBytes() const { return data_collection->SizeInBytes() + PointerTableSize(Count()); }
 	const ht_entry_t *Entries() const { return entries; }
@@ -195,7 +283,18 @@ public:
 	bool error_on_multiple_matches;
 	std::atomic<idx_t> probe_match_count;
 	std::mutex data_lock;
+	//! The sink collection has 2^radix_bits partitions: the hash bits just below the salt.
+	static constexpr idx_t INITIAL_RADIX_BITS = 4;
+	static constexpr idx_t MAXIMUM_RADIX_BITS = 12;
+	idx_t radix_bits;
+	//! Every stored row not yet moved into the data collection, partitioned on its hash.
+	unique_ptr<PartitionedTupleData> sink_collection;
+	//! The rows the pointer table is built over.
 	unique_ptr<TupleDataCollection> data_collection;
+	//! By partition: set when it belongs to the current pass.
+	ValidityMask active_partitions;
+	//! By partition: set once a pass has taken it.
+	ValidityMask finished_partitions;
 	AllocatedData pointer_table;
 	ht_entry_t *entries;
 	//! A zero row: its next pointer ends any chain walk.

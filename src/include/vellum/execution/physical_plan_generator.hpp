@@ -22,6 +22,7 @@ class LogicalAggregate;
 class LogicalAnyJoin;
 class LogicalColumnDataGet;
 class LogicalComparisonJoin;
+class LogicalCrossProduct;
 class LogicalDistinct;
 class LogicalDummyScan;
 class LogicalEmptyResult;
@@ -33,6 +34,7 @@ class LogicalMaterializedCTE;
 class LogicalOperator;
 class LogicalOrder;
 class LogicalPivot;
+class LogicalPositionalJoin;
 class LogicalProjection;
 class LogicalRecursiveCTE;
 class LogicalSample;
@@ -41,6 +43,13 @@ class LogicalTopN;
 class LogicalUnnest;
 class LogicalUpdate;
 class LogicalWindow;
+class LogicalExecute;
+class LogicalExplain;
+class LogicalPragma;
+class LogicalPrepare;
+class LogicalReset;
+class LogicalSet;
+class LogicalSimple;
 class PhysicalOperator;
 
 //! Turns an optimized logical plan into a physical plan: resolves the operator types and the
@@ -114,6 +123,7 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalAnyJoin &op);
 	PhysicalOperator &CreatePlan(LogicalColumnDataGet &op);
 	PhysicalOperator &CreatePlan(LogicalComparisonJoin &op);
+	PhysicalOperator &CreatePlan(LogicalCrossProduct &op);
 	PhysicalOperator &CreatePlan(LogicalDistinct &op);
 	PhysicalOperator &CreatePlan(LogicalDummyScan &op);
 	PhysicalOperator &CreatePlan(LogicalEmptyResult &op);
@@ -127,6 +137,7 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalMaterializedCTE &op);
 	PhysicalOperator &CreatePlan(LogicalOrder &op);
 	PhysicalOperator &CreatePlan(LogicalPivot &op);
+	PhysicalOperator &CreatePlan(LogicalPositionalJoin &op);
 	PhysicalOperator &CreatePlan(LogicalProjection &op);
 	PhysicalOperator &CreatePlan(LogicalRecursiveCTE &op);
 	PhysicalOperator &CreatePlan(LogicalSample &op);
@@ -135,6 +146,14 @@ protected:
 	PhysicalOperator &CreatePlan(LogicalUnnest &op);
 	PhysicalOperator &CreatePlan(LogicalUpdate &op);
 	PhysicalOperator &CreatePlan(LogicalWindow &op);
+	// utility statements
+	PhysicalOperator &CreatePlan(LogicalExecute &op);
+	PhysicalOperator &CreatePlan(LogicalExplain &op);
+	PhysicalOperator &CreatePlan(LogicalPragma &op);
+	PhysicalOperator &CreatePlan(LogicalPrepare &op);
+	PhysicalOperator &CreatePlan(LogicalReset &op);
+	PhysicalOperator &CreatePlan(LogicalSet &op);
+	PhysicalOperator &CreatePlan(LogicalSimple &op);
 
 	//! NotImplementedException naming the operator kind whose planning is not built yet.
 	[[noreturn]] static void ThrowNotPlanned(const LogicalOperator &op);

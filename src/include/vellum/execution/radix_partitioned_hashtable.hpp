@@ -109,11 +109,17 @@ public:
 	//! The number of source threads; sizes the memory reservation accordingly.
 	idx_t MaxThreads(GlobalSinkState &gstate) const;
 
-	// The scan of the finalized partitions: not built yet, each raises NotImplementedException.
+	// The scan of the finalized partitions. Several scans may run over one sink (after
+	// SetMultiScan); each partition is re-aggregated once, by the first thread that takes it.
 	unique_ptr<GlobalSourceState> GetGlobalSourceState(ClientContext &context) const;
 	unique_ptr<LocalSourceState> GetLocalSourceState(ExecutionContext &context) const;
+	//! Fills chunk with the operator's groups (NULL for groups outside this set), then the
+	//! aggregates, then one BIGINT per GROUPING call. BLOCKED when the partition handed out
+	//! is being finalized by another scan; the task is woken when it is ready.
 	SourceResultType GetData(ExecutionContext &context, DataChunk &chunk, GlobalSinkState &sink,
 	                         OperatorSourceInput &input) const;
+	//! Done: twice the finalize progress of every partition plus the partitions scanned;
+	//! total: three times the partition count.
 	ProgressData GetProgress(ClientContext &context, GlobalSinkState &sink, GlobalSourceState &gstate) const;
 
 	//! Points the group chunk's columns at the input columns of this grouping set.
@@ -130,6 +136,10 @@ public:
 	const TupleDataValidityType validity_type;
 
 private:
+	//! The one row of an empty grouping set over no input: each aggregate's result over no
+	//! rows, NULL for every group, and the grouping values.
+	void ProduceEmptyInputRow(ClientContext &context, DataChunk &chunk) const;
+
 	shared_ptr<TupleDataLayout> layout;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vellum/common/typedefs.hpp"
+#include "vellum/common/vector.hpp"
 #include "vellum/logging/logging.hpp"
 
 #include <string>
@@ -8,6 +9,7 @@
 namespace vellum {
 
 class FileHandle;
+class PhysicalOperator;
 
 //! Messages of the log type "FileSystem", written at level TRACE by the file systems.
 struct FileSystemLogType {
@@ -26,6 +28,17 @@ struct QueryLogType {
 	static constexpr LogLevel LEVEL = LogLevel::LOG_INFO;
 
 	static std::string ConstructLogMessage(const std::string &query);
+};
+
+//! Messages of the log type "PhysicalOperator": events of an operator's run, at level DEBUG.
+struct PhysicalOperatorLogType {
+	static constexpr const char *NAME = "PhysicalOperator";
+	static constexpr LogLevel LEVEL = LogLevel::LOG_DEBUG;
+
+	//! {"operator_type":...,"parameters":{...},"class":...,"event":...,"info":{...}}
+	static std::string ConstructLogMessage(const PhysicalOperator &op, const std::string &class_name,
+	                                       const std::string &event,
+	                                       const vector<std::pair<std::string, std::string>> &info);
 };
 
 } // namespace vellum

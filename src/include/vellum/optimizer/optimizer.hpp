@@ -4,6 +4,7 @@
 #include "vellum/common/unique_ptr.hpp"
 #include "vellum/common/vector.hpp"
 #include "vellum/optimizer/expression_rewriter.hpp"
+#include "vellum/optimizer/statistics_propagator.hpp"
 #include "vellum/planner/logical_operator.hpp"
 
 #include <functional>
@@ -51,6 +52,8 @@ private:
 
 	//! The plan under optimization; empty before and after Optimize.
 	unique_ptr<LogicalOperator> plan;
+	//! The column statistics the statistics pass found, for the passes after it.
+	column_statistics_map_t statistics_map;
 };
 
 } // namespace vellum

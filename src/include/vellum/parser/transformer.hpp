@@ -1,6 +1,9 @@
 #pragma once
 
 #include "vellum/common/case_insensitive_map.hpp"
+#include "vellum/common/enums/on_conflict_action.hpp"
+#include "vellum/common/enums/on_create_conflict.hpp"
+#include "vellum/common/enums/on_entry_not_found.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/typedefs.hpp"
 #include "vellum/common/unique_ptr.hpp"
@@ -47,11 +50,71 @@ struct PNSelectStmt;
 struct PNValue;
 struct PNWindowDef;
 struct PNWithClause;
+// Data definition and manipulation statements.
+struct PNAlterSeqStmt;
+struct PNAlterTableCmd;
+struct PNAlterTableStmt;
+struct PNCommentOnStmt;
+struct PNConstraint;
+struct PNCopyDatabaseStmt;
+struct PNCopyStmt;
+struct PNCreateSchemaStmt;
+struct PNCreateSeqStmt;
+struct PNCreateStmt;
+struct PNCreateTableAsStmt;
+struct PNCreateTypeStmt;
+struct PNDeleteStmt;
+struct PNDropStmt;
+struct PNExportStmt;
+struct PNImportStmt;
+struct PNIndexStmt;
+struct PNInsertStmt;
+struct PNMatchAction;
+struct PNMergeIntoStmt;
+struct PNMultiAssignRef;
+struct PNOnConflictClause;
+struct PNRenameStmt;
+struct PNUpdateStmt;
+struct PNViewStmt;
+// utility statements
+struct PNAttachStmt;
+struct PNCallStmt;
+struct PNCheckPointStmt;
+struct PNDeallocateStmt;
+struct PNDetachStmt;
+struct PNExecuteStmt;
+struct PNExplainStmt;
+struct PNLoadStmt;
+struct PNPragmaStmt;
+struct PNPrepareStmt;
+struct PNTransactionStmt;
+struct PNUseStmt;
+struct PNVacuumStmt;
+struct PNVariableSetStmt;
+struct PNVariableShowSelectStmt;
+struct PNVariableShowStmt;
 } // namespace vellum_grammar
 
 namespace vellum {
 
+class AlterStatement;
+struct AlterInfo;
 class ColumnDefinition;
+class Constraint;
+class CopyStatement;
+class CreateStatement;
+class DeleteStatement;
+class DropStatement;
+class ExportStatement;
+class ForeignKeyConstraint;
+class InsertStatement;
+class MergeIntoAction;
+class OnConflictInfo;
+class UpdateSetInfo;
+class UpdateStatement;
+class Vector;
+struct CopyInfo;
+enum class InsertColumnOrder : uint8_t;
 class CommonTableExpressionMap;
 class LogicalType;
 class Value;
@@ -64,6 +127,16 @@ class SelectNode;
 class SelectStatement;
 class SQLStatement;
 class TableRef;
+class AttachStatement;
+class CallStatement;
+class DetachStatement;
+class ExecuteStatement;
+class ExplainStatement;
+class LoadStatement;
+class PrepareStatement;
+class SetStatement;
+class TransactionStatement;
+class VacuumStatement;
 struct GroupByNode;
 struct OrderByNode;
 struct QualifiedColumnName;
@@ -157,6 +230,9 @@ public:
 	bool HasPivotEntries();
 	idx_t PivotEntryCount();
 	vector<unique_ptr<CreatePivotEntry>> &GetPivotEntries();
+	//! ParserException when the statement holds a PIVOT whose values come from the data,
+	//! which a stored definition (type "view" or "macro") cannot run first.
+	void PivotEntryCheck(const std::string &type);
 
 	//! The query node wrapped in one CTE node per entry of its WITH clause, the
 	//! first entry outermost; each definition is wrapped the same way.
@@ -265,11 +341,99 @@ public:
 	unique_ptr<TableRef> TransformJoin(vellum_grammar::PNJoinExpr &node);
 	//! The catalog, schema and name of a range variable; nothing else of it.
 	static QualifiedName TransformQualifiedName(vellum_grammar::PNRangeVar &node);
-	//! A column definition: its name and type, a collation making the type a collated
-	//! VARCHAR. ParserException "Only VARCHAR columns can have collations!" for another type;
-	//! NotImplementedException for defaults and constraints, which only table definitions
-	//! (not transformed yet) carry.
+	//! A column definition: its name and type (ANY for a generated column without one,
+	//! UNKNOWN otherwise), a collation making the type a collated VARCHAR. Defaults,
+	//! generated expressions and compression come from the column constraints, which the
+	//! callers apply.
 	ColumnDefinition TransformColumnDefinition(vellum_grammar::PNColumnDef &node);
+
+	// Data definition statements.
+
+	unique_ptr<CreateStatement> TransformCreateTable(vellum_grammar::PNCreateStmt &node);
+	unique_ptr<CreateStatement> TransformCreateTableAs(vellum_grammar::PNCreateTableAsStmt &node);
+	unique_ptr<CreateStatement> TransformCreateSchema(vellum_grammar::PNCreateSchemaStmt &node);
+	unique_ptr<CreateStatement> TransformCreateView(vellum_grammar::PNViewStmt &node);
+	unique_ptr<CreateStatement> TransformCreateType(vellum_grammar::PNCreateTypeStmt &node);
+	unique_ptr<CreateStatement> TransformCreateIndex(vellum_grammar::PNIndexStmt &node);
+	unique_ptr<DropStatement> TransformDrop(vellum_grammar::PNDropStmt &node);
+	unique_ptr<CreateStatement> TransformCreateSequence(vellum_grammar::PNCreateSeqStmt &node);
+	//! ALTER SEQUENCE ... OWNED BY, the one option it supports.
+	unique_ptr<AlterStatement> TransformAlterSequence(vellum_grammar::PNAlterSeqStmt &node);
+	//! ALTER TABLE/VIEW/INDEX/SEQUENCE with exactly one command.
+	unique_ptr<AlterStatement> TransformAlter(vellum_grammar::PNAlterTableStmt &node);
+	//! The record of one ALTER command on the named entry; `is_table` tells ALTER TABLE
+	//! from the other kinds, which cannot change columns.
+	unique_ptr<AlterInfo> TransformAlterCommand(vellum_grammar::PNAlterTableCmd &command, const QualifiedName &name,
+	                                            bool missing_ok, bool is_table);
+	unique_ptr<AlterStatement> TransformRename(vellum_grammar::PNRenameStmt &node);
+	unique_ptr<AlterStatement> TransformCommentOn(vellum_grammar::PNCommentOnStmt &node);
+	//! The C strings of a list of plain strings (a column path), in order.
+	static vector<std::string> TransformNameList(vellum_grammar::PNList *list);
+	//! The collation name of a clause, its parts joined with "."; empty without a clause.
+	std::string TransformCollation(optional_ptr<vellum_grammar::PNCollateClause> collate);
+	//! A table constraint; never null.
+	unique_ptr<Constraint> TransformConstraint(vellum_grammar::PNConstraint &constraint);
+	//! A column constraint of the column that gets logical index `index`; null when the
+	//! constraint only changed the column (DEFAULT, generated expression, compression).
+	unique_ptr<Constraint> TransformConstraint(vellum_grammar::PNConstraint &constraint, ColumnDefinition &column,
+	                                           idx_t index);
+	//! The index expressions of CREATE INDEX; plain columns are qualified with the table.
+	vector<unique_ptr<ParsedExpression>> TransformIndexParameters(vellum_grammar::PNList &list,
+	                                                              const std::string &relation_name);
+	static OnCreateConflict TransformOnConflict(int32_t conflict);
+	static OnEntryNotFound TransformOnEntryNotFound(bool missing_ok);
+
+	// Data manipulation statements.
+
+	unique_ptr<InsertStatement> TransformInsert(vellum_grammar::PNInsertStmt &node);
+	unique_ptr<UpdateStatement> TransformUpdate(vellum_grammar::PNUpdateStmt &node);
+	unique_ptr<DeleteStatement> TransformDelete(vellum_grammar::PNDeleteStmt &node);
+	unique_ptr<SQLStatement> TransformMergeInto(vellum_grammar::PNMergeIntoStmt &node);
+	unique_ptr<MergeIntoAction> TransformMergeIntoAction(vellum_grammar::PNMatchAction &action);
+	unique_ptr<OnConflictInfo> TransformOnConflictClause(vellum_grammar::PNOnConflictClause *clause,
+	                                                     const std::string &table_name);
+	//! OR REPLACE / OR IGNORE as conflict handling; `alias` is the node's value.
+	unique_ptr<OnConflictInfo> DummyOnConflictClause(int32_t alias, const std::string &table_name);
+	vector<std::string> TransformConflictTarget(vellum_grammar::PNList &list);
+	unique_ptr<UpdateSetInfo> TransformUpdateSetInfo(vellum_grammar::PNList *set_list,
+	                                                 vellum_grammar::PNNode *condition);
+	vector<std::string> TransformInsertColumns(vellum_grammar::PNList &list);
+	static InsertColumnOrder TransformColumnOrder(int32_t order);
+	//! One column's part of a (a, b) = source assignment.
+	unique_ptr<ParsedExpression> TransformMultiAssignRef(vellum_grammar::PNMultiAssignRef &node);
+	unique_ptr<CopyStatement> TransformCopy(vellum_grammar::PNCopyStmt &node);
+	//! Adds the options, unevaluated, to the info; ParserException for a repeated name.
+	void TransformCopyOptions(CopyInfo &info, optional_ptr<vellum_grammar::PNList> options);
+	unique_ptr<SQLStatement> TransformCopyDatabase(vellum_grammar::PNCopyDatabaseStmt &node);
+	unique_ptr<ExportStatement> TransformExport(vellum_grammar::PNExportStmt &node);
+	unique_ptr<SQLStatement> TransformImport(vellum_grammar::PNImportStmt &node);
+	// Utility statements.
+
+	unique_ptr<TransactionStatement> TransformTransaction(vellum_grammar::PNTransactionStmt &stmt);
+	//! SET or RESET; NotImplementedException for SET ... FROM CURRENT, SET TIME ZONE DEFAULT,
+	//! RESET ALL and the LOCAL scope.
+	unique_ptr<SetStatement> TransformSet(vellum_grammar::PNVariableSetStmt &stmt);
+	unique_ptr<SetStatement> TransformSetVariable(vellum_grammar::PNVariableSetStmt &stmt);
+	unique_ptr<SetStatement> TransformResetVariable(vellum_grammar::PNVariableSetStmt &stmt);
+	unique_ptr<SelectStatement> TransformShowStmt(vellum_grammar::PNVariableShowStmt &stmt);
+	unique_ptr<SelectStatement> TransformShowSelectStmt(vellum_grammar::PNVariableShowSelectStmt &stmt);
+	unique_ptr<QueryNode> TransformShow(vellum_grammar::PNVariableShowStmt &stmt);
+	unique_ptr<QueryNode> TransformShowSelect(vellum_grammar::PNVariableShowSelectStmt &stmt);
+	//! A PragmaStatement, or a SetVariableStatement for an assignment pragma.
+	unique_ptr<SQLStatement> TransformPragma(vellum_grammar::PNPragmaStmt &stmt);
+	unique_ptr<ExplainStatement> TransformExplain(vellum_grammar::PNExplainStmt &stmt);
+	unique_ptr<PrepareStatement> TransformPrepare(vellum_grammar::PNPrepareStmt &stmt);
+	unique_ptr<ExecuteStatement> TransformExecute(vellum_grammar::PNExecuteStmt &stmt);
+	unique_ptr<SQLStatement> TransformDeallocate(vellum_grammar::PNDeallocateStmt &stmt);
+	unique_ptr<AttachStatement> TransformAttach(vellum_grammar::PNAttachStmt &stmt);
+	unique_ptr<DetachStatement> TransformDetach(vellum_grammar::PNDetachStmt &stmt);
+	//! SET schema = 'database[.schema]'.
+	unique_ptr<SetStatement> TransformUse(vellum_grammar::PNUseStmt &stmt);
+	unique_ptr<LoadStatement> TransformLoad(vellum_grammar::PNLoadStmt &stmt);
+	unique_ptr<VacuumStatement> TransformVacuum(vellum_grammar::PNVacuumStmt &stmt);
+	//! CALL system.main.[force_]checkpoint([database]).
+	unique_ptr<CallStatement> TransformCheckpoint(vellum_grammar::PNCheckPointStmt &stmt);
+	unique_ptr<CallStatement> TransformCall(vellum_grammar::PNCallStmt &stmt);
 
 private:
 	Transformer &RootTransformer();
@@ -300,5 +464,14 @@ private:
 //! The qualified name of a list of one to four string values; ParserException
 //! for any other length.
 QualifiedColumnName TransformQualifiedColumnName(vellum_grammar::PNList &list);
+
+//! A foreign key of a table (no column name) or of the named column.
+unique_ptr<ForeignKeyConstraint> TransformForeignKeyConstraint(vellum_grammar::PNConstraint &constraint,
+                                                               optional_ptr<const std::string> column_name);
+//! The conflict action of an ON CONFLICT clause; THROW without a clause.
+OnConflictAction TransformOnConflictAction(vellum_grammar::PNOnConflictClause *clause);
+//! The value a constant stands for; a bare word (column reference) gives its name as VARCHAR;
+//! anything else NULL.
+Value GetConstantExpressionValue(ParsedExpression &expression);
 
 } // namespace vellum

@@ -31,6 +31,20 @@ class BoundBaseTableRef;
 class BoundColumnDataRef;
 class BoundConstraint;
 class CallStatement;
+class AttachStatement;
+class DetachStatement;
+class ExecuteStatement;
+class LoadStatement;
+class PragmaStatement;
+class PrepareStatement;
+class ResetVariableStatement;
+class SetStatement;
+class SetVariableStatement;
+class TransactionStatement;
+class VacuumStatement;
+struct BoundPragmaInfo;
+struct PragmaInfo;
+class QueryErrorContext;
 class Catalog;
 class ColumnDefinition;
 class CopyFunction;
@@ -56,6 +70,7 @@ class BoundEmptyTableRef;
 class BoundExpressionListRef;
 class BoundJoinRef;
 class BoundRefWrapper;
+class ShowRef;
 class BoundSubqueryRef;
 class Catalog;
 class ColumnDataRef;
@@ -322,6 +337,10 @@ public:
 	unique_ptr<BoundTableRef> Bind(DelimGetRef &ref);
 	unique_ptr<BoundTableRef> Bind(EmptyTableRef &ref);
 	unique_ptr<BoundTableRef> Bind(BoundRefWrapper &ref);
+	//! SHOW, DESCRIBE and SUMMARIZE; only DESCRIBE of a query is built so far.
+	unique_ptr<BoundTableRef> Bind(ShowRef &ref);
+	//! The six VARCHAR description columns of the query's result columns, one row each.
+	unique_ptr<BoundTableRef> BindShowQuery(ShowRef &ref);
 	unique_ptr<LogicalOperator> CreatePlan(BoundBaseTableRef &ref);
 	unique_ptr<LogicalOperator> CreatePlan(BoundSubqueryRef &ref);
 	unique_ptr<LogicalOperator> CreatePlan(BoundJoinRef &ref);
@@ -410,6 +429,25 @@ public:
 	BoundStatement Bind(CopyStatement &stmt, CopyToType copy_to_type);
 	//! The data-changing statement bound inside its WITH clause; without one it is bound here.
 	BoundStatement BindWithCTE(InsertStatement &stmt);
+
+	// Utility statements: each returns one BOOLEAN column "Success" and moves its parse
+	// information into a logical operator that the executing side carries out.
+
+	BoundStatement Bind(TransactionStatement &stmt);
+	//! Dispatches on the set type; NotImplementedException "Type not implemented for SetType".
+	BoundStatement Bind(SetStatement &stmt);
+	BoundStatement Bind(SetVariableStatement &stmt);
+	BoundStatement Bind(ResetVariableStatement &stmt);
+	BoundStatement Bind(PragmaStatement &stmt);
+	//! Evaluates the arguments and chooses the overload of the pragma function they fit.
+	unique_ptr<BoundPragmaInfo> BindPragma(PragmaInfo &info, QueryErrorContext error_context);
+	//! Plans the inner statement into prepared data that the PREPARE registers when it runs.
+	BoundStatement Bind(PrepareStatement &stmt);
+	//! Binds the values to the prepared statement's parameters; plans it again when needed.
+	BoundStatement Bind(ExecuteStatement &stmt);
+	BoundStatement Bind(LoadStatement &stmt);
+	BoundStatement Bind(AttachStatement &stmt);
+	BoundStatement Bind(DetachStatement &stmt);
 
 	// Catalogs and schemas of new entries.
 

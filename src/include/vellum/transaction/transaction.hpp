@@ -28,6 +28,9 @@ public:
 	//! True for the transactions of the native storage.
 	virtual bool IsVellTransaction() const { return false; }
 	virtual bool IsReadOnly() const { return false; }
+	//! The transaction is about to write: native transactions then hold the database's shared
+	//! checkpoint key until they are destroyed.
+	virtual void SetReadWrite() {}
 
 	template <class TARGET>
 	TARGET &Cast() {

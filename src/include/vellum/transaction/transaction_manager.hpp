@@ -23,6 +23,9 @@ public:
 	//! Undoes the transaction's changes; the transaction is gone afterwards.
 	virtual void RollbackTransaction(Transaction &transaction) = 0;
 
+	//! CHECKPOINT (force false) and FORCE CHECKPOINT (force true) of the database.
+	virtual void Checkpoint(ClientContext &context, bool force = false) = 0;
+
 	AttachedDatabase &GetDB() { return db; }
 
 	//! The transaction manager of the attached database.

@@ -125,6 +125,10 @@ parenthesized_select:
 		{
 			$$ = $2;
 		}
+	| '(' show_statement ')'
+		{
+			$$ = $2;
+		}
 	;
 
 select_operand:
@@ -540,6 +544,7 @@ common_table_expression:
 
 preparable_statement:
 	select_statement
+	| show_statement
 	;
 
 column_names_opt:

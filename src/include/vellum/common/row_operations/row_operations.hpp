@@ -33,7 +33,8 @@ struct RowOperations {
 	//! the inputs start at payload column payload_column.
 	static void UpdateStates(RowOperationsState &state, AggregateObject &aggregate, Vector &addresses,
 	                         DataChunk &payload, idx_t payload_column, idx_t count);
-	//! The same, keeping only the rows that pass the aggregate's FILTER. Not built yet.
+	//! The same, keeping only the rows that pass the aggregate's FILTER; a filter that no row
+	//! passes calls no update.
 	static void UpdateFilteredStates(RowOperationsState &state, AggregateFilterData &filter_data,
 	                                 AggregateObject &aggregate, Vector &addresses, DataChunk &payload,
 	                                 idx_t payload_column);

@@ -64,6 +64,9 @@ public:
 	virtual std::string GetColumnName() const;
 
 	AlterEntryData GetAlterEntryData() const;
+	//! ALTER TABLE ... ADD PRIMARY KEY, which the binder and the log treat as the creation
+	//! of an index.
+	bool IsAddPrimaryKey() const;
 };
 
 //! COMMENT ON an entry: the new comment, copied into a copy of the entry.

@@ -36,8 +36,9 @@ struct CopyInfo : public ParseInfo {
 	//! The file target written as an expression; may be null.
 	unique_ptr<ParsedExpression> file_path_expression;
 	std::string file_path;
-	//! The options as written (an option without argument has a null expression).
-	case_insensitive_map_t<unique_ptr<ParsedExpression>> parsed_options;
+	//! The options as written (an option without argument has a null expression), ordered
+	//! by name so that printing, copies and re-parsed statements agree.
+	case_insensitive_tree_t<unique_ptr<ParsedExpression>> parsed_options;
 	//! The options bound to constant values.
 	case_insensitive_map_t<vector<Value>> options;
 	//! The query of COPY (query) TO; may be null.

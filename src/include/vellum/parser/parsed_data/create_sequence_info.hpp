@@ -11,6 +11,17 @@ namespace vellum {
 class Deserializer;
 class Serializer;
 
+//! The options of CREATE SEQUENCE and ALTER SEQUENCE, each of which may be
+//! written once.
+enum class SequenceInfo : uint8_t {
+	SEQ_START = 0,
+	SEQ_INC = 1,
+	SEQ_MIN = 2,
+	SEQ_MAX = 3,
+	SEQ_CYCLE = 4,
+	SEQ_OWN = 5
+};
+
 //! CREATE SEQUENCE: the sequence's bounds, increment and start, and for a
 //! stored sequence how often it has been used.
 struct CreateSequenceInfo : public CreateInfo {

@@ -29,6 +29,9 @@ struct DropInfo : public ParseInfo {
 
 public:
 	virtual unique_ptr<DropInfo> Copy() const;
+	//! "DROP kind [IF EXISTS] name [CASCADE];", or "DEALLOCATE PREPARE name;" for a
+	//! prepared statement.
+	std::string ToString() const;
 	//! NotImplementedException: the persisted form of DROP records does not
 	//! exist yet, and writing the kind alone would lose the record.
 	void Serialize(Serializer &serializer) const override;

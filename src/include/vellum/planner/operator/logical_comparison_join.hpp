@@ -6,6 +6,8 @@
 
 namespace vellum {
 
+class JoinFilterPushdownInfo;
+
 //! A join whose predicate is a list of comparisons between the two inputs (all must hold),
 //! with an optional extra predicate. Also the form of a duplicate-eliminated join
 //! (LOGICAL_DELIM_JOIN, which passes the distinct values of `duplicate_eliminated_columns` to
@@ -30,6 +32,9 @@ public:
 	bool convert_mark_to_semi;
 	//! A predicate over both inputs held apart from `conditions`; may be null.
 	unique_ptr<Expression> predicate;
+	//! Which build keys become filters of which probe-side scans once the build side is read;
+	//! may be null. Not stored.
+	unique_ptr<JoinFilterPushdownInfo> filter_pushdown;
 
 public:
 	//! "Join Type" and "Conditions" (one comparison per line, then the predicate), then the

@@ -124,6 +124,10 @@ public:
 	                    row_t *row_ids, idx_t update_count);
 	virtual void UpdateColumn(TransactionData transaction, DataTable &data_table, const vector<column_t> &column_path,
 	                          Vector &update_vector, row_t *row_ids, idx_t update_count, idx_t depth);
+	//! Hands the update with the vector's stored values (the base vector) to the column's update
+	//! segment, made on first use, under the update mutex.
+	void UpdateInternal(TransactionData transaction, DataTable &data_table, idx_t column_index, Vector &update_vector,
+	                    row_t *row_ids, idx_t update_count, Vector &base_vector);
 	virtual unique_ptr<BaseStatistics> GetUpdateStatistics();
 	//! The drop of the column committed: its blocks are handed back.
 	virtual void CommitDropColumn();

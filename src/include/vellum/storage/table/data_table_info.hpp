@@ -12,6 +12,7 @@
 namespace vellum {
 
 class AttachedDatabase;
+class ClientContext;
 class TableIOManager;
 
 //! What all versions of one table's storage share: the names, the index list
@@ -29,6 +30,9 @@ public:
 	StorageLock &GetCheckpointLock() { return checkpoint_lock; }
 	const vector<IndexStorageInfo> &GetIndexStorageInfo() const { return index_storage_infos; }
 	void SetIndexStorageInfo(vector<IndexStorageInfo> infos) { index_storage_infos = std::move(infos); }
+
+	//! Binds the unbound indexes of the type (every type when none is given).
+	void BindIndexes(ClientContext &context, const char *index_type = nullptr);
 
 	std::string GetSchemaName();
 	std::string GetTableName();

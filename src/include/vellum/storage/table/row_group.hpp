@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/column_positions.hpp"
 #include "vellum/common/optional_ptr.hpp"
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/types.hpp"
@@ -186,6 +187,10 @@ public:
 	//! were newly deleted.
 	idx_t Delete(TransactionData transaction, DataTable &table, row_t *ids, idx_t count);
 	idx_t DeleteRows(idx_t vector_idx, transaction_t transaction_id, row_t rows[], idx_t count);
+	//! Updates the listed columns of rows ids[offset, offset + count), which lie in one vector.
+	//! Requires: the update chunk's column i holds the values of column_ids[i].
+	void Update(TransactionData transaction, DataTable &table, DataChunk &updates, row_t *ids, idx_t offset,
+	            idx_t count, const vector<PhysicalIndex> &column_ids);
 	//! The drop of the row group's storage committed: every column hands its blocks back.
 	void CommitDrop();
 	void CommitDropColumn(idx_t column_idx);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vellum/common/column_positions.hpp"
 #include "vellum/common/shared_ptr.hpp"
 #include "vellum/common/types.hpp"
 #include "vellum/common/unique_ptr.hpp"
@@ -32,6 +33,7 @@ class TableIOManager;
 class Task;
 class VellTransaction;
 struct CollectionCheckpointState;
+struct ColumnFetchState;
 struct ColumnSegmentInfo;
 struct VacuumState;
 class TableDataWriter;
@@ -127,6 +129,8 @@ public:
 	vector<ColumnSegmentInfo> GetColumnSegmentInfo();
 	//! The drop of the table committed: every row group hands its blocks back.
 	void CommitDropTable();
+	//! The drop of a column committed: every row group hands that column's blocks back.
+	void CommitDropColumn(idx_t column_index);
 
 	// ---- scanning ----
 
@@ -141,6 +145,9 @@ public:
 	                      CollectionScanState &scan_state);
 	//! Whether the row exists and is visible to the transaction.
 	bool CanFetch(TransactionData transaction, row_t row_id);
+	//! Appends to result those of the rows that the transaction can see.
+	void Fetch(TransactionData transaction, DataChunk &result, const vector<StorageIndex> &column_ids,
+	           const Vector &row_ids, idx_t count, ColumnFetchState &state);
 
 	// ---- appending ----
 
@@ -156,6 +163,9 @@ public:
 	void RevertAppendInternal(idx_t start_row);
 	//! Deletes rows by id; returns how many were newly deleted.
 	idx_t Delete(TransactionData transaction, DataTable &table, row_t *ids, idx_t count);
+	//! Updates the listed columns of the rows; with TransactionData (0, 0) no undo record is made.
+	void Update(TransactionData transaction, DataTable &table, row_t *ids, const vector<PhysicalIndex> &column_ids,
+	            DataChunk &updates);
 
 private:
 	//! Requires: the tree's node lock is held.

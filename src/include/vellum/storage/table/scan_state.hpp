@@ -262,4 +262,13 @@ struct ParallelCollectionScanState {
 	std::mutex lock;
 };
 
+//! Shared by the threads of a parallel scan of one table: the committed rows first, then the
+//! scanning transaction's local rows, with the transaction's shared key on the table's
+//! checkpoint lock for the scan's duration.
+struct ParallelTableScanState {
+	ParallelCollectionScanState scan_state;
+	ParallelCollectionScanState local_state;
+	shared_ptr<StorageLockKey> checkpoint_lock;
+};
+
 } // namespace vellum

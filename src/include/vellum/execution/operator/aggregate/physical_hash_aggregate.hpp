@@ -1,6 +1,8 @@
 #pragma once
 
 #include "vellum/common/enums/tuple_data_validity_type.hpp"
+#include "vellum/common/optional_ptr.hpp"
+#include "vellum/execution/operator/aggregate/distinct_aggregate_data.hpp"
 #include "vellum/execution/operator/aggregate/grouped_aggregate_data.hpp"
 #include "vellum/execution/physical_operator.hpp"
 #include "vellum/execution/radix_partitioned_hashtable.hpp"
@@ -11,19 +13,22 @@
 namespace vellum {
 
 class Expression;
-class HashAggregateGlobalSinkState;
 
-//! One grouping set of a hash aggregate: the hash table that aggregates it. The table keeps
-//! references to the grouping set and the grouped aggregate data of the operator.
+//! One grouping set of a hash aggregate: the hash table that aggregates it and, with DISTINCT
+//! aggregates, its distinct tables. The tables keep references to the grouping set and the
+//! grouped aggregate data of the operator.
 struct HashAggregateGroupingData {
+	//! `info` is null without DISTINCT aggregates. The distinct tables may skip validity only
+	//! when neither the groups nor the distinct arguments can be NULL.
 	HashAggregateGroupingData(GroupingSet &grouping_set, const GroupedAggregateData &grouped_aggregate_data,
-	                          TupleDataValidityType group_validity);
+	                          optional_ptr<DistinctAggregateCollectionInfo> info,
+	                          TupleDataValidityType group_validity, TupleDataValidityType distinct_validity);
 
 	RadixPartitionedHashTable table_data;
+	unique_ptr<DistinctAggregateData> distinct_data;
 
 public:
-	//! Whether the grouping set has distinct tables; never, until DISTINCT aggregates are built.
-	bool HasDistinct() const { return false; }
+	bool HasDistinct() const { return distinct_data != nullptr; }
 };
 
 //! GROUP BY: a parallel sink that sinks every input chunk into one radix-partitioned hash
@@ -33,8 +38,8 @@ public:
 //! Output: the groups, the aggregates, then one BIGINT per GROUPING call. Nothing in the
 //! operator changes while a query runs.
 //!
-//! Known compromise: DISTINCT aggregates need the distinct tables, which are not built yet;
-//! constructing the operator over one raises NotImplementedException.
+//! DISTINCT aggregates are de-duplicated in distinct tables of their own during the sink; the
+//! finalize scans those tables on parallel tasks into the main tables before they are read.
 class PhysicalHashAggregate : public PhysicalOperator {
 public:
 	static constexpr PhysicalOperatorType TYPE = PhysicalOperatorType::HASH_GROUP_BY;
@@ -55,6 +60,8 @@ public:
 	//! Never empty: without grouping sets, one with every group.
 	vector<GroupingSet> grouping_sets;
 	vector<HashAggregateGroupingData> groupings;
+	//! Which aggregates are DISTINCT and which distinct table serves each; null when none is.
+	unique_ptr<DistinctAggregateCollectionInfo> distinct_collection_info;
 	//! By input column up to the last group column: the group's type, or the NULL type.
 	vector<LogicalType> input_group_types;
 	//! The positions of the aggregates that are not DISTINCT.
@@ -92,6 +99,17 @@ public:
 	bool IsSink() const override { return true; }
 	bool ParallelSink() const override { return true; }
 	bool SinkOrderDependent() const override { return false; }
+
+	// The DISTINCT side: sinks the filtered rows of every DISTINCT aggregate into its distinct
+	// table, combines the thread tables, and finalizes them before the main tables.
+	void SinkDistinct(ExecutionContext &context, DataChunk &chunk, OperatorSinkInput &input) const;
+	void SinkDistinctGrouping(ExecutionContext &context, DataChunk &chunk, OperatorSinkInput &input,
+	                          idx_t grouping_idx) const;
+	void CombineDistinct(ExecutionContext &context, OperatorSinkCombineInput &input) const;
+	//! Finalizes the distinct tables and inserts the event whose tasks feed them into the main
+	//! tables; that event then inserts the finalize of the main tables.
+	SinkFinalizeType FinalizeDistinct(Pipeline &pipeline, Event &event, ClientContext &context,
+	                                  GlobalSinkState &gstate) const;
 
 	//! "Groups", "Aggregates" (each with " Filter: " and its filter) and the estimate.
 	InsertionOrderPreservingMap<std::string> ParamsToString() const override;

@@ -5,16 +5,22 @@
 
 namespace vellum {
 
+class JoinFilterPushdownInfo;
+
 //! A join on a list of comparisons between the two inputs, all of which must hold. The
 //! equality-like conditions come first (ReorderConditions), so hash-based joins find their
 //! keys at the front.
 class PhysicalComparisonJoin : public PhysicalJoin {
 public:
+	//! The condition indices of `filter_pushdown` follow the conditions into their new order.
 	PhysicalComparisonJoin(PhysicalPlan &physical_plan, LogicalOperator &op, PhysicalOperatorType type,
-	                       vector<JoinCondition> conditions, JoinType join_type, idx_t estimated_cardinality);
+	                       vector<JoinCondition> conditions, JoinType join_type, idx_t estimated_cardinality,
+	                       unique_ptr<JoinFilterPushdownInfo> filter_pushdown = nullptr);
 	~PhysicalComparisonJoin() override;
 
 	vector<JoinCondition> conditions;
+	//! The build keys' filters for probe-side scans; may be null.
+	unique_ptr<JoinFilterPushdownInfo> filter_pushdown;
 
 public:
 	InsertionOrderPreservingMap<std::string> ParamsToString() const override;

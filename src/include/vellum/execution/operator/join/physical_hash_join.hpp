@@ -8,8 +8,9 @@ class LogicalComparisonJoin;
 
 //! The equi-join. As a sink it hashes the build side (child 1) into one JoinHashTable per
 //! thread, merged into a global table whose pointer table is filled by parallel tasks; as an
-//! operator it probes that table with every probe chunk (child 0); as a source (RIGHT, FULL,
-//! RIGHT_SEMI, RIGHT_ANTI) it emits the build rows that probing left unmatched (or matched).
+//! operator it probes that table with every probe chunk (child 0); as a source it emits the
+//! build rows that probing left unmatched (or matched) for RIGHT, FULL, RIGHT_SEMI and
+//! RIGHT_ANTI, and runs the further passes of a build side larger than its memory reservation.
 class PhysicalHashJoin : public PhysicalComparisonJoin {
 public:
 	static constexpr PhysicalOperatorType TYPE = PhysicalOperatorType::HASH_JOIN;
@@ -24,7 +25,7 @@ public:
 	PhysicalHashJoin(PhysicalPlan &physical_plan, LogicalOperator &op, PhysicalOperator &left,
 	                 PhysicalOperator &right, vector<JoinCondition> conditions, JoinType join_type,
 	                 const vector<idx_t> &left_projection_map, const vector<idx_t> &right_projection_map,
-	                 idx_t estimated_cardinality);
+	                 idx_t estimated_cardinality, unique_ptr<JoinFilterPushdownInfo> filter_pushdown = nullptr);
 
 	//! The type of each condition's left expression: the key columns on both sides.
 	vector<LogicalType> key_types;
@@ -47,12 +48,14 @@ public:
 	unique_ptr<LocalSourceState> GetLocalSourceState(ExecutionContext &context,
 	                                                 GlobalSourceState &gstate) const override;
 	SourceResultType GetData(ExecutionContext &context, DataChunk &chunk, OperatorSourceInput &input) const override;
-	bool IsSource() const override;
+	bool IsSource() const override { return true; }
 	bool ParallelSource() const override { return true; }
+	ProgressData GetProgress(ClientContext &context, GlobalSourceState &gstate) const override;
 
 	// Sink
 	SinkResultType Sink(ExecutionContext &context, DataChunk &chunk, OperatorSinkInput &input) const override;
 	SinkCombineResultType Combine(ExecutionContext &context, OperatorSinkCombineInput &input) const override;
+	void PrepareFinalize(ClientContext &context, GlobalSinkState &global_state) const override;
 	SinkFinalizeType Finalize(Pipeline &pipeline, Event &event, ClientContext &context,
 	                          OperatorSinkFinalizeInput &input) const override;
 	unique_ptr<GlobalSinkState> GetGlobalSinkState(ClientContext &context) const override;
