@@ -297,14 +297,15 @@ TEST_F(TableCatalogEntryTest, ScanBindDataComparesByTableIdentity) {
 	EXPECT_TRUE(copy->Equals(*bind_first));
 	EXPECT_EQ(copy->Cast<TableScanBindData>().column_ids, vector<column_t>{0});
 
-	// the scan pushes projections and filters down; reading the rows waits for the storage
+	// the scan pushes projections and filters down and reads the table's storage
 	EXPECT_TRUE(function.projection_pushdown);
 	EXPECT_TRUE(function.filter_pushdown);
 	EXPECT_TRUE(function.filter_prune);
 	vector<ColumnIndex> columns {ColumnIndex(0)};
 	TableFunctionInitInput input(bind_first.get(), columns, vector<idx_t>(), nullptr);
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&]() { function.init_global(Context(), input); }),
-	          "Scanning the stored table \"t1\" is not implemented yet");
+	auto global = function.init_global(Context(), input);
+	ASSERT_NE(global, nullptr);
+	EXPECT_EQ(global->MaxThreads(), 1u) << "an empty table is one unit of work";
 }
 
 TEST_F(TableCatalogEntryTest, StorageOfAnotherCatalogKindIsRefused) {

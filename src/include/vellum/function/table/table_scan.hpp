@@ -30,6 +30,8 @@ struct TableScanFunction {
 	//! "seq_scan", with projection and filter pushdown. Until the row-group storage brings the
 	//! scan, initializing or running it raises NotImplementedException naming the table.
 	static TableFunction GetFunction();
+	//! "Table" (the table's name) and "Type" ("Sequential Scan" or "Index Scan").
+	static InsertionOrderPreservingMap<std::string> ToString(TableFunctionToStringInput &input);
 	//! Registers the record as the set "seq_scan".
 	static void RegisterFunction(BuiltinFunctions &set);
 };
