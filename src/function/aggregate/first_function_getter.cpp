@@ -1,21 +1,15 @@
 #include "vellum/function/aggregate/first_function_getter.hpp"
 
-#include "vellum/common/exception.hpp"
+#include "vellum/function/aggregate/first.hpp"
 
 namespace vellum {
 
-namespace {
-
-idx_t FirstStateSize(const AggregateFunction &function) {
-	throw NotImplementedException("The aggregate \"first\" cannot be evaluated yet");
-}
-
-} // namespace
-
 AggregateFunction FirstFunctionGetter::GetFunction(const LogicalType &type) {
-	AggregateFunction function("first", {type}, type, FirstStateSize);
-	function.null_handling = FunctionNullHandling::SPECIAL_HANDLING;
-	function.order_dependent = AggregateOrderDependent::ORDER_DEPENDENT;
+	// the bound record of "first" for this type: subquery planning and collated groups call it
+	// with a type they already know, so no binding step is needed
+	auto function = GetFirstFunction<false, false>(type);
+	function.name = "first";
+	function.distinct_dependent = AggregateDistinctDependent::NOT_DISTINCT_DEPENDENT;
 	return function;
 }
 
