@@ -96,13 +96,16 @@ TEST(NestedLoopJoinKernelTest, FullOutputResumesAfterTheLastPair) {
 	EXPECT_EQ(NestedLoopJoinInner::Perform(lpos, rpos, left, right, lsel, rsel, conditions), 0u);
 
 	// a full output in the middle of a right row stops right after the last pair
-	DataChunk big_left, big_right;
-	Fill(big_left, {SameInts(3000, 1)});
-	Fill(big_right, {SameInts(2, 1)});
+	DataChunk hundred, thirty;
+	Fill(hundred, {SameInts(100, 1)});
+	Fill(thirty, {SameInts(30, 1)});
 	lpos = rpos = 0;
-	EXPECT_EQ(NestedLoopJoinInner::Perform(lpos, rpos, big_left, big_right, lsel, rsel, conditions), 2048u);
-	EXPECT_EQ(lpos, 2048u);
-	EXPECT_EQ(rpos, 0u);
+	EXPECT_EQ(NestedLoopJoinInner::Perform(lpos, rpos, hundred, thirty, lsel, rsel, conditions), 2048u);
+	EXPECT_EQ(lpos, 48u);
+	EXPECT_EQ(rpos, 20u);
+	EXPECT_EQ(NestedLoopJoinInner::Perform(lpos, rpos, hundred, thirty, lsel, rsel, conditions), 952u);
+	EXPECT_EQ(lsel.GetIndex(0), 48u);
+	EXPECT_EQ(rsel.GetIndex(0), 20u);
 }
 
 TEST(NestedLoopJoinKernelTest, FurtherConditionsFilterThePairs) {
