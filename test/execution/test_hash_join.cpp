@@ -253,17 +253,19 @@ TEST(HashJoinTest, ConditionOrderAndPlanEntries) {
 	EXPECT_FALSE(PhysicalJoin::EmptyResultIfRHSIsEmpty(JoinType::INVALID));
 }
 
-TEST(HashJoinTest, JoinWithoutEqualityIsNotPlanned) {
+TEST(HashJoinTest, JoinWithoutEqualityRunsAsNestedLoop) {
+	// no equality: the nested-loop join takes one range condition, the block-wise join the
+	// semi and anti joins with two; chunks of 100 rows make several build chunks per probe chunk
 	OperatorTestDatabase db(2);
-	auto left = LeftRows(10, 5);
-	auto right = RightRows(10, 5, false);
-	auto join = MakeJoin(JoinType::INNER, LEFT_TYPES, left, RIGHT_TYPES, right,
-	                     {{0, 1, ExpressionType::COMPARE_LESSTHAN}});
-	try {
-		Prepare(db.Context(), std::move(join));
-		FAIL() << "a join without an equality condition was planned";
-	} catch (NotImplementedException &ex) {
-		EXPECT_NE(std::string(ex.what()).find("without an equality condition"), std::string::npos);
+	auto left = LeftRows(300, 40);
+	auto right = RightRows(250, 40, true);
+	for (auto type : {JoinType::INNER, JoinType::LEFT, JoinType::RIGHT, JoinType::FULL, JoinType::SEMI,
+	                  JoinType::ANTI, JoinType::MARK}) {
+		CheckJoin(db.Context(), type, left, right, {{0, 1, ExpressionType::COMPARE_LESSTHAN}}, 100);
+	}
+	for (auto type : {JoinType::INNER, JoinType::SEMI, JoinType::ANTI}) {
+		CheckJoin(db.Context(), type, left, right,
+		          {{0, 1, ExpressionType::COMPARE_LESSTHAN}, {0, 1, ExpressionType::COMPARE_LESSTHAN}}, 100);
 	}
 }
 

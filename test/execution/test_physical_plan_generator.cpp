@@ -146,7 +146,18 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 		     op->conditions.emplace_back(ColumnRef(1, 0), ColumnRef(2, 0), ExpressionType::COMPARE_LESSTHAN);
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
-	     "Comparison joins without an equality condition are not implemented yet"},
+	     nullptr, PhysicalOperatorType::NESTED_LOOP_JOIN},
+	    {"semi join on two range conditions",
+	     [&]() {
+		     auto op = make_uniq<LogicalComparisonJoin>(JoinType::SEMI);
+		     op->AddChild(leaf());
+		     op->AddChild(make_uniq<TestLeaf>(2, vector<LogicalType>{LogicalType::INTEGER}));
+		     op->conditions.emplace_back(ColumnRef(1, 0), ColumnRef(2, 0), ExpressionType::COMPARE_LESSTHAN);
+		     op->conditions.emplace_back(ColumnRef(1, 0), ColumnRef(2, 0), ExpressionType::COMPARE_NOTEQUAL);
+		     return unique_ptr<LogicalOperator>(std::move(op));
+	     },
+	     // the kernels test one condition at a time for semi joins
+	     nullptr, PhysicalOperatorType::BLOCKWISE_NL_JOIN},
 	    {"cross product",
 	     [&]() {
 		     return unique_ptr<LogicalOperator>(make_uniq<LogicalCrossProduct>(
@@ -167,7 +178,7 @@ TEST_F(GeneratorTest, EveryLogicalTypeReachesItsRoutine) {
 		     op->condition = Int(1);
 		     return unique_ptr<LogicalOperator>(std::move(op));
 	     },
-	     "Planning ANY_JOIN operators is not implemented yet"},
+	     nullptr, PhysicalOperatorType::BLOCKWISE_NL_JOIN},
 	    {"union",
 	     [&]() {
 		     return unique_ptr<LogicalOperator>(make_uniq<LogicalSetOperation>(
