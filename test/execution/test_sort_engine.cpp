@@ -8,7 +8,11 @@
 #include "vellum/storage/buffer_manager.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 
 namespace vellum {
 
@@ -89,10 +93,64 @@ bool Before(const vector<SortKeySpec> &keys, const SortRow &a, const SortRow &b)
 	return false;
 }
 
+//! Reads the sorted output with `readers` threads at once, each with its own local source state;
+//! returns the ids of the chunks put in batch index order.
+vector<int64_t> ReadInParallel(ClientContext &context, Sort &sort, GlobalSourceState &source,
+                               const vector<SortRow> &rows, idx_t readers) {
+	std::mutex lock;
+	std::map<idx_t, vector<int64_t>> batches;
+	std::atomic<bool> payload_mismatch{false};
+	vector<std::thread> workers;
+	for (idx_t t = 0; t < readers; t++) {
+		workers.emplace_back([&]() {
+			ThreadContext thread(context);
+			ExecutionContext execution(context, thread, nullptr);
+			InterruptState interrupt;
+			auto local = sort.GetLocalSourceState(execution, source);
+			DataChunk output;
+			output.Initialize(Allocator::DefaultAllocator(), sort.output_types);
+			while (true) {
+				output.Reset();
+				OperatorSourceInput input{source, *local, interrupt};
+				if (sort.GetData(execution, output, input) == SourceResultType::FINISHED) {
+					break;
+				}
+				auto batch = sort.GetPartitionData(execution, output, source, *local,
+				                                   OperatorPartitionInfo::BatchIndex())
+				                 .batch_index.GetIndex();
+				vector<int64_t> ids;
+				for (idx_t i = 0; i < output.RowCount(); i++) {
+					auto id = output.GetValue(0, i).GetValue<int64_t>();
+					auto &row = rows[static_cast<idx_t>(id)];
+					auto text = output.GetValue(1, i);
+					if (text.IsNull() != row.text_null || (!row.text_null && text.ToString() != row.text)) {
+						payload_mismatch = true;
+					}
+					ids.push_back(id);
+				}
+				std::lock_guard<std::mutex> guard(lock);
+				EXPECT_TRUE(batches.emplace(batch, std::move(ids)).second) << "batch " << batch << " twice";
+			}
+		});
+	}
+	for (auto &worker : workers) {
+		worker.join();
+	}
+	EXPECT_FALSE(payload_mismatch) << "a payload row left its key";
+	vector<int64_t> result;
+	idx_t expected_batch = 0;
+	for (auto &entry : batches) {
+		EXPECT_EQ(entry.first, expected_batch++);
+		result.insert(result.end(), entry.second.begin(), entry.second.end());
+	}
+	return result;
+}
+
 //! Sorts the rows with `runs` local sink states (each one sorted run), reading the output back
-//! with one local source state; returns the ids in output order.
+//! with one local source state, or with `readers` threads; returns the ids in output order.
 vector<int64_t> SortIds(ClientContext &context, const vector<SortRow> &rows, const vector<SortKeySpec> &keys,
-                        idx_t runs, SinkFinalizeType expected_finalize = SinkFinalizeType::READY) {
+                        idx_t runs, SinkFinalizeType expected_finalize = SinkFinalizeType::READY,
+                        idx_t readers = 1) {
 	vector<BoundOrderByNode> orders;
 	for (auto &key : keys) {
 		orders.emplace_back(key.type, key.nulls,
@@ -132,6 +190,11 @@ vector<int64_t> SortIds(ClientContext &context, const vector<SortRow> &rows, con
 	EXPECT_EQ(sort.Finalize(context, finalize), expected_finalize);
 
 	auto source = sort.GetGlobalSourceState(context, *gstate);
+	if (readers > 1) {
+		auto ids = ReadInParallel(context, sort, *source, rows, readers);
+		EXPECT_EQ(sort.GetProgress(context, *source).done, static_cast<double>(rows.size()));
+		return ids;
+	}
 	auto local_source = sort.GetLocalSourceState(execution, *source);
 	vector<int64_t> ids;
 	DataChunk output;
@@ -214,6 +277,17 @@ TEST(SortEngine, ManyRunsOfUnevenSizes) {
 	vector<SortKeySpec> keys{{1, OrderType::ASCENDING, OrderByNullType::NULLS_FIRST},
 	                         {2, OrderType::DESCENDING, OrderByNullType::NULLS_LAST}};
 	CheckOrder(rows, keys, SortIds(db.Context(), rows, keys, 37));
+}
+
+TEST(SortEngine, ReadersMergePartitionsInParallel) {
+	// with four threads a merge partition holds up to 122880 rows: 300000 rows make three, the
+	// last one short, and four readers race for them
+	OperatorTestDatabase db(4);
+	auto rows = MakeRows(300000, 13);
+	vector<SortKeySpec> keys{{1, OrderType::DESCENDING, OrderByNullType::NULLS_FIRST},
+	                         {2, OrderType::ASCENDING, OrderByNullType::NULLS_LAST}};
+	CheckOrder(rows, keys, SortIds(db.Context(), rows, keys, 6, SinkFinalizeType::READY, 4));
+	CheckOrder(rows, keys, SortIds(db.Context(), rows, keys, 3));
 }
 
 TEST(SortEngine, EmptyAndSingleRowInputs) {

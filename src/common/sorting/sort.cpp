@@ -1,5 +1,5 @@
 // The sort engine: binary sort keys in fixed-width records, per-thread runs sorted on combine,
-// merged once, read back in parallel by output chunk.
+// merged and read back in parallel by merge partition.
 
 #include "vellum/common/sorting/sort.hpp"
 
@@ -10,10 +10,12 @@
 #include "vellum/common/sorting/sort_key.hpp"
 #include "vellum/common/sorting/sorted_run.hpp"
 #include "vellum/common/sorting/sorted_run_merger.hpp"
+#include "vellum/common/sorting/sorted_run_merger_state.hpp"
 #include "vellum/common/types/row/tuple_data_collection.hpp"
 #include "vellum/common/types/row/tuple_data_layout.hpp"
 #include "vellum/execution/execution_context.hpp"
 #include "vellum/function/scalar/sort_key_binding.hpp"
+#include "vellum/main/client_config.hpp"
 #include "vellum/main/client_context.hpp"
 #include "vellum/parallel/task_scheduler.hpp"
 
@@ -23,6 +25,10 @@
 namespace vellum {
 
 namespace {
+
+//! Large enough that a partition's merge outweighs claiming it, small enough to spread
+//! the merge over all threads.
+constexpr idx_t MAX_MERGE_PARTITION_SIZE = 122880;
 
 //! ORDER BY without a direction sorts ascending; without a NULL placement NULLs come last.
 OrderModifiers ResolveModifiers(const BoundOrderByNode &order) {
@@ -35,6 +41,7 @@ OrderModifiers ResolveModifiers(const BoundOrderByNode &order) {
 //! Writes the payload addresses of records [start, start + count) into locations.
 struct CollectPayload {
 	const_data_ptr_t records;
+	//! First record, relative to records.
 	idx_t start;
 	idx_t count;
 	data_ptr_t *locations;
@@ -71,19 +78,19 @@ SortGlobalSourceState::SortGlobalSourceState(ClientContext &context, SortGlobalS
 	if (sink.runs.empty()) {
 		return;
 	}
-	merger = make_uniq<SortedRunMerger>(std::move(sink.runs));
+	merger = make_uniq<SortedRunMerger>(std::move(sink.runs), sink.partition_size);
 	sink.runs.clear();
-	merger->Merge();
+	merge_state = make_uniq<SortedRunMergerGlobalState>(*merger);
+	chunks_per_partition = (sink.partition_size + DEFAULT_VECTOR_CAPACITY - 1) / DEFAULT_VECTOR_CAPACITY;
 }
 
 SortGlobalSourceState::~SortGlobalSourceState() = default;
 
 idx_t SortGlobalSourceState::MaxThreads() {
-	auto rows = merger ? merger->Count() : 0;
-	if (rows == 0) {
+	if (!merge_state || merge_state->num_partitions == 0) {
 		return 1;
 	}
-	return (rows + DEFAULT_VECTOR_CAPACITY - 1) / DEFAULT_VECTOR_CAPACITY;
+	return merge_state->num_partitions;
 }
 
 SortLocalSourceState::SortLocalSourceState() : payload_locations(LogicalType::POINTER) {}
@@ -176,6 +183,11 @@ SinkCombineResultType Sort::Combine(ExecutionContext &context, OperatorSinkCombi
 SinkFinalizeType Sort::Finalize(ClientContext &context, OperatorSinkFinalizeInput &input) const {
 	auto &gstate = input.global_state.Cast<SortGlobalSinkState>();
 	gstate.total_rows = gstate.sunk_rows.load();
+	if (gstate.thread_count <= 1 || ClientConfig::GetConfig(context).verify_parallelism) {
+		gstate.partition_size = DEFAULT_VECTOR_CAPACITY;
+	} else {
+		gstate.partition_size = std::max<idx_t>(1, std::min(gstate.total_rows, MAX_MERGE_PARTITION_SIZE));
+	}
 	return gstate.runs.empty() ? SinkFinalizeType::NO_OUTPUT_POSSIBLE : SinkFinalizeType::READY;
 }
 
@@ -205,21 +217,30 @@ SourceResultType Sort::GetData(ExecutionContext &context, DataChunk &chunk, Oper
 		return SourceResultType::FINISHED;
 	}
 	auto &merger = *gstate.merger;
-	auto chunk_index = gstate.next_chunk++;
-	auto start = chunk_index * DEFAULT_VECTOR_CAPACITY;
-	if (start >= merger.Count()) {
-		return SourceResultType::FINISHED;
+	if (!lstate.merge_state) {
+		lstate.merge_state = make_uniq<SortedRunMergerLocalState>(*gstate.merge_state);
 	}
-	auto count = std::min<idx_t>(DEFAULT_VECTOR_CAPACITY, merger.Count() - start);
+	auto &merge = *lstate.merge_state;
+	while (merge.merged_partition_index >= merge.merged_partition_count) {
+		if (!merge.MergeNextPartition(*gstate.merge_state)) {
+			return SourceResultType::FINISHED;
+		}
+	}
+	const auto chunk_in_partition = merge.merged_partition_index / DEFAULT_VECTOR_CAPACITY;
+	const auto start = merge.merged_partition_index;
+	const auto count = std::min<idx_t>(DEFAULT_VECTOR_CAPACITY, merge.merged_partition_count - start);
+	merge.merged_partition_index += count;
 	if (!input_projection_map.empty()) {
-		CollectPayload op{merger.Records(), start, count, FlatVector::GetData<data_ptr_t>(lstate.payload_locations)};
+		CollectPayload op{merge.MergedRecords(), start, count,
+		                  FlatVector::GetData<data_ptr_t>(lstate.payload_locations)};
 		SortKeyDispatch(merger.GetSortKeyType(), op);
+		// every run shares one payload layout, so any run's collection gathers any run's rows
 		auto &payload = merger.Runs()[0]->PayloadData();
 		auto &sel = *FlatVector::IncrementalSelectionVector();
 		payload.Gather(lstate.payload_locations, sel, count, chunk, sel, lstate.gather_state.cached_cast_vectors);
 	}
 	chunk.SetRowCount(count);
-	lstate.batch_index = chunk_index;
+	lstate.batch_index = merge.partition_idx.GetIndex() * gstate.chunks_per_partition + chunk_in_partition;
 	gstate.rows_read += count;
 	return SourceResultType::HAVE_MORE_OUTPUT;
 }

@@ -66,7 +66,11 @@ struct MergeRuns {
 
 } // namespace
 
-SortedRunMerger::SortedRunMerger(vector<unique_ptr<SortedRun>> runs_p) : runs(std::move(runs_p)) {
+SortedRunMerger::SortedRunMerger(vector<unique_ptr<SortedRun>> runs_p, idx_t partition_size)
+    : runs(std::move(runs_p)), partition_size(partition_size) {
+	if (partition_size == 0) {
+		throw InternalException("SortedRunMerger: partition size 0");
+	}
 	for (auto &run : runs) {
 		auto type = run->KeyLayout().GetSortKeyType();
 		if (sort_key_type == SortKeyType::INVALID) {

@@ -20,6 +20,8 @@ class ClientContext;
 class ExecutionContext;
 class SortedRun;
 class SortedRunMerger;
+class SortedRunMergerGlobalState;
+class SortedRunMergerLocalState;
 class TupleDataLayout;
 
 //! The finished runs of all threads.
@@ -39,6 +41,8 @@ public:
 	std::atomic<idx_t> sunk_rows{0};
 	//! Rows of all runs, set by Finalize.
 	idx_t total_rows = 0;
+	//! Rows per merge partition, set by Finalize.
+	idx_t partition_size = 0;
 };
 
 //! One thread's run and its scratch chunks.
@@ -58,20 +62,23 @@ public:
 	DataChunk payload_chunk;
 };
 
-//! The merged runs; readers claim output chunks in order: chunk k holds the sorted rows from
-//! k * 2048 on and has batch index k.
+//! The runs being merged; each reader claims a merge partition, merges it and scans it in chunks.
+//! Chunk c of partition k has batch index k * chunks_per_partition + c.
 class SortGlobalSourceState : public GlobalSourceState {
 public:
 	SortGlobalSourceState(ClientContext &context, SortGlobalSinkState &sink);
 	~SortGlobalSourceState() override;
 
-	//! One thread when there is nothing to read, else one per output chunk.
+	//! One thread when there is nothing to read, else one per merge partition.
 	idx_t MaxThreads() override;
 
 	SortGlobalSinkState &sink;
 	//! Null when the sort holds no rows.
 	unique_ptr<SortedRunMerger> merger;
-	std::atomic<idx_t> next_chunk{0};
+	//! The partitions of the merge; null with merger.
+	unique_ptr<SortedRunMergerGlobalState> merge_state;
+	//! Output chunks per merge partition, for batch indexes.
+	idx_t chunks_per_partition = 1;
 	std::atomic<idx_t> rows_read{0};
 };
 
@@ -82,6 +89,8 @@ public:
 
 	//! The batch index of the chunk just produced.
 	idx_t batch_index = 0;
+	//! The partition this reader merged and scans; null before its first GetData.
+	unique_ptr<SortedRunMergerLocalState> merge_state;
 	//! Payload addresses of the rows of one output chunk.
 	Vector payload_locations;
 	//! Scratch of the payload gather.
@@ -91,8 +100,8 @@ public:
 //! The engine's general sort: rows of the input types ordered by the ORDER BY keys, handed back
 //! with the columns the projection map names. The whole ORDER BY list becomes one binary key per
 //! row (create_sort_key's encoding) held in a fixed-width record; threads sort their own runs
-//! when they combine, Finalize merges the runs, and readers gather the payload rows of the
-//! merged records in parallel.
+//! when they combine, and readers merge the runs in parallel, one merge partition each at a time,
+//! gathering the payload rows of the merged records.
 //!
 //! Not an operator: its methods mirror the sink and source interface, its owner creates the
 //! states through it and passes them back. Immutable after construction; any number of threads
@@ -119,7 +128,7 @@ public:
 	//! Half of the input's progress plus half of the rows already combined.
 	ProgressData GetSinkProgress(ClientContext &context, GlobalSinkState &gstate, ProgressData input) const;
 
-	//! Takes the runs over and merges them.
+	//! Takes the runs over; the merge itself happens in GetData.
 	unique_ptr<SortGlobalSourceState> GetGlobalSourceState(ClientContext &context, GlobalSinkState &gstate) const;
 	unique_ptr<SortLocalSourceState> GetLocalSourceState(ExecutionContext &context, GlobalSourceState &gstate) const;
 	//! The next chunk of sorted output.
