@@ -6,6 +6,7 @@
 #include "vellum/main/settings.hpp"
 #include "vellum/optimizer/optimizer.hpp"
 #include "vellum/planner/binder.hpp"
+#include "vellum/planner/operator/logical_dummy_scan.hpp"
 #include "vellum/planner/operator/logical_projection.hpp"
 
 #include "../catalog/catalog_test_helpers.hpp"
@@ -77,7 +78,8 @@ protected:
 		vector<unique_ptr<Expression>> list;
 		list.push_back(Int(42));
 		auto result = make_uniq<LogicalProjection>(1, std::move(list));
-		result->AddChild(make_uniq<TestLeaf>(0, vector<LogicalType> {LogicalType::INTEGER}));
+		// a real dummy scan: the join-order pass reads the operator of that type as one
+		result->AddChild(make_uniq<LogicalDummyScan>(0));
 		return std::move(result);
 	}
 
