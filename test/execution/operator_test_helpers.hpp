@@ -81,7 +81,8 @@ struct NumbersLocalState : public LocalTableFunctionState {
 //! What the global init saw last, for the tests of the init input.
 struct NumbersInitRecord {
 	idx_t global_inits = 0;
-	idx_t local_inits = 0;
+	//! Every worker thread makes its own local state: counted from several threads at once.
+	std::atomic<idx_t> local_inits {0};
 	vector<column_t> column_ids;
 	vector<idx_t> projection_ids;
 	idx_t filter_count = 0;
@@ -92,7 +93,7 @@ struct NumbersInitRecord {
 	NumbersInitRecord() = default;
 	NumbersInitRecord &operator=(const NumbersInitRecord &other) {
 		global_inits = other.global_inits;
-		local_inits = other.local_inits;
+		local_inits = other.local_inits.load();
 		column_ids = other.column_ids;
 		projection_ids = other.projection_ids;
 		filter_count = other.filter_count;
