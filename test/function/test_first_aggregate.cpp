@@ -181,12 +181,17 @@ TEST_F(FirstAggregate, BindingChoosesTheMemberOfTheArgument) {
 	EXPECT_EQ(decimal.ToString(), "12.345");
 }
 
-TEST_F(FirstAggregate, TypesWithoutAStateFailToBind) {
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] { BindAggregate("first", {LogicalType::VARCHAR}); }),
-	          "first of VARCHAR values is not implemented yet");
-	EXPECT_EQ(ErrorMessage<NotImplementedException>(
-	              [&] { BindAggregate("any_value", {LogicalType::LIST(LogicalType::INTEGER)}); }),
-	          "any_value of INTEGER[] values is not implemented yet");
+TEST_F(FirstAggregate, EveryTypeBindsAndDecimalsMustNotReachTheAnyMember) {
+	// only last owns heap copies; first keeps its strings in the arena
+	auto first = BindAggregate("first", {LogicalType::VARCHAR});
+	EXPECT_EQ(first->return_type, LogicalType::VARCHAR);
+	EXPECT_EQ(first->function.destructor, nullptr);
+	EXPECT_NE(BindAggregate("last", {LogicalType::BLOB})->function.destructor, nullptr);
+	auto any_list = BindAggregate("any_value", {LogicalType::LIST(LogicalType::INTEGER)});
+	EXPECT_EQ(any_list->return_type, LogicalType::LIST(LogicalType::INTEGER));
+	EXPECT_EQ(any_list->function.arguments[0], LogicalType::LIST(LogicalType::INTEGER));
+	EXPECT_EQ(any_list->function.simple_update, nullptr);
+	EXPECT_EQ(any_list->function.destructor, nullptr);
 	// a decimal that reaches the ANY member's bind is a broken invariant
 	auto any_member = Entry("last").functions.GetFunctionByOffset(1);
 	auto arguments = Columns({LogicalType::DECIMAL(4, 1)});

@@ -400,12 +400,21 @@ TEST_F(MinMaxAggregate, ConstantInputsCostOneComparison) {
 	EXPECT_EQ(state.value, untouched);
 }
 
-TEST_F(MinMaxAggregate, TypesWithoutAFixedSizeStateFailToBind) {
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] { BindAggregate("min", {LogicalType::VARCHAR}); }),
-	          "min of VARCHAR values is not implemented yet");
-	EXPECT_EQ(
-	    ErrorMessage<NotImplementedException>([&] { BindAggregate("max", {LogicalType::LIST(LogicalType::INTEGER)}); }),
-	    "max of INTEGER[] values is not implemented yet");
+TEST_F(MinMaxAggregate, BindingByPhysicalTypeAndItsErrors) {
+	// strings own their best value, so the record frees it; nested values keep their exact type
+	auto string_min = BindAggregate("min", {LogicalType::VARCHAR});
+	EXPECT_EQ(string_min->return_type, LogicalType::VARCHAR);
+	EXPECT_NE(string_min->function.destructor, nullptr);
+	auto list_max = BindAggregate("max", {LogicalType::LIST(LogicalType::INTEGER)});
+	EXPECT_EQ(list_max->return_type, LogicalType::LIST(LogicalType::INTEGER));
+	EXPECT_EQ(list_max->children.size(), 1u);
+	EXPECT_EQ(list_max->function.name, "max");
+	EXPECT_EQ(list_max->function.simple_update, nullptr);
+	// a collated VARCHAR needs arg_min, which is not in the catalog
+	EXPECT_EQ(ErrorMessage<NotImplementedException>(
+	              [&] { BindAggregate("min", {LogicalType::VARCHAR_COLLATION("nocase")}); }),
+	          "Failure while binding function \"min\" using collations - arg_min/arg_max do not exist in the "
+	          "catalog - load the core_functions module to fix this issue");
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] {
 		          BindAggregate("min", {LogicalType::INTEGER, LogicalType::BIGINT});
 	          }),
