@@ -230,3 +230,39 @@ TEST_F(FirstAggregate, RegisteredSetsAndTheirLookup) {
 
 } // namespace
 } // namespace vellum
+
+namespace vellum {
+namespace {
+
+TEST_F(FirstAggregate, NestedValuesAreKeptAsKeysAndDecoded) {
+	auto type = LogicalType::LIST(LogicalType::INTEGER);
+	auto list = [](vector<Value> values) { return Value::LIST(LogicalType::INTEGER, std::move(values)); };
+	// rows of one call share one state; the key of the long list does not fit inline
+	auto run = [&](const char *name, const vector<Value> &rows) {
+		auto bound = BindAggregate(name, {type});
+		StateArray states(bound->function, 1);
+		auto input = MakeVector(type, rows, Layout::FLAT);
+		states.Scatter(input, rows.size(), vector<idx_t>(rows.size(), 0));
+		auto result = states.Finalize(0);
+		if (result.IsNull()) {
+			return std::string("NULL");
+		}
+		std::string text = "[";
+		for (auto &element : ListValue::GetChildren(result)) {
+			text += (text.size() > 1 ? ", " : "") + std::to_string(element.GetValue<int32_t>());
+		}
+		return text + "]";
+	};
+	vector<Value> long_list;
+	for (int32_t i = 0; i < 10; i++) {
+		long_list.push_back(Value::INTEGER(i));
+	}
+	EXPECT_EQ(run("first", {list(long_list), Value(type)}), "[0, 1, 2, 3, 4, 5, 6, 7, 8, 9]");
+	EXPECT_EQ(run("last", {list(long_list), Value(type)}), "NULL");
+	EXPECT_EQ(run("last", {Value(type), list(long_list), list({Value::INTEGER(3)})}), "[3]");
+	EXPECT_EQ(run("any_value", {Value(type), list({Value::INTEGER(3)})}), "[3]");
+	EXPECT_EQ(run("first", {Value(type), list({Value::INTEGER(3)})}), "NULL");
+}
+
+} // namespace
+} // namespace vellum
