@@ -181,12 +181,17 @@ TEST_F(FirstAggregate, BindingChoosesTheMemberOfTheArgument) {
 	EXPECT_EQ(decimal.ToString(), "12.345");
 }
 
-TEST_F(FirstAggregate, TypesWithoutAStateFailToBind) {
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] { BindAggregate("first", {LogicalType::VARCHAR}); }),
-	          "first of VARCHAR values is not implemented yet");
-	EXPECT_EQ(ErrorMessage<NotImplementedException>(
-	              [&] { BindAggregate("any_value", {LogicalType::LIST(LogicalType::INTEGER)}); }),
-	          "any_value of INTEGER[] values is not implemented yet");
+TEST_F(FirstAggregate, EveryTypeBindsAndDecimalsMustNotReachTheAnyMember) {
+	// only last owns heap copies; first keeps its strings in the arena
+	auto first = BindAggregate("first", {LogicalType::VARCHAR});
+	EXPECT_EQ(first->return_type, LogicalType::VARCHAR);
+	EXPECT_EQ(first->function.destructor, nullptr);
+	EXPECT_NE(BindAggregate("last", {LogicalType::BLOB})->function.destructor, nullptr);
+	auto any_list = BindAggregate("any_value", {LogicalType::LIST(LogicalType::INTEGER)});
+	EXPECT_EQ(any_list->return_type, LogicalType::LIST(LogicalType::INTEGER));
+	EXPECT_EQ(any_list->function.arguments[0], LogicalType::LIST(LogicalType::INTEGER));
+	EXPECT_EQ(any_list->function.simple_update, nullptr);
+	EXPECT_EQ(any_list->function.destructor, nullptr);
 	// a decimal that reaches the ANY member's bind is a broken invariant
 	auto any_member = Entry("last").functions.GetFunctionByOffset(1);
 	auto arguments = Columns({LogicalType::DECIMAL(4, 1)});
@@ -221,6 +226,42 @@ TEST_F(FirstAggregate, RegisteredSetsAndTheirLookup) {
 	EXPECT_EQ(record.order_dependent, AggregateOrderDependent::ORDER_DEPENDENT);
 	EXPECT_EQ(record.distinct_dependent, AggregateDistinctDependent::DISTINCT_DEPENDENT);
 	EXPECT_EQ(record.window_init, nullptr);
+}
+
+} // namespace
+} // namespace vellum
+
+namespace vellum {
+namespace {
+
+TEST_F(FirstAggregate, NestedValuesAreKeptAsKeysAndDecoded) {
+	auto type = LogicalType::LIST(LogicalType::INTEGER);
+	auto list = [](vector<Value> values) { return Value::LIST(LogicalType::INTEGER, std::move(values)); };
+	// rows of one call share one state; the key of the long list does not fit inline
+	auto run = [&](const char *name, const vector<Value> &rows) {
+		auto bound = BindAggregate(name, {type});
+		StateArray states(bound->function, 1);
+		auto input = MakeVector(type, rows, Layout::FLAT);
+		states.Scatter(input, rows.size(), vector<idx_t>(rows.size(), 0));
+		auto result = states.Finalize(0);
+		if (result.IsNull()) {
+			return std::string("NULL");
+		}
+		std::string text = "[";
+		for (auto &element : ListValue::GetChildren(result)) {
+			text += (text.size() > 1 ? ", " : "") + std::to_string(element.GetValue<int32_t>());
+		}
+		return text + "]";
+	};
+	vector<Value> long_list;
+	for (int32_t i = 0; i < 10; i++) {
+		long_list.push_back(Value::INTEGER(i));
+	}
+	EXPECT_EQ(run("first", {list(long_list), Value(type)}), "[0, 1, 2, 3, 4, 5, 6, 7, 8, 9]");
+	EXPECT_EQ(run("last", {list(long_list), Value(type)}), "NULL");
+	EXPECT_EQ(run("last", {Value(type), list(long_list), list({Value::INTEGER(3)})}), "[3]");
+	EXPECT_EQ(run("any_value", {Value(type), list({Value::INTEGER(3)})}), "[3]");
+	EXPECT_EQ(run("first", {Value(type), list({Value::INTEGER(3)})}), "NULL");
 }
 
 } // namespace

@@ -400,12 +400,21 @@ TEST_F(MinMaxAggregate, ConstantInputsCostOneComparison) {
 	EXPECT_EQ(state.value, untouched);
 }
 
-TEST_F(MinMaxAggregate, TypesWithoutAFixedSizeStateFailToBind) {
-	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] { BindAggregate("min", {LogicalType::VARCHAR}); }),
-	          "min of VARCHAR values is not implemented yet");
-	EXPECT_EQ(
-	    ErrorMessage<NotImplementedException>([&] { BindAggregate("max", {LogicalType::LIST(LogicalType::INTEGER)}); }),
-	    "max of INTEGER[] values is not implemented yet");
+TEST_F(MinMaxAggregate, BindingByPhysicalTypeAndItsErrors) {
+	// strings own their best value, so the record frees it; nested values keep their exact type
+	auto string_min = BindAggregate("min", {LogicalType::VARCHAR});
+	EXPECT_EQ(string_min->return_type, LogicalType::VARCHAR);
+	EXPECT_NE(string_min->function.destructor, nullptr);
+	auto list_max = BindAggregate("max", {LogicalType::LIST(LogicalType::INTEGER)});
+	EXPECT_EQ(list_max->return_type, LogicalType::LIST(LogicalType::INTEGER));
+	EXPECT_EQ(list_max->children.size(), 1u);
+	EXPECT_EQ(list_max->function.name, "max");
+	EXPECT_EQ(list_max->function.simple_update, nullptr);
+	// a collated VARCHAR needs arg_min, which is not in the catalog
+	EXPECT_EQ(ErrorMessage<NotImplementedException>(
+	              [&] { BindAggregate("min", {LogicalType::VARCHAR_COLLATION("nocase")}); }),
+	          "Failure while binding function \"min\" using collations - arg_min/arg_max do not exist in the "
+	          "catalog - load the core_functions module to fix this issue");
 	EXPECT_EQ(ErrorMessage<NotImplementedException>([&] {
 		          BindAggregate("min", {LogicalType::INTEGER, LogicalType::BIGINT});
 	          }),
@@ -425,6 +434,61 @@ TEST_F(MinMaxAggregate, TypesWithoutAFixedSizeStateFailToBind) {
 	EXPECT_EQ(function.bind(context, function, arguments), nullptr);
 	EXPECT_EQ(function.name, "min");
 	EXPECT_EQ(function.return_type, LogicalType::USMALLINT);
+}
+
+} // namespace
+} // namespace vellum
+
+namespace vellum {
+namespace {
+
+TEST_F(MinMaxAggregate, NestedValuesCompareByTheirKeys) {
+	auto type = LogicalType::LIST(LogicalType::INTEGER);
+	auto list = [](vector<Value> values) { return Value::LIST(LogicalType::INTEGER, std::move(values)); };
+	// nested records have no simple update: every row goes through the scatter update
+	auto run = [&](const char *name, const vector<Value> &rows) {
+		auto function = Bound(name, type);
+		StateArray states(function, 1);
+		auto input = MakeVector(type, rows, Layout::FLAT);
+		states.Scatter(input, rows.size(), vector<idx_t>(rows.size(), 0));
+		auto result = states.Finalize(0);
+		if (result.IsNull()) {
+			return std::string("NULL");
+		}
+		std::string text = "[";
+		for (auto &element : ListValue::GetChildren(result)) {
+			text += (text.size() > 1 ? ", " : "") +
+			        (element.IsNull() ? std::string("NULL") : std::to_string(element.GetValue<int32_t>()));
+		}
+		return text + "]";
+	};
+	vector<Value> rows {Value(type), list({Value::INTEGER(2)}), list({Value::INTEGER(1), Value::INTEGER(5)}),
+	                    list({Value::INTEGER(1), Value::INTEGER(2), Value::INTEGER(3)})};
+	// element by element; a NULL row is never preferred, not even when it comes first
+	EXPECT_EQ(run("min", rows), "[1, 2, 3]");
+	EXPECT_EQ(run("max", rows), "[2]");
+	// a NULL inside a value orders above every value in both directions
+	vector<Value> with_null {list({Value::INTEGER(1)}), list({Value(LogicalType::INTEGER)})};
+	EXPECT_EQ(run("min", with_null), "[1]");
+	EXPECT_EQ(run("max", with_null), "[NULL]");
+	EXPECT_EQ(run("max", {Value(type), Value(type)}), "NULL");
+}
+
+TEST_F(MinMaxAggregate, LongStringsSurviveTheirInputAndCombines) {
+	auto type = LogicalType::VARCHAR;
+	auto function = Bound("max", type);
+	StateArray states(function, 2);
+	{
+		auto input = MakeVector(type, {Value("a value that is longer than inline"), Value("abc")}, Layout::FLAT);
+		states.Update(input, 2, 0);
+	}
+	{
+		auto input = MakeVector(type, {Value("b value that is longer than inline, replacing")}, Layout::FLAT);
+		states.Update(input, 1, 1);
+	}
+	states.Combine(1, 0);
+	EXPECT_EQ(Text(states.Finalize(0)), "b value that is longer than inline, replacing");
+	EXPECT_EQ(Text(states.Finalize(1)), "b value that is longer than inline, replacing");
 }
 
 } // namespace

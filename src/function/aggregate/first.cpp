@@ -5,6 +5,8 @@
 #include "vellum/common/types/interval.hpp"
 #include "vellum/common/types/uhugeint.hpp"
 #include "vellum/function/aggregate/first_state.hpp"
+#include "vellum/function/aggregate/first_string.hpp"
+#include "vellum/function/aggregate/first_vector.hpp"
 #include "vellum/function/aggregate_function_drivers.hpp"
 #include "vellum/planner/expression.hpp"
 
@@ -33,11 +35,32 @@ AggregateFunction FixedSizeFirst(const LogicalType &type) {
 	return function;
 }
 
-const char *FirstFunctionName(bool last, bool skip_nulls) {
-	if (last) {
-		return "last";
+template <bool LAST, bool SKIP_NULLS>
+AggregateFunction StringFirst(const LogicalType &type) {
+	using STATE = FirstState<string_t>;
+	using OP = FirstFunctionString<LAST, SKIP_NULLS>;
+	auto function = AggregateFunction::UnaryAggregate<STATE, string_t, string_t, OP>(type, type);
+	if (LAST) {
+		// only last owns heap copies; first and any_value keep theirs in the arena
+		function.destructor = AggregateFunction::StateDestroy<STATE, OP>;
 	}
-	return skip_nulls ? "any_value" : "first";
+	return function;
+}
+
+//! Nested and every other type: the row is kept as its sort key. There is no simple update,
+//! so an aggregation without groups runs through the grouped operator's update.
+template <bool LAST, bool SKIP_NULLS>
+AggregateFunction SortKeyFirst(const LogicalType &type) {
+	using STATE = FirstState<string_t>;
+	using OP = FirstVectorFunction<LAST, SKIP_NULLS>;
+	AggregateFunction function({type}, type, AggregateFunction::StateSize<STATE>,
+	                           AggregateFunction::StateInitialize<STATE, OP>, OP::Update,
+	                           AggregateFunction::StateCombine<STATE, OP>, AggregateFunction::StateVoidFinalize<STATE, OP>,
+	                           nullptr, OP::Bind);
+	if (LAST) {
+		function.destructor = AggregateFunction::StateDestroy<STATE, OP>;
+	}
+	return function;
 }
 
 } // namespace
@@ -73,11 +96,10 @@ AggregateFunction GetFirstFunction(const LogicalType &type) {
 		return FixedSizeFirst<double, LAST, SKIP_NULLS>(type);
 	case PhysicalType::INTERVAL:
 		return FixedSizeFirst<interval_t, LAST, SKIP_NULLS>(type);
+	case PhysicalType::VARCHAR:
+		return StringFirst<LAST, SKIP_NULLS>(type);
 	default:
-		// strings keep owned copies and every other type a sort key of its value; neither
-		// state is built yet
-		throw NotImplementedException("%s of %s values is not implemented yet", FirstFunctionName(LAST, SKIP_NULLS),
-		                              type.ToString());
+		return SortKeyFirst<LAST, SKIP_NULLS>(type);
 	}
 }
 
