@@ -54,6 +54,19 @@ namespace {
 	"'\xF0\x9F\xA6\x86\xF0\x9F\xA4\xA6\xF0\x9F\x8F\xBC\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8F"                            \
 	"\xF0\x9F\xA4\xA6\xF0\x9F\x8F\xBD\xE2\x80\x8D\xE2\x99\x80\xEF\xB8\x8F\xF0\x9F\xA6\x86'"
 
+#define LENGTH_PARAMETERS "string\x01" "bit\x01" "list"
+#define LENGTH_DESCRIPTION                                                                                             \
+	"Number of characters in `string`.\x01" "Returns the bit-length of the `bit` argument.\x01"                       \
+	"Returns the length of the `list`."
+// Hello followed by a four-byte emoji (a duck).
+#define LENGTH_EXAMPLE "length('Hello\xF0\x9F\xA6\x86')\x01" "length(42::TINYINT::BIT)\x01" "length([1,2,3])"
+#define LENGTH_CATEGORIES "string\x01" "numeric\x01" "list"
+
+// Two grapheme clusters: a man and a woman face-palming with skin tones.
+#define FACE_PALMS_TEXT                                                                                                \
+	"'\xF0\x9F\xA4\xA6\xF0\x9F\x8F\xBC\xE2\x80\x8D\xE2\x99\x82\xEF\xB8\x8F"                                        \
+	"\xF0\x9F\xA4\xA6\xF0\x9F\x8F\xBD\xE2\x80\x8D\xE2\x99\x80\xEF\xB8\x8F'"
+
 // Sorted by name in byte order. So far the rows of the functions that are built; the others
 // join as their functions arrive.
 const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
@@ -77,6 +90,18 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                               LIST_CONCAT_EXAMPLE, "list", ListConcatFun::GetFunction),
     VELLUM_DESCRIBED_FUNCTION("array_concat", "list_concat", LIST_CONCAT_PARAMETERS, LIST_CONCAT_DESCRIPTION,
                               LIST_CONCAT_EXAMPLE, "list", ListConcatFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION_SET("array_length", "array_length", "list\x01list,dimension",
+                                  "Returns the length of the `list`.\x01`array_length` for lists with dimensions "
+                                  "other than 1 not implemented",
+                                  "array_length([1, 2, 3])\x01", "list\x01", ArrayLengthFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET("bit_length", "bit_length", "string\x01" "bit",
+                                  "Number of bits in a `string`.\x01Returns the bit-length of the `bit` argument.",
+                                  "bit_length('abc')\x01" "bit_length(42::TINYINT::BIT)", "string\x01numeric",
+                                  BitLengthFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET("char_length", "length", LENGTH_PARAMETERS, LENGTH_DESCRIPTION, LENGTH_EXAMPLE,
+                                  LENGTH_CATEGORIES, LengthFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET("character_length", "length", LENGTH_PARAMETERS, LENGTH_DESCRIPTION,
+                                  LENGTH_EXAMPLE, LENGTH_CATEGORIES, LengthFun::GetFunctions),
     VELLUM_DESCRIBED_FUNCTION("concat", "concat", "value,...",
                               "Concatenates multiple strings or lists. `NULL` inputs are skipped. See also operator "
                               "`||`.",
@@ -117,6 +142,14 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                                   "last(A)", LastFun::GetFunctions),
     VELLUM_DESCRIBED_FUNCTION("lcase", "lower", "string", LOWER_DESCRIPTION, "lower('Hello')", "string",
                               LowerFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION_SET("len", "length", LENGTH_PARAMETERS, LENGTH_DESCRIPTION, LENGTH_EXAMPLE,
+                                  LENGTH_CATEGORIES, LengthFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET("length", "length", LENGTH_PARAMETERS, LENGTH_DESCRIPTION, LENGTH_EXAMPLE,
+                                  LENGTH_CATEGORIES, LengthFun::GetFunctions),
+    VELLUM_DESCRIBED_FUNCTION_SET("length_grapheme", "length_grapheme", "string",
+                                  "Number of grapheme clusters in `string`.",
+                                  "length_grapheme(" FACE_PALMS_TEXT ")", "string",
+                                  LengthGraphemeFun::GetFunctions),
     VELLUM_DESCRIBED_FUNCTION("like_escape", "like_escape", LIKE_ESCAPE_PARAMETERS,
                               "Returns `true` if the `string` matches the `like_specifier` (see Pattern Matching) "
                               "using case-sensitive matching. `escape_character` is used to search for wildcard "
@@ -146,6 +179,10 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                               "using case-sensitive matching. `escape_character` is used to search for wildcard "
                               "characters in the `string`.",
                               "not_like_escape('a%c', 'a$%c', '$')", "string", NotLikeEscapeFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION_SET("octet_length", "octet_length", "blob\x01" "bitstring",
+                                  "Number of bytes in `blob`.\x01Returns the number of bytes in the `bitstring`.",
+                                  "octet_length('\\xAA\\xBB'::BLOB)\x01octet_length('1101011'::BITSTRING)",
+                                  "blob\x01" "bitstring", OctetLengthFun::GetFunctions),
     VELLUM_DESCRIBED_FUNCTION("prefix", "prefix", "string,search_string",
                               "Returns `true` if `string` starts with `search_string`.", "prefix('abc', 'ab')",
                               "string", PrefixFun::GetFunction),
@@ -161,6 +198,8 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
                               "remap_struct({'i': 1, 'j': 2}, NULL::ROW(v1 INT, v2 INT, v3 INT), {'v1': 'j', 'v3': "
                               "'i'}, {'v2': NULL::INTEGER})",
                               "", RemapStructFun::GetFunction),
+    VELLUM_DESCRIBED_FUNCTION("strlen", "strlen", "string", "Number of bytes in `string`.",
+                              "strlen('\xF0\x9F\xA6\x86')", "string", StrlenFun::GetFunction),
     VELLUM_DESCRIBED_FUNCTION_SET(
         "struct_extract", "struct_extract", "struct,'entry'", "Extract the named entry from the STRUCT.",
         "struct_extract({'i': 3, 'v2': 3, 'v3': 0}, 'i')", "", StructExtractFun::GetFunctions),
@@ -215,6 +254,11 @@ const StaticFunctionDefinition INTERNAL_FUNCTIONS[] = {
 #undef SUBSTRING_EXAMPLE
 #undef LIKE_ESCAPE_PARAMETERS
 #undef GRAPHEME_EXAMPLE_TEXT
+#undef FACE_PALMS_TEXT
+#undef LENGTH_PARAMETERS
+#undef LENGTH_DESCRIPTION
+#undef LENGTH_EXAMPLE
+#undef LENGTH_CATEGORIES
 
 //! Whether a name starts with something other than an ASCII letter (operators, internal
 //! names beginning with an underscore).

@@ -116,4 +116,35 @@ struct RegexpExtractAllFun {
 	static ScalarFunctionSet GetFunctions();
 };
 
+//! strlen(string): the byte length.
+struct StrlenFun {
+	static ScalarFunction GetFunction();
+};
+
+//! length (aliases len, char_length, character_length): code points of a string, bits of a
+//! bit string, elements of a list or array.
+struct LengthFun {
+	static ScalarFunctionSet GetFunctions();
+};
+
+//! length_grapheme(string): grapheme clusters.
+struct LengthGraphemeFun {
+	static ScalarFunctionSet GetFunctions();
+};
+
+//! bit_length: bits of a string's bytes or of a bit string.
+struct BitLengthFun {
+	static ScalarFunctionSet GetFunctions();
+};
+
+//! octet_length: bytes of a blob, or data bytes of a bit string.
+struct OctetLengthFun {
+	static ScalarFunctionSet GetFunctions();
+};
+
+//! array_length(value[, dimension]): elements of a list or array, or of a nested array level.
+struct ArrayLengthFun {
+	static ScalarFunctionSet GetFunctions();
+};
+
 } // namespace vellum
