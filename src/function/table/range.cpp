@@ -5,6 +5,7 @@
 // the last representable value. Output chunks are sequence vectors: no value is written.
 
 #include "vellum/function/table/range.hpp"
+#include "vellum/function/table/range_cardinality.hpp"
 
 #include "vellum/common/constants.hpp"
 #include "vellum/common/exception.hpp"
@@ -86,17 +87,6 @@ unique_ptr<FunctionData> RangeFunctionBind(ClientContext &context, TableFunction
 		result->cardinality++;
 	}
 	return std::move(result);
-}
-
-unique_ptr<NodeStatistics> RangeCardinality(ClientContext &context, const FunctionData *bind_data_p) {
-	if (!bind_data_p) {
-		return nullptr;
-	}
-	auto cardinality = bind_data_p->Cast<RangeFunctionBindData>().cardinality;
-	auto result = make_uniq<NodeStatistics>(cardinality);
-	result->has_max_cardinality = true;
-	result->max_cardinality = cardinality;
-	return result;
 }
 
 unique_ptr<LocalTableFunctionState> RangeFunctionLocalInit(ExecutionContext &context, TableFunctionInitInput &input,
@@ -185,7 +175,7 @@ TableFunctionSet GetIntegerAndTimestampSet(const std::string &name) {
 	TableFunction integer_range({LogicalType::BIGINT}, nullptr, RangeFunctionBind<GENERATE_SERIES>, nullptr,
 	                            RangeFunctionLocalInit);
 	integer_range.in_out_function = RangeFunction<GENERATE_SERIES>;
-	integer_range.cardinality = RangeCardinality;
+	integer_range.cardinality = RangeBoundCardinality<RangeFunctionBindData>;
 	set.AddFunction(integer_range);
 	integer_range.arguments = {LogicalType::BIGINT, LogicalType::BIGINT};
 	set.AddFunction(integer_range);

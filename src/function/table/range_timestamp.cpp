@@ -2,6 +2,7 @@
 // (the day clamped to the month's length), then days, then microseconds.
 
 #include "vellum/function/table/range_timestamp.hpp"
+#include "vellum/function/table/range_cardinality.hpp"
 
 #include "vellum/common/constants.hpp"
 #include "vellum/common/exception.hpp"
@@ -74,17 +75,6 @@ unique_ptr<FunctionData> RangeDateTimeBind(ClientContext &context, TableFunction
 	auto quotient = difference / step_micros;
 	result->cardinality = quotient < 0 ? 0 : static_cast<idx_t>(quotient);
 	return std::move(result);
-}
-
-unique_ptr<NodeStatistics> RangeDateTimeCardinality(ClientContext &context, const FunctionData *bind_data_p) {
-	if (!bind_data_p) {
-		return nullptr;
-	}
-	auto cardinality = bind_data_p->Cast<RangeDateTimeBindData>().cardinality;
-	auto result = make_uniq<NodeStatistics>(cardinality);
-	result->has_max_cardinality = true;
-	result->max_cardinality = cardinality;
-	return result;
 }
 
 unique_ptr<LocalTableFunctionState> RangeDateTimeLocalInit(ExecutionContext &context, TableFunctionInitInput &input,
@@ -171,7 +161,7 @@ TableFunction RangeTimestampFunction::GetFunction(bool inclusive) {
 		function.in_out_function = RangeDateTimeFunction<true>;
 	} else {
 		function.in_out_function = RangeDateTimeFunction<false>;
-		function.cardinality = RangeDateTimeCardinality;
+		function.cardinality = RangeBoundCardinality<RangeDateTimeBindData>;
 	}
 	return function;
 }
